@@ -1,0 +1,44 @@
+# Sparkhollow: the two set-up commands are `make run` and `make test`.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+CMAKE_BUILD = cmake --build --preset
+FORMAT_SOURCES = git ls-files -- '*.h' '*.cpp'
+
+.PHONY: all deps configure build run test format-check format bench sanitize clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@$(CMAKE_BUILD) $(PRESET) -j $(JOBS)
+
+# Until the game window exists, `make run` shows the worked-example board and its power.
+run: build
+	@./build/$(PRESET)/tools/sparkhollow-levels/sparkhollow-levels show assets/examples/worked-example.txt
+	@echo
+	@./build/$(PRESET)/tools/sparkhollow-levels/sparkhollow-levels power assets/examples/worked-example.txt
+
+test: build format-check
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+format-check: deps
+	@$(FORMAT_SOURCES) | xargs -r clang-format --dry-run --Werror
+
+format: deps
+	@$(FORMAT_SOURCES) | xargs -r clang-format -i
+
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@$(CMAKE_BUILD) release -j $(JOBS)
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
+
+clean:
+	@rm -rf build

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace sparkhollow {
+
+// The thirteen level sets. The value goes into level identifiers and file names, the name into
+// resource folders and stored keys, so neither ever changes.
+enum class Difficulties : std::int32_t {
+  Easy = 1,
+  Normal = 2,
+  Hard = 3,
+  VeryHard = 4,
+  EasyHard = 5,
+  NormalHard = 6,
+  EasyInvis = 7,
+  NormalInvis = 8,
+  HardInvis = 9,
+  EasyGreedy = 10,
+  NormalGreedy = 11,
+  HardGreedy = 12,
+  Kids = 13,
+};
+
+// A second, three-valued grading kept for the stored data that names it; no rule depends on it.
+enum class Difficulty : std::int32_t { Easy = 2, Normal = 3, Hard = 4 };
+
+// The groups under which the level-set selection offers the sets.
+enum class Pack : std::int32_t { Classic = 0, NoBorders = 1, Invisible = 2, Greedy = 3, Kids = 4 };
+
+// The fixed properties of one level set.
+struct LevelSet {
+  Difficulties value;
+  std::string_view name;  // exactly the enumerator's name
+  Pack pack;
+  int boardSize;
+  int startingScore;             // what a level is worth before the first turn
+  int coins;                     // paid once, on a level's first solution
+  std::string_view labelPrefix;  // for example "7x7: "
+  int levelCount;
+  std::optional<Difficulties> next;  // where play continues after the last level
+};
+
+// Every set, in value order.
+std::span<const LevelSet> AllLevelSets();
+
+// The table row of a set.
+const LevelSet& LevelSetOf(Difficulties set);
+
+// The set with the given value, if 1 to 13.
+std::optional<Difficulties> DifficultiesFromValue(std::int32_t value);
+
+// The set with the given name ("EasyInvis"), compared exactly.
+std::optional<Difficulties> DifficultiesFromName(std::string_view name);
+
+// The set's name, as used in folders and stored keys.
+std::string_view DifficultiesName(Difficulties set);
+
+// The sets of a pack in the order they are played (No borders plays 5, 6, 4).
+std::span<const Difficulties> SetsOfPack(Pack pack);
+
+// The pack's name as shown to designers ("Classic", "No borders", ...).
+std::string_view PackName(Pack pack);
+
+// True for the No-borders sets, whose board edges wrap around.
+constexpr bool Wraps(Difficulties set) {
+  return set == Difficulties::VeryHard || set == Difficulties::EasyHard ||
+         set == Difficulties::NormalHard;
+}
+
+// True for the Invisible sets, where unpowered pieces are not drawn.
+constexpr bool IsInvisible(Difficulties set) {
+  return set == Difficulties::EasyInvis || set == Difficulties::NormalInvis ||
+         set == Difficulties::HardInvis;
+}
+
+}  // namespace sparkhollow

@@ -1,0 +1,225 @@
+#include "board/level_reader.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "board/game_board.h"
+#include "board/level_id.h"
+
+namespace sparkhollow {
+namespace {
+
+struct LinkForm {
+  std::string_view token;
+  NodeType type;
+  int angle;
+};
+
+constexpr LinkForm kLinkForms[] = {
+    {"rl", NodeType::StraightLink, 0},  {"lr", NodeType::StraightLink, 0},
+    {"ud", NodeType::StraightLink, 90}, {"du", NodeType::StraightLink, 90},
+    {"ul", NodeType::AngleLink, 90},    {"ur", NodeType::AngleLink, 0},
+    {"rd", NodeType::AngleLink, 270},   {"dl", NodeType::AngleLink, 180},
+    {"url", NodeType::TLink, 0},        {"urd", NodeType::TLink, -90},
+    {"rdl", NodeType::TLink, -180},     {"udl", NodeType::TLink, 90},
+    {"urdl", NodeType::Cross, 0},       {"rdlu", NodeType::Cross, 90},
+};
+
+// Sides a house or station opens to, by the letters of its token.
+struct Sides {
+  bool up = false;
+  bool right = false;
+  bool down = false;
+  bool left = false;
+};
+
+// One or two sides count only in these exact forms, written after a lower-case letter.
+struct ExactSides {
+  std::string_view letters;
+  Sides sides;
+};
+
+constexpr ExactSides kExactSides[] = {
+    {"u", {true, false, false, false}}, {"r", {false, true, false, false}},
+    {"d", {false, false, true, false}}, {"l", {false, false, false, true}},
+    {"ur", {true, true, false, false}}, {"ud", {true, false, true, false}},
+    {"ul", {true, false, false, true}}, {"rd", {false, true, true, false}},
+    {"rl", {false, true, false, true}}, {"dl", {false, false, true, true}},
+};
+
+Sides SidesOf(std::string_view token) {
+  if (token[0] == 'h' || token[0] == 's') {
+    for (const ExactSides& form : kExactSides) {
+      if (token.substr(1) == form.letters) return form.sides;
+    }
+  }
+  const auto has = [&](char letter) { return token.find(letter) != std::string_view::npos; };
+  if (!has('l')) return {true, true, true, false};
+  if (!has('u')) return {false, true, true, true};
+  if (!has('r')) return {true, false, true, true};
+  if (!has('d')) return {true, true, false, true};
+  // All four sides named: the element opens every way.
+  return {true, true, true, true};
+}
+
+// Ports are stored where angle 0 carries them: right in out 1, up in 2, left in 3, down in 4.
+void GiveSides(Node& node, const Sides& sides) {
+  const Point& p = node.Position;
+  if (sides.right) node.pOut1 = Point(p.X, p.Y + 1);
+  if (sides.up) node.pOut2 = Point(p.X - 1, p.Y);
+  if (sides.left) node.pOut3 = Point(p.X, p.Y - 1);
+  if (sides.down) node.pOut4 = Point(p.X + 1, p.Y);
+}
+
+std::string Where(std::string_view sourceName, int line) {
+  return std::string(sourceName) + ": line " + std::to_string(line) + ": ";
+}
+
+}  // namespace
+
+Node* LevelReader::GetNode(const Point& pos, std::string_view value) {
+  if (value.empty()) return nullptr;
+  if (std::tolower(static_cast<unsigned char>(value[0])) == 'h') {
+    Node* house = Node::Create(pos);
+    house->Type = NodeType::Host;
+    GiveSides(*house, SidesOf(value));
+    return house;
+  }
+  if (value == "0") return nullptr;
+  for (const LinkForm& form : kLinkForms) {
+    if (value != form.token) continue;
+    if (form.type != NodeType::Cross) return Node::Create(pos, form.type, form.angle);
+    Node* cross = Node::Create(pos, NodeType::Cross, form.angle);
+    Node* channel1 = Node::Create(pos, NodeType::AngleLink, form.angle);
+    Node* channel2 = Node::Create(pos, NodeType::AngleLink, form.angle + 180);
+    cross->AngleNode1 = channel1;
+    cross->AngleNode2 = channel2;
+    channel1->IsOn = false;
+    channel2->IsOn = false;
+    channel1->SetOuts();
+    channel2->SetOuts();
+    // The channels stored themselves on the square as they were made; the tile is what stays.
+    if (GameBoard::GameField.Contains(pos.X, pos.Y)) GameBoard::GameField[pos] = cross;
+    return cross;
+  }
+  if (value[0] == 's') {
+    Node* station = Node::Create(pos);
+    station->IsOn = true;
+    GiveSides(*station, SidesOf(value));
+    GameBoard::sourceNodes.push_back(station);
+    return station;
+  }
+  return nullptr;
+}
+
+bool LevelReader::IsKnownToken(std::string_view token) {
+  if (token == "0") return true;
+  for (const LinkForm& form : kLinkForms) {
+    if (token == form.token) return true;
+  }
+  if (token.empty() || (token[0] != 'h' && token[0] != 'H' && token[0] != 's')) return false;
+  // A house or station names each of its sides at most once.
+  std::string_view letters = token.substr(1);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (std::string_view("urdl").find(letters[i]) == std::string_view::npos) return false;
+    if (letters.find(letters[i], i + 1) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::vector<LevelTextLine> LevelReader::SplitLines(std::string_view text) {
+  std::vector<LevelTextLine> lines;
+  std::size_t start = 0;
+  int number = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back({text.substr(start, i - start), number++});
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back({text.substr(start), number});
+  return lines;
+}
+
+std::vector<std::string_view> LevelReader::SplitTokens(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t space = line.find(' ', start);
+    tokens.push_back(
+        line.substr(start, space == std::string_view::npos ? line.npos : space - start));
+    if (space == std::string_view::npos) break;
+    start = space + 1;
+  }
+  return tokens;
+}
+
+std::string LevelReader::LayoutError(std::string_view text, int size, std::string_view sourceName) {
+  int rows = 0;
+  for (const LevelTextLine& line : SplitLines(text)) {
+    if (line.text.empty()) continue;
+    if (++rows > size) {
+      return Where(sourceName, line.number) + "row " + std::to_string(rows) +
+             " is one too many: the board has " + std::to_string(size) + " rows";
+    }
+    const std::vector<std::string_view> tokens = SplitTokens(line.text);
+    for (std::size_t column = 0; column < tokens.size(); ++column) {
+      if (tokens[column].empty()) {
+        return Where(sourceName, line.number) + "empty token at column " +
+               std::to_string(column + 1) + " (a leading, trailing or doubled space)";
+      }
+    }
+    if (static_cast<int>(tokens.size()) > size) {
+      return Where(sourceName, line.number) + std::to_string(tokens.size()) +
+             " tokens, but a row of this board holds at most " + std::to_string(size);
+    }
+  }
+  return {};
+}
+
+LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view sourceName) {
+  const int size = GameBoard::GameField.Size();
+  if (std::string error = LayoutError(text, size, sourceName); !error.empty()) {
+    return {LevelReadResult::Status::Malformed, std::move(error)};
+  }
+  int row = 0;
+  for (const LevelTextLine& line : SplitLines(text)) {
+    if (line.text.empty()) continue;
+    int column = 0;
+    for (std::string_view token : SplitTokens(line.text)) {
+      const Point pos(row, column);
+      Node* node = GetNode(pos, token);
+      GameBoard::GameField[pos] = node;
+      // The tutorial keeps its own table of solution angles.
+      if (GameBoard::Tutorialed) GameBoard::GameFieldAngles[pos] = node ? node->Angle : 0;
+      if (node != nullptr && node->Type == NodeType::Host) ++GameBoard::HostCount;
+      ++column;
+    }
+    ++row;
+  }
+  return {};
+}
+
+LevelReadResult LevelReader::ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::error_code error;
+  if (!file || std::filesystem::is_directory(path, error)) {
+    return {LevelReadResult::Status::Missing, path.generic_string() + ": no such level file"};
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ReadText(text.str(), path.generic_string());
+}
+
+LevelReadResult LevelReader::FillField(const std::filesystem::path& assetsRoot) {
+  if (!GameBoard::Tutorialed) {
+    GameBoard::Diff = Difficulties::Easy;
+    GameBoard::LevelNumber = 0;
+    GameBoard::Mixed = false;
+  }
+  const LevelId id{GameBoard::Diff, GameBoard::LevelNumber};
+  return ReadFile(assetsRoot / id.FilePath());
+}
+
+}  // namespace sparkhollow

@@ -1,0 +1,332 @@
+#include "board/node.h"
+
+#include <array>
+
+#include "board/game_board.h"
+
+namespace sparkhollow {
+namespace {
+
+// ---- Directions -------------------------------------------------------------
+
+enum class Side { Up, Down, Left, Right };
+
+constexpr Point Toward(const Point& p, Side side) {
+  switch (side) {
+    case Side::Up:
+      return {p.X - 1, p.Y};
+    case Side::Down:
+      return {p.X + 1, p.Y};
+    case Side::Left:
+      return {p.X, p.Y - 1};
+    case Side::Right:
+      return {p.X, p.Y + 1};
+  }
+  return Point::NoOut();
+}
+
+// The out directions of a kind at an angle, out 1 first; false when the angle is not one the
+// table knows for that kind.
+bool SidesAt(NodeType type, int angle, std::array<Side, 4>& sides, int& count) {
+  using enum Side;
+  const bool turnedBack = angle == 180 || angle == -180;
+  const bool turnedRight = angle == 270 || angle == -90;
+  switch (type) {
+    case NodeType::StraightLink:
+      count = 2;
+      if (angle == 0 || angle == 180) {
+        sides = {Left, Right};
+      } else if (angle == 90 || turnedRight) {
+        sides = {Up, Down};
+      } else {
+        return false;
+      }
+      return true;
+    case NodeType::AngleLink:
+      count = 2;
+      if (angle == 0) {
+        sides = {Up, Right};
+      } else if (angle == 90) {
+        sides = {Left, Up};
+      } else if (angle == 180) {
+        sides = {Down, Left};
+      } else if (turnedRight) {
+        sides = {Right, Down};
+      } else {
+        return false;
+      }
+      return true;
+    case NodeType::TLink:
+      count = 3;
+      if (angle == 0) {
+        sides = {Up, Left, Right};
+      } else if (angle == 90) {
+        sides = {Left, Down, Up};
+      } else if (turnedBack) {
+        sides = {Down, Right, Left};
+      } else if (turnedRight) {
+        sides = {Right, Up, Down};
+      } else {
+        return false;
+      }
+      return true;
+    case NodeType::Host:
+    case NodeType::Source:
+      count = 4;
+      if (angle == 0) {
+        sides = {Right, Up, Left, Down};
+      } else if (angle == 90) {
+        sides = {Up, Left, Down, Right};
+      } else if (angle == 180) {
+        sides = {Left, Down, Right, Up};
+      } else if (turnedRight) {
+        sides = {Down, Right, Up, Left};
+      } else {
+        return false;
+      }
+      return true;
+    case NodeType::Cross:
+      count = 4;
+      if (angle == 0) {
+        sides = {Up, Right, Down, Left};
+      } else if (angle == 90) {
+        sides = {Left, Up, Right, Down};
+      } else if (turnedBack) {
+        sides = {Down, Left, Up, Right};
+      } else if (turnedRight) {
+        sides = {Right, Down, Left, Up};
+      } else {
+        return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+bool IsWrappingBoard() { return Wraps(GameBoard::Diff); }
+
+// ---- Propagation ------------------------------------------------------------
+
+// A neighbour m feeds a link piece at p when it is on, is not a house and faces p.
+bool Feeds(const Node* m, const Point& p) {
+  return m != nullptr && m->IsOn && m->Type != NodeType::Host && m->Faces(p);
+}
+
+void ContinueInto(const Point& out) {
+  if (Node::IsPosValid(out)) Node::CheckConnected(GameBoard::GameField(out.X, out.Y));
+}
+
+void CheckLinkPiece(Node& node) {
+  if (node.IsOn) return;
+  const bool isT = node.Type == NodeType::TLink;
+  const int sideCount = isT ? 3 : 2;
+  for (int side = 1; side <= sideCount; ++side) {
+    const Node* neighbour = GameBoard::ElementAt(node.Out(side));
+    if (!Feeds(neighbour, node.Position)) continue;
+    node.IsOn = true;
+    if (neighbour->HasDeadChannelTowards(node.Position)) {
+      node.IsOn = false;
+      continue;
+    }
+    // Power goes on through the other outs; a T piece fed through side 2 goes to out 3 first.
+    if (!isT) {
+      ContinueInto(node.Out(side == 1 ? 2 : 1));
+    } else if (side == 1) {
+      ContinueInto(node.pOut2);
+      ContinueInto(node.pOut3);
+    } else if (side == 2) {
+      ContinueInto(node.pOut3);
+      ContinueInto(node.pOut1);
+    } else {
+      ContinueInto(node.pOut2);
+      ContinueInto(node.pOut1);
+    }
+  }
+}
+
+void CheckHouse(Node& house) {
+  bool* ports[4] = {&house.IsOn1, &house.IsOn2, &house.IsOn3, &house.IsOn4};
+  for (int k = 1; k <= 4; ++k) {
+    const Node* t = GameBoard::ElementAt(house.Out(k));
+    if (t == nullptr || !t->IsOn) continue;
+    if (t->Faces(house.Position)) *ports[k - 1] = true;
+    if (t->HasDeadChannelTowards(house.Position)) *ports[k - 1] = false;
+  }
+  bool allPowered = true;
+  for (int k = 1; k <= 4; ++k) {
+    if (!house.Out(k).IsNoOut() && !*ports[k - 1]) allPowered = false;
+  }
+  house.IsOn = allPowered;
+}
+
+void CheckCross(Node& cross) {
+  cross.SetOuts();
+  Node* channels[2] = {cross.AngleNode1, cross.AngleNode2};
+  for (Node* channel : channels) {
+    if (channel == nullptr) continue;
+    for (int end = 1; end <= 2; ++end) {
+      const Node* m = GameBoard::ElementAt(channel->Out(end));
+      if (m == nullptr || !m->IsOn || channel->IsOn || m->Type == NodeType::Host ||
+          !m->Faces(cross.Position)) {
+        continue;
+      }
+      cross.IsOn = true;
+      channel->IsOn = true;
+      ContinueInto(channel->Out(end == 1 ? 2 : 1));
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Node -------------------------------------------------------------------
+
+Node::Node(Point pos) : Position(pos), Type(NodeType::Source), IsOn(true) {}
+
+Node::Node(Point pos, NodeType t, std::int32_t a) : Position(pos), Type(t), Angle(a), IsOn(true) {}
+
+Node* Node::Create(Point pos) { return GameBoard::Adopt(Node(pos)); }
+
+Node* Node::Create(Point pos, NodeType t, std::int32_t a) {
+  return GameBoard::Adopt(Node(pos, t, a));
+}
+
+Point& Node::Out(int k) {
+  switch (k) {
+    case 1:
+      return pOut1;
+    case 2:
+      return pOut2;
+    case 3:
+      return pOut3;
+    default:
+      return pOut4;
+  }
+}
+
+const Point& Node::Out(int k) const { return const_cast<Node*>(this)->Out(k); }
+
+void Node::SetOuts() {
+  std::array<Side, 4> sides{};
+  int count = 0;
+  if (SidesAt(Type, Angle, sides, count)) {
+    switch (Type) {
+      case NodeType::Host:
+      case NodeType::Source:
+        // The ports were fixed when the level was read; they turn together.
+        for (int k = 1; k <= 4; ++k) {
+          if (!Out(k).IsNoOut()) Out(k) = Toward(Position, sides[k - 1]);
+        }
+        break;
+      case NodeType::Cross:
+        if (AngleNode1 != nullptr && AngleNode2 != nullptr) {
+          AngleNode1->pOut1 = Toward(Position, sides[0]);
+          AngleNode1->pOut2 = Toward(Position, sides[1]);
+          AngleNode2->pOut1 = Toward(Position, sides[2]);
+          AngleNode2->pOut2 = Toward(Position, sides[3]);
+          for (Node* channel : {AngleNode1, AngleNode2}) {
+            channel->pOut3 = Point::NoOut();
+            channel->pOut4 = Point::NoOut();
+          }
+        }
+        for (int k = 1; k <= 4; ++k) Out(k) = Toward(Position, sides[k - 1]);
+        break;
+      default:
+        for (int k = 1; k <= 4; ++k)
+          Out(k) = k <= count ? Toward(Position, sides[k - 1]) : Point::NoOut();
+        break;
+    }
+  }
+
+  if (IsWrappingBoard()) {
+    for (int k = 1; k <= 4; ++k) Out(k) = TransitOut(Out(k));
+    if (Type == NodeType::Cross) {
+      for (Node* channel : {AngleNode1, AngleNode2}) {
+        if (channel == nullptr) continue;
+        channel->pOut1 = TransitOut(channel->pOut1);
+        channel->pOut2 = TransitOut(channel->pOut2);
+      }
+    }
+  }
+}
+
+bool Node::IsPosValid(const Point& p) {
+  return p.X >= 0 && p.X <= GameBoard::Size - 1 && p.Y >= 0 && p.Y <= GameBoard::Size - 1;
+}
+
+Point Node::TransitOut(const Point& p) const {
+  const auto wrap = [](std::int32_t v) {
+    if (v == GameBoard::Size) return 0;
+    if (v == -1) return GameBoard::Size - 1;
+    return v;
+  };
+  return Point(wrap(p.X), wrap(p.Y));
+}
+
+SideMask Node::OpenSides() const {
+  SideMask sides = 0;
+  for (const SideMask side : {kUp, kRight, kDown, kLeft}) {
+    Point next = Beside(Position, side);
+    if (IsWrappingBoard()) next = TransitOut(next);
+    if (Faces(next)) sides |= side;
+  }
+  return sides;
+}
+
+bool Node::Faces(const Point& p) const {
+  return pOut1.Equals(p) || pOut2.Equals(p) || pOut3.Equals(p) || pOut4.Equals(p);
+}
+
+bool Node::HasDeadChannelTowards(const Point& p) const {
+  if (Type != NodeType::Cross) return false;
+  for (const Node* channel : {AngleNode1, AngleNode2}) {
+    if (channel != nullptr && !channel->IsOn &&
+        (channel->pOut1.Equals(p) || channel->pOut2.Equals(p))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Node::ToString() const {
+  return std::string(NodeTypeName(Type)) + " " + Position.ToString() + " " + std::to_string(Angle);
+}
+
+void Node::CheckConnected(Node* node) {
+  if (node == nullptr || !IsPosValid(node->Position)) return;
+  switch (node->Type) {
+    case NodeType::Source:
+      return;
+    case NodeType::StraightLink:
+    case NodeType::AngleLink:
+    case NodeType::TLink:
+      CheckLinkPiece(*node);
+      return;
+    case NodeType::Host:
+      CheckHouse(*node);
+      return;
+    case NodeType::Cross:
+      CheckCross(*node);
+      return;
+  }
+}
+
+std::string_view NodeTypeName(NodeType type) {
+  switch (type) {
+    case NodeType::StraightLink:
+      return "StraightLink";
+    case NodeType::AngleLink:
+      return "AngleLink";
+    case NodeType::TLink:
+      return "TLink";
+    case NodeType::Host:
+      return "Host";
+    case NodeType::Source:
+      return "Source";
+    case NodeType::Cross:
+      return "Cross";
+  }
+  return "?";
+}
+
+}  // namespace sparkhollow

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/node_type.h"
+#include "board/point.h"
+#include "board/sides.h"
+
+namespace sparkhollow {
+
+// One board element: a link piece, a house or a power station, with its angle, its outs (the
+// squares it opens towards) and its power flags.
+//
+// Elements belong to the board (`GameBoard`): make them with `Node::Create`, which also stores the
+// new element in `GameBoard::GameField`. They live until the next level is read.
+class Node {
+ public:
+  Point Position;
+  Point Source;  // unused by the rules; kept for the stored layout of the class
+  NodeType Type = NodeType::Source;
+  std::int32_t Angle = 0;  // degrees, counter-clockwise positive
+  bool IsOn = false;
+  bool IsOn1 = false;  // houses: port k is powered, port k being out pOutk
+  bool IsOn2 = false;
+  bool IsOn3 = false;
+  bool IsOn4 = false;
+  std::vector<Node*> Nodes1;  // unused by the rules; stay empty
+  std::vector<Node*> Nodes2;
+  std::vector<Node*> Nodes3;
+  Point pOut1 = Point::NoOut();
+  Point pOut2 = Point::NoOut();
+  Point pOut3 = Point::NoOut();
+  Point pOut4 = Point::NoOut();
+  Node* AngleNode1 = nullptr;  // crosses: channel 1, a corner at the cross's square
+  Node* AngleNode2 = nullptr;  // crosses: channel 2
+
+  // A power station at pos: powered, at angle 0, with no outs.
+  explicit Node(Point pos);
+
+  // An element of kind t at pos and angle a: powered, with no outs.
+  Node(Point pos, NodeType t, std::int32_t a);
+
+  // Makes a station at pos owned by the board and stores it in GameField at pos.
+  static Node* Create(Point pos);
+
+  // Makes an element of kind t at angle a owned by the board and stores it in GameField at pos.
+  static Node* Create(Point pos, NodeType t, std::int32_t a);
+
+  // Out k (1 to 4).
+  Point& Out(int k);
+  const Point& Out(int k) const;
+
+  // Recomputes the outs from Type and Angle, then wraps them on a No-borders board. Houses and
+  // stations keep missing outs missing. Angles outside the ones the game produces leave the outs
+  // as they were.
+  void SetOuts();
+
+  // True when p lies on the board (0 to Size - 1 in both coordinates).
+  static bool IsPosValid(const Point& p);
+
+  // p with each coordinate wrapped separately: Size becomes 0 and -1 becomes Size - 1.
+  Point TransitOut(const Point& p) const;
+
+  // The sides the element's outs lead to at its current outs (wrapped or not).
+  SideMask OpenSides() const;
+
+  // True when one of the outs is p (for a cross: an end of either channel).
+  bool Faces(const Point& p) const;
+
+  // True when this is a cross whose channel towards p is unpowered.
+  bool HasDeadChannelTowards(const Point& p) const;
+
+  // Elements are equal when they stand on the same square.
+  bool Equals(const Node& other) const { return Position.Equals(other.Position); }
+
+  // Position.X + Position.Y.
+  std::int32_t GetHashCode() const { return Position.GetHashCode(); }
+
+  // Kind, square and angle, for diagnostics ("TLink 1,3 -90").
+  std::string ToString() const;
+
+  // Decides whether node is powered from its neighbours, switches it on and continues into the
+  // elements it passes power to. node may be null.
+  static void CheckConnected(Node* node);
+};
+
+}  // namespace sparkhollow

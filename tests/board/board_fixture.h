@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "board/difficulties.h"
+#include "board/game_board.h"
+#include "board/level_reader.h"
+
+namespace sparkhollow::testing {
+
+// Reads a level text onto a fresh board of the set's size and gives every element its outs at
+// the text's angles, as the game's first drawing does before it scrambles.
+inline void LoadBoard(std::string_view text, Difficulties set = Difficulties::Easy) {
+  GameBoard::Diff = set;
+  GameBoard::Tutorialed = true;
+  GameBoard::Allocate(LevelSetOf(set).boardSize);
+  const LevelReadResult result = LevelReader::ReadText(text, "test level");
+  ASSERT_TRUE(result.Loaded()) << result.error;
+  for (Node* node : GameBoard::GameField.Cells()) {
+    if (node != nullptr) node->SetOuts();
+  }
+}
+
+// The element at (row, column); fails the test when the square is empty.
+inline Node& At(int row, int column) {
+  Node* node = GameBoard::GameField(row, column);
+  EXPECT_NE(node, nullptr) << "no element at " << row << "," << column;
+  static Node none(Point(-9, -9));
+  return node != nullptr ? *node : none;
+}
+
+// The worked example: a station feeding two houses through straights, a corner and a T piece.
+inline constexpr std::string_view kWorkedExample =
+    "sr rl rl dl 0\n"
+    "0 0 0 urd hl\n"
+    "0 0 0 hu 0\n"
+    "0 0 0 0 0\n"
+    "0 0 0 0 0\n";
+
+}  // namespace sparkhollow::testing
