@@ -1,6 +1,7 @@
 #include "board/node.h"
 
 #include <array>
+#include <bit>
 
 #include "board/game_board.h"
 
@@ -103,6 +104,8 @@ bool SidesAt(NodeType type, int angle, std::array<Side, 4>& sides, int& count) {
   return false;
 }
 
+std::uint64_t PointKey(const Point& p) { return std::bit_cast<std::uint64_t>(p); }
+
 bool IsWrappingBoard() { return Wraps(GameBoard::Diff); }
 
 // ---- Propagation ------------------------------------------------------------
@@ -112,8 +115,16 @@ bool Feeds(const Node* m, const Point& p) {
   return m != nullptr && m->IsOn && m->Type != NodeType::Host && m->Faces(p);
 }
 
+void Evaluate(Node& node);
+
 void ContinueInto(const Point& out) {
-  if (Node::IsPosValid(out)) Node::CheckConnected(GameBoard::GameField(out.X, out.Y));
+  if (!Node::IsPosValid(out)) return;
+  Node* next = GameBoard::GameField(out.X, out.Y);
+  if (next == nullptr || next->Type == NodeType::Source) return;
+  // A lit straight, corner or T piece would stop at once: skip the call. Most continuations
+  // reach such a piece, so this keeps a pass short.
+  if (next->IsOn && next->Type <= NodeType::TLink) return;
+  Evaluate(*next);
 }
 
 void CheckLinkPiece(Node& node) {
@@ -177,6 +188,24 @@ void CheckCross(Node& cross) {
   }
 }
 
+void Evaluate(Node& node) {
+  switch (node.Type) {
+    case NodeType::Source:
+      return;
+    case NodeType::StraightLink:
+    case NodeType::AngleLink:
+    case NodeType::TLink:
+      CheckLinkPiece(node);
+      return;
+    case NodeType::Host:
+      CheckHouse(node);
+      return;
+    case NodeType::Cross:
+      CheckCross(node);
+      return;
+  }
+}
+
 }  // namespace
 
 // ---- Node -------------------------------------------------------------------
@@ -192,16 +221,8 @@ Node* Node::Create(Point pos, NodeType t, std::int32_t a) {
 }
 
 Point& Node::Out(int k) {
-  switch (k) {
-    case 1:
-      return pOut1;
-    case 2:
-      return pOut2;
-    case 3:
-      return pOut3;
-    default:
-      return pOut4;
-  }
+  static constexpr Point Node::*kOuts[4] = {&Node::pOut1, &Node::pOut2, &Node::pOut3, &Node::pOut4};
+  return this->*kOuts[(k - 1) & 3];
 }
 
 const Point& Node::Out(int k) const { return const_cast<Node*>(this)->Out(k); }
@@ -251,7 +272,9 @@ void Node::SetOuts() {
 }
 
 bool Node::IsPosValid(const Point& p) {
-  return p.X >= 0 && p.X <= GameBoard::Size - 1 && p.Y >= 0 && p.Y <= GameBoard::Size - 1;
+  // One unsigned comparison per coordinate also rejects every negative value.
+  const auto size = static_cast<std::uint32_t>(GameBoard::Size);
+  return (static_cast<std::uint32_t>(p.X) < size) & (static_cast<std::uint32_t>(p.Y) < size);
 }
 
 Point Node::TransitOut(const Point& p) const {
@@ -274,7 +297,11 @@ SideMask Node::OpenSides() const {
 }
 
 bool Node::Faces(const Point& p) const {
-  return pOut1.Equals(p) || pOut2.Equals(p) || pOut3.Equals(p) || pOut4.Equals(p);
+  // Whole-point comparisons without branches: this runs for every neighbour of every piece of
+  // every power pass.
+  const std::uint64_t key = PointKey(p);
+  return (PointKey(pOut1) == key) | (PointKey(pOut2) == key) | (PointKey(pOut3) == key) |
+         (PointKey(pOut4) == key);
 }
 
 bool Node::HasDeadChannelTowards(const Point& p) const {
@@ -294,21 +321,7 @@ std::string Node::ToString() const {
 
 void Node::CheckConnected(Node* node) {
   if (node == nullptr || !IsPosValid(node->Position)) return;
-  switch (node->Type) {
-    case NodeType::Source:
-      return;
-    case NodeType::StraightLink:
-    case NodeType::AngleLink:
-    case NodeType::TLink:
-      CheckLinkPiece(*node);
-      return;
-    case NodeType::Host:
-      CheckHouse(*node);
-      return;
-    case NodeType::Cross:
-      CheckCross(*node);
-      return;
-  }
+  Evaluate(*node);
 }
 
 std::string_view NodeTypeName(NodeType type) {

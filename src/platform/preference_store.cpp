@@ -11,7 +11,14 @@ PreferenceTransaction::PreferenceTransaction(PreferenceStore& store)
     : store_(&store), uncaughtOnEntry_(std::uncaught_exceptions()) {
   if (store_->transactionDepth_++ == 0) {
     store_->rollbackRequested_ = false;
-    store_->BeginTransaction();
+    try {
+      store_->BeginTransaction();
+    } catch (...) {
+      // No group was started, so the next scope must try again rather than count as nested.
+      --store_->transactionDepth_;
+      store_ = nullptr;
+      throw;
+    }
   }
 }
 

@@ -1,0 +1,457 @@
+#include "platform/store/sqlite_preference_store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace sparkhollow::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row per key; the CHECK keeps a key from holding an integer and a text at once.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "int_value INTEGER, "
+    "text_value TEXT, "
+    "CHECK((int_value IS NULL) <> (text_value IS NULL))"
+    ") WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// Another copy of the game holding the write lock gets this long before a write gives up.
+constexpr int kBusyTimeoutMs = 2000;
+
+// The files SQLite keeps beside a database; they belong to it and move with it.
+constexpr std::array<std::string_view, 3> kSideSuffixes = {"-wal", "-shm", "-journal"};
+
+std::string QuotedKey(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
+
+std::string Quoted(const fs::path& path) { return QuotedKey(path.native()); }
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  return fs::path(file.native() + std::string(suffix));
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// A file whose bytes are not a database, as opposed to a folder or disk that refuses us.
+bool IsBrokenContent(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Codes after which the operating system's own reason says more than SQLite's text.
+bool HasSystemReason(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
+         primary == SQLITE_READONLY || primary == SQLITE_PERM;
+}
+
+// Binds a text without copying; an empty view may have no data pointer, which SQLite would
+// take for NULL.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Steps a statement that returns no rows and makes it ready (and unbound) for its next use.
+int StepOnce(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
+}
+
+std::string LocalTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Makes sure the folder of `file` exists and can take new files.
+void PrepareFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error)) {
+      error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+      throw std::runtime_error("Cannot create the preferences folder " + Quoted(folder) + " for " +
+                               Quoted(file) + ": " + error.message());
+    }
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw std::runtime_error("Cannot write in the preferences folder " + Quoted(folder) + " for " +
+                             Quoted(file) + ": " + std::strerror(errno));
+  }
+}
+
+// A name beside `file` that neither an earlier broken database nor its side files use.
+fs::path FreeAsideName(const fs::path& file) {
+  const std::string base = file.native() + ".broken-" + LocalTimestamp();
+  for (int attempt = 1;; ++attempt) {
+    const fs::path candidate(attempt == 1 ? base : base + "-" + std::to_string(attempt));
+    bool taken = Exists(candidate);
+    for (std::string_view suffix : kSideSuffixes)
+      taken = taken || Exists(WithSuffix(candidate, suffix));
+    if (!taken) return candidate;
+  }
+}
+
+// Renames the database and its side files out of the way; nothing is deleted.
+fs::path MoveAside(const fs::path& file) {
+  const fs::path aside = FreeAsideName(file);
+  std::error_code error;
+  if (Exists(file)) fs::rename(file, aside, error);
+  for (std::string_view suffix : kSideSuffixes) {
+    if (error) break;
+    // A stale log left at the old name would be replayed into the fresh database.
+    const fs::path side = WithSuffix(file, suffix);
+    if (Exists(side)) fs::rename(side, WithSuffix(aside, suffix), error);
+  }
+  if (error) {
+    throw std::runtime_error("Cannot move the unreadable preferences database " + Quoted(file) +
+                             " aside to " + Quoted(aside) + ": " + error.message());
+  }
+  return aside;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file, Log& log) {
+  PrepareFolder(file);
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, log));
+  std::optional<std::string> broken = store->Connect();
+  if (!broken) return store;
+
+  // Keep the broken file exactly as it was: no checkpoint may write into it on the way out.
+  store->Disconnect(false);
+  const fs::path aside = MoveAside(file);
+  log.Error("The preferences database " + Quoted(file) + " could not be read (" + *broken +
+            "); moved it to " + Quoted(aside) + " and started a fresh one");
+  broken = store->Connect();
+  if (broken) {
+    throw std::runtime_error("A fresh preferences database at " + Quoted(file) +
+                             " could not be read either: " + *broken);
+  }
+  return store;
+}
+
+fs::path SqlitePreferenceStore::DefaultFile(const fs::path& folder) {
+  return folder / "preferences.sqlite3";
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log)
+    : file_(std::move(file)), log_(log) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Disconnect(true); }
+
+std::optional<std::string> SqlitePreferenceStore::Connect() {
+  // SQLite deletes a log found beside an empty database file. After a crash that log can be all
+  // that is left of the player's progress, so the pair goes aside instead.
+  std::error_code fileError;
+  std::error_code logError;
+  const auto fileSize = fs::file_size(file_, fileError);
+  const auto logSize = fs::file_size(WithSuffix(file_, "-wal"), logError);
+  if (!fileError && !logError && fileSize == 0 && logSize > 0) {
+    return "the file is empty but its write-ahead log is not";
+  }
+
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+  int code = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+  if (code != SQLITE_OK) Fail("Cannot open the preferences database", code);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    throw std::runtime_error("Cannot write the preferences database " + Quoted(file_) +
+                             ": the file is read-only");
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // Broken bytes are the file's fault and send it aside; anything else is the folder's or the
+  // disk's and is reported to the caller.
+  std::optional<std::string> broken;
+  auto check = [&](int result, std::string_view what) {
+    if (result == SQLITE_OK) return true;
+    if (!IsBrokenContent(result)) Fail(what, result);
+    broken = sqlite3_errmsg(db_);
+    return false;
+  };
+  // Runs one statement to its end, keeping the first column of its first row.
+  auto query = [&](const char* sql, std::string* first) {
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (result != SQLITE_OK) return result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+      if (first != nullptr) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        *first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        first = nullptr;
+      }
+    }
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+  };
+
+  // Reading the schema is the first real read of the file's bytes.
+  if (!check(query("SELECT count(*) FROM sqlite_master", nullptr),
+             "Cannot read the preferences database")) {
+    return broken;
+  }
+  std::string mode;
+  if (!check(query("PRAGMA journal_mode=WAL", &mode), "Cannot set up the preferences database")) {
+    return broken;
+  }
+  if (mode != "wal") {
+    log_.Warning("The preferences database " + Quoted(file_) + " keeps a " + mode +
+                 " journal: WAL could not be turned on");
+  }
+  if (!check(query("PRAGMA synchronous=FULL", nullptr), "Cannot set up the preferences database")) {
+    return broken;
+  }
+  std::string verdict;
+  if (!check(query("PRAGMA quick_check", &verdict), "Cannot check the preferences database")) {
+    return broken;
+  }
+  if (verdict != "ok") return "integrity check: " + verdict;
+  if (!check(query(kCreateTable, nullptr), "Cannot create the preferences table")) return broken;
+
+  const std::array<std::pair<const char*, sqlite3_stmt**>, 5> statements = {{
+      {kUpsert, &upsert_},
+      {kDelete, &delete_},
+      {"BEGIN IMMEDIATE", &begin_},
+      {"COMMIT", &commit_},
+      {"ROLLBACK", &rollback_},
+  }};
+  for (const auto& [sql, statement] : statements) {
+    code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    // A plain error here means a database of some other shape sits under our name.
+    if ((code & 0xff) == SQLITE_ERROR) {
+      return "not a preferences database of this game: " + std::string(sqlite3_errmsg(db_));
+    }
+    if (!check(code, "Cannot prepare the preferences database")) return broken;
+  }
+  code = LoadRows();
+  if ((code & 0xff) == SQLITE_ERROR) {
+    return "not a preferences database of this game: " + std::string(sqlite3_errmsg(db_));
+  }
+  if (!check(code, "Cannot read the preferences database")) return broken;
+  return std::nullopt;
+}
+
+int SqlitePreferenceStore::LoadRows() {
+  values_.clear();
+  sqlite3_stmt* select = nullptr;
+  int code = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+  if (code != SQLITE_OK) return code;
+  while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+    // Ask for the text before its length: the length is of the converted text.
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    std::string key(keyText != nullptr ? keyText : "",
+                    static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    if (sqlite3_column_type(select, 2) != SQLITE_NULL) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+      values_.insert_or_assign(
+          std::move(key),
+          std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
+      continue;
+    }
+    const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+      log_.Warning("The preference " + QuotedKey(key) + " holds " + std::to_string(number) +
+                   ", which is not a 32-bit integer; it reads as absent");
+      continue;
+    }
+    values_.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+  }
+  if (code == SQLITE_DONE) code = SQLITE_OK;
+  sqlite3_finalize(select);
+  if (code != SQLITE_OK) values_.clear();
+  return code;
+}
+
+void SqlitePreferenceStore::Disconnect(bool checkpoint) {
+  for (sqlite3_stmt** statement : {&upsert_, &delete_, &begin_, &commit_, &rollback_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (db_ != nullptr) {
+    if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  values_.clear();
+  previous_.clear();
+  inTransaction_ = false;
+  transactionLost_ = false;
+}
+
+[[noreturn]] void SqlitePreferenceStore::Fail(std::string_view what, int code) const {
+  std::string message = std::string(what) + " " + Quoted(file_) + ": ";
+  message += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+  if (HasSystemReason(code) && systemError != 0) {
+    message += std::string(" (") + std::strerror(systemError) + ")";
+  }
+  // A transaction scope that ends in a destructor cannot pass the exception on; the log keeps it.
+  log_.Error(message);
+  throw std::runtime_error(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
+
+std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return 0;
+  const auto* number = std::get_if<std::int32_t>(&found->second);
+  return number != nullptr ? *number : 0;
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return {};
+  const auto* text = std::get_if<std::string>(&found->second);
+  return text != nullptr ? *text : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes
+
+void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+  Value stored(value);
+  Write(key, &stored);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Value stored(std::in_place_type<std::string>, value);
+  Write(key, &stored);
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) { Write(key, nullptr); }
+
+void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
+  if (transactionLost_) {
+    throw std::runtime_error("Cannot store the preference " + QuotedKey(key) + " in " +
+                             Quoted(file_) +
+                             ": its transaction was already rolled back after a failed write");
+  }
+  sqlite3_stmt* statement = value != nullptr ? upsert_ : delete_;
+  int code = BindText(statement, 1, key);
+  if (code == SQLITE_OK && value != nullptr) {
+    if (const auto* number = std::get_if<std::int32_t>(value)) {
+      code = sqlite3_bind_int(statement, 2, *number);
+      if (code == SQLITE_OK) code = sqlite3_bind_null(statement, 3);
+    } else {
+      code = sqlite3_bind_null(statement, 2);
+      if (code == SQLITE_OK) code = BindText(statement, 3, std::get<std::string>(*value));
+    }
+  }
+  if (inTransaction_) RememberPrevious(key);
+  if (code == SQLITE_OK) {
+    code = StepOnce(statement);
+  } else {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  if (code != SQLITE_OK) {
+    // Some failures (a full disk, an I/O error) make SQLite drop the whole open transaction;
+    // what reads return must follow it.
+    if (inTransaction_ && sqlite3_get_autocommit(db_) != 0) {
+      RestorePrevious();
+      transactionLost_ = true;
+    }
+    Fail("Cannot store the preference " + QuotedKey(key) + " in", code);
+  }
+  if (value != nullptr) {
+    values_.insert_or_assign(std::string(key), std::move(*value));
+  } else if (const auto found = values_.find(key); found != values_.end()) {
+    values_.erase(found);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void SqlitePreferenceStore::BeginTransaction() {
+  const int code = StepOnce(begin_);
+  if (code != SQLITE_OK) Fail("Cannot start a preferences transaction in", code);
+  previous_.clear();
+  inTransaction_ = true;
+  transactionLost_ = false;
+}
+
+void SqlitePreferenceStore::CommitTransaction() {
+  inTransaction_ = false;
+  if (std::exchange(transactionLost_, false)) {
+    previous_.clear();
+    throw std::runtime_error("The preferences transaction in " + Quoted(file_) +
+                             " was rolled back after a failed write; none of its writes were kept");
+  }
+  const int code = StepOnce(commit_);
+  if (code != SQLITE_OK) {
+    // Leave no transaction half open: the scope that asked for it has already ended.
+    if (sqlite3_get_autocommit(db_) == 0) StepOnce(rollback_);
+    RestorePrevious();
+    Fail("Cannot commit preferences to", code);
+  }
+  previous_.clear();
+}
+
+void SqlitePreferenceStore::RollbackTransaction() {
+  inTransaction_ = false;
+  transactionLost_ = false;
+  const int code = sqlite3_get_autocommit(db_) == 0 ? StepOnce(rollback_) : SQLITE_OK;
+  RestorePrevious();
+  if (code != SQLITE_OK) Fail("Cannot roll back preferences in", code);
+}
+
+void SqlitePreferenceStore::RememberPrevious(std::string_view key) {
+  if (previous_.contains(key)) return;
+  const auto found = values_.find(key);
+  previous_.emplace(std::string(key),
+                    found != values_.end() ? std::optional<Value>(found->second) : std::nullopt);
+}
+
+void SqlitePreferenceStore::RestorePrevious() {
+  for (auto& [key, value] : previous_) {
+    if (value) {
+      values_.insert_or_assign(key, std::move(*value));
+    } else if (const auto found = values_.find(key); found != values_.end()) {
+      values_.erase(found);
+    }
+  }
+  previous_.clear();
+}
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "platform/log.h"
+#include "platform/preference_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sparkhollow::platform {
+
+// The preference store kept in one SQLite database file (WAL journal, synchronous=FULL). Every row
+// is also held in memory, so reads never touch the database; each write goes to the database at
+// once and is durable when it returns (or when the outermost transaction scope commits).
+//
+// Not thread-safe: the game creates and uses it on its main thread only. A PreferenceTransaction
+// must end before the store is destroyed.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  // Opens the database at `file`, creating it and its folder when needed. A file that is not a
+  // usable preferences database is moved aside (never deleted) with an Error line in `log`, and a
+  // fresh database takes its place. Throws std::runtime_error naming the path and the reason when
+  // the folder or the file cannot be written.
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file, Log& log);
+
+  // The name of the preferences database inside the game's data folder.
+  static std::filesystem::path DefaultFile(const std::filesystem::path& folder);
+
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+  ~SqlitePreferenceStore() override;
+
+  // The database file this store reads and writes.
+  const std::filesystem::path& File() const { return file_; }
+
+  // True when the key holds a value; answered from memory.
+  bool HasKey(std::string_view key) const override;
+
+  // The key's integer, or 0; answered from memory.
+  std::int32_t GetInt(std::string_view key) const override;
+
+  // The key's text, or the empty text; answered from memory.
+  std::string GetString(std::string_view key) const override;
+
+  // Stores an integer; throws std::runtime_error, with reads still matching the database, when
+  // the database refuses the write (disk full, I/O error).
+  void SetInt(std::string_view key, std::int32_t value) override;
+
+  // Stores a text; throws like SetInt when the database refuses the write.
+  void SetString(std::string_view key, std::string_view value) override;
+
+  // Removes the key; throws like SetInt when the database refuses the write.
+  void DeleteKey(std::string_view key) override;
+
+ protected:
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void RollbackTransaction() override;
+
+ private:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  // Hashes std::string and std::string_view alike so lookups by view allocate nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+  SqlitePreferenceStore(std::filesystem::path file, Log& log);
+
+  std::optional<std::string> Connect();
+  void Disconnect(bool checkpoint);
+  int LoadRows();
+  // Stores `value` (moved from) under the key, or deletes the key when it is null.
+  void Write(std::string_view key, Value* value);
+  void RememberPrevious(std::string_view key);
+  void RestorePrevious();
+  [[noreturn]] void Fail(std::string_view what, int code) const;
+
+  std::filesystem::path file_;
+  Log& log_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  ValueMap values_;
+  // Inside a transaction: the value each touched key had before it (nullopt when it was absent).
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> previous_;
+  bool inTransaction_ = false;
+  // Set when the database dropped the open transaction on its own after a failed write.
+  bool transactionLost_ = false;
+};
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,72 @@
+#include "state/preference_keys.h"
+
+#include <string>
+
+namespace sparkhollow::state {
+
+namespace {
+
+std::string Join(std::string_view name, std::string_view part) {
+  std::string key;
+  key.reserve(name.size() + part.size());
+  key.append(name).append(part);
+  return key;
+}
+
+}  // namespace
+
+FamilyIntKey Keys::SetDone(std::string_view setName) { return {Join(setName, "Done"), 0}; }
+
+FamilyTextKey Keys::SetSave(std::string_view setName) { return {Join(setName, "Save")}; }
+
+FamilyTextKey Keys::SetMixedAnglesSave(std::string_view setName) {
+  return {Join(setName, "MixedAnglesSave")};
+}
+
+FamilyFlagKey Keys::SetRate(std::string_view setName) { return {Join(setName, "Rate")}; }
+
+FamilyIntKey Keys::LevelBest(std::string_view levelId) { return {std::string(levelId)}; }
+
+FamilyFlagKey Keys::BonusVideo(std::string_view levelId) { return {Join(levelId, "v")}; }
+
+FamilyFlagKey Keys::ShopEntry(std::string_view entryName) {
+  // Only the first house and the first theme come with a fresh install.
+  const bool first = entryName == House0.name || entryName == Theme1.name;
+  return {std::string(entryName), first};
+}
+
+FamilyFlagKey Keys::HouseEntry(int index) {
+  return ShopEntry(Join("house", std::to_string(index)));
+}
+
+std::vector<std::string_view> Keys::FixedKeyNames() {
+  std::vector<std::string_view> names{Score.name,
+                                      Money.name,
+                                      Turns.name,
+                                      TipsUsed.name,
+                                      Tut.name,
+                                      FirstAd.name,
+                                      HardHelp.name,
+                                      InvisHelp.name,
+                                      Clockwise.name,
+                                      AnimEnabled.name,
+                                      Sound.name,
+                                      Music.name,
+                                      CurrentHouse.name,
+                                      CurrentTheme.name,
+                                      LastVisit.name,
+                                      LastVisitCount.name,
+                                      Rated.name,
+                                      RateSug.name,
+                                      SharedUnpaudesed.name,
+                                      AdDate.name,
+                                      AdDrDate.name,
+                                      FromEEA.name,
+                                      EAAConsented.name,
+                                      NPA.name};
+  names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
+  for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);
+  return names;
+}
+
+}  // namespace sparkhollow::state

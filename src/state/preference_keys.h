@@ -1,0 +1,188 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/flag_key.h"
+#include "state/int_key.h"
+#include "state/text_key.h"
+
+namespace sparkhollow::state {
+
+// Every key the game stores, with its type and first value: the fixed keys as constants, the keys
+// formed from a set name or a level identifier as builders. Code outside this class never spells
+// a key text itself.
+class Keys {
+ public:
+  Keys() = delete;
+
+  // ---- Progress and counters ----
+
+  // Total score: the sum of the best scores of the solved levels.
+  static constexpr IntKey Score{"Score", 0};
+  // Coins.
+  static constexpr IntKey Money{"Money", 0};
+  // Turns made since installation.
+  static constexpr IntKey Turns{"Turns", 0};
+  // Paid hints used.
+  static constexpr IntKey TipsUsed{"TipsUsed", 0};
+  // The tutorial level has been solved.
+  static constexpr FlagKey Tut{"Tut"};
+
+  // ---- Game scene ----
+
+  // Banners and interstitials are active (from the first game scene after the tutorial).
+  static constexpr FlagKey FirstAd{"FirstAd"};
+  // The No-borders help panel has been shown.
+  static constexpr FlagKey HardHelp{"HardHelp"};
+  // The Invisible help panel has been shown.
+  static constexpr FlagKey InvisHelp{"InvisHelp"};
+  // 1: taps turn pieces clockwise; any other value: counter-clockwise.
+  static constexpr IntKey Clockwise{"Clockwise", 0};
+
+  // ---- Settings ----
+
+  // Non-zero: turns are animated.
+  static constexpr IntKey AnimEnabled{"animEnabled", 1};
+  // 1: sound effects audible (first written by the sound object).
+  static constexpr IntKey Sound{"Sound", 1};
+  // 1: music audible (first written by the music object).
+  static constexpr IntKey Music{"Music", 1};
+
+  // ---- Shop ----
+
+  // The chosen house look, the name of a house entry.
+  static constexpr TextKey CurrentHouse{"CurrentHouse", "house0"};
+  // The chosen colour theme, the name of a theme entry.
+  static constexpr TextKey CurrentTheme{"CurrentTheme", "theme1"};
+  // The first house look, owned from the start.
+  static constexpr FlagKey House0{"house0", true};
+  // The first colour theme, owned from the start.
+  static constexpr FlagKey Theme1{"theme1", true};
+  // The second colour theme.
+  static constexpr FlagKey Theme2{"theme2"};
+  // Number of house looks: entries "house0" to "house8".
+  static constexpr int HouseCount = 9;
+  // Every shop entry's name, which is also its owned flag's key.
+  static constexpr std::array<std::string_view, 11> ShopEntryNames{
+      "house0", "house1", "house2", "house3", "house4", "house5",
+      "house6", "house7", "house8", "theme1", "theme2"};
+
+  // ---- Main menu ----
+
+  // The last day the main menu was opened, date only; first value: today.
+  static constexpr TextKey LastVisit{"LastVisit"};
+  // Days in a row with a visit.
+  static constexpr IntKey LastVisitCount{"LastVisitCount", 1};
+  // The player went to the store page from a rating prompt; no further prompts.
+  static constexpr FlagKey Rated{"Rated"};
+  // When the main menu last offered the rating dialog, date and time.
+  static constexpr TextKey RateSug{"RateSug"};
+  // The one-time share reward has been paid.
+  static constexpr FlagKey SharedUnpaudesed{"SharedUnpaudesed"};
+  // Last showing of the PairTrail promotion panel, date and time; first value: three days ago.
+  static constexpr TextKey AdDate{"AdDate"};
+  // Last showing of the DuskRun promotion panel, date and time; first value: three days ago.
+  static constexpr TextKey AdDrDate{"AdDrDate"};
+
+  // ---- Advertising consent ----
+
+  // 1 when the device's country is in the consent list, else 0; rewritten at every menu start.
+  static constexpr IntKey FromEEA{"FromEEA"};
+  // The consent question has been answered.
+  static constexpr FlagKey EAAConsented{"EAAConsented"};
+  // 1: ask for non-personalised ads.
+  static constexpr IntKey NPA{"NPA"};
+
+  // ---- Achievements: absent not earned, 1 earned but not reported, 2 reported ----
+
+  // "Score" at least 1000.
+  static constexpr IntKey AchScore1000{"AchScore1000"};
+  // "Score" at least 5000.
+  static constexpr IntKey AchScore5000{"AchScore5000"};
+  // "Score" at least 10000.
+  static constexpr IntKey AchScore{"AchScore"};
+  // "Score" at least 20000.
+  static constexpr IntKey AchScore20000{"AchScore20000"};
+  // "Score" at least 50000.
+  static constexpr IntKey AchScore50000{"AchScore50000"};
+  // Every Easy level solved.
+  static constexpr IntKey Ach5x5{"Ach5x5"};
+  // Every Normal level solved.
+  static constexpr IntKey Ach7x7{"Ach7x7"};
+  // Every Hard level solved.
+  static constexpr IntKey Ach9x9{"Ach9x9"};
+  // Every EasyHard level solved.
+  static constexpr IntKey Ach5x5h{"Ach5x5h"};
+  // Every NormalHard level solved.
+  static constexpr IntKey Ach7x7h{"Ach7x7h"};
+  // Every VeryHard level solved.
+  static constexpr IntKey Ach9x9h{"Ach9x9h"};
+  // Every EasyInvis level solved.
+  static constexpr IntKey Ach5x5Invis{"Ach5x5Invis"};
+  // Every NormalInvis level solved.
+  static constexpr IntKey Ach7x7Invis{"Ach7x7Invis"};
+  // Every HardInvis level solved.
+  static constexpr IntKey Ach9x9Invis{"Ach9x9Invis"};
+  // Every EasyGreedy level solved.
+  static constexpr IntKey Ach5x5Greedy{"Ach5x5Greedy"};
+  // Every NormalGreedy level solved.
+  static constexpr IntKey Ach7x7Greedy{"Ach7x7Greedy"};
+  // Every HardGreedy level solved.
+  static constexpr IntKey Ach9x9Greedy{"Ach9x9Greedy"};
+  // Every Kids level solved.
+  static constexpr IntKey Ach4x4Kids{"Ach4x4Kids"};
+  // "Money" at least 200.
+  static constexpr IntKey AchMoney{"AchMoney"};
+  // "Turns" at least 5000.
+  static constexpr IntKey AchTurns{"AchTurns"};
+  // "Turns" at least 15000.
+  static constexpr IntKey AchTurns15000{"AchTurns15000"};
+  // "TipsUsed" at least 10.
+  static constexpr IntKey AchTips{"AchTips"};
+  // Every house look owned.
+  static constexpr IntKey AchHouses{"AchHouses"};
+  // Five days in a row with a visit.
+  static constexpr IntKey AchVisits{"AchVisits"};
+
+  // The 24 achievement keys in the game's order.
+  static constexpr std::array<IntKey, 24> AchievementKeys{
+      AchScore1000, AchScore5000, AchScore,      AchScore20000, AchScore50000, Ach5x5,
+      Ach7x7,       Ach9x9,       Ach5x5h,       Ach7x7h,       Ach9x9h,       Ach5x5Invis,
+      Ach7x7Invis,  Ach9x9Invis,  Ach5x5Greedy,  Ach7x7Greedy,  Ach9x9Greedy,  Ach4x4Kids,
+      AchMoney,     AchTurns,     AchTurns15000, AchTips,       AchHouses,     AchVisits};
+
+  // ---- Key families ----
+
+  // The names of the thirteen level sets in set order (Easy first, Kids last), as keys spell them.
+  static constexpr std::array<std::string_view, 13> SetNames{
+      "Easy",         "Normal",     "Hard",        "VeryHard",  "EasyHard",
+      "NormalHard",   "EasyInvis",  "NormalInvis", "HardInvis", "EasyGreedy",
+      "NormalGreedy", "HardGreedy", "Kids"};
+
+  // The highest level number of the set solved so far; the set's current level is one more.
+  static FamilyIntKey SetDone(std::string_view setName);
+  // The board state of the set's unsolved level.
+  static FamilyTextKey SetSave(std::string_view setName);
+  // The first-scramble angles of the set's unsolved level.
+  static FamilyTextKey SetMixedAnglesSave(std::string_view setName);
+  // The end-of-set rating prompt was shown for this set.
+  static FamilyFlagKey SetRate(std::string_view setName);
+  // The level's best score, stored under the level identifier itself.
+  static FamilyIntKey LevelBest(std::string_view levelId);
+  // The bonus video of this level was watched.
+  static FamilyFlagKey BonusVideo(std::string_view levelId);
+  // The shop entry with this name ("house0" to "house8", "theme1", "theme2") is owned.
+  static FamilyFlagKey ShopEntry(std::string_view entryName);
+  // The house look with this index (0 to 8) is owned.
+  static FamilyFlagKey HouseEntry(int index);
+
+  // The text of every key that is not formed from a set or a level: the constants above and the
+  // shop entries.
+  static std::vector<std::string_view> FixedKeyNames();
+};
+
+}  // namespace sparkhollow::state
