@@ -109,30 +109,48 @@ std::uint64_t PointKey(const Point& p) { return std::bit_cast<std::uint64_t>(p);
 bool IsWrappingBoard() { return Wraps(GameBoard::Diff); }
 
 // ---- Propagation ------------------------------------------------------------
+//
+// A pass runs these functions hundreds of times, so the board's cells and side length travel as
+// a small value in registers instead of being read back from the statics after every write.
+
+struct Field {
+  Node* const* cells;
+  std::uint32_t size;
+
+  static Field Current() {
+    return {GameBoard::GameField.Cells().data(), static_cast<std::uint32_t>(GameBoard::Size)};
+  }
+
+  // The element at p, or null when p is off the board or the square is empty.
+  Node* At(const Point& p) const {
+    const auto x = static_cast<std::uint32_t>(p.X);
+    const auto y = static_cast<std::uint32_t>(p.Y);
+    return (x < size) & (y < size) ? cells[x * size + y] : nullptr;
+  }
+};
 
 // A neighbour m feeds a link piece at p when it is on, is not a house and faces p.
 bool Feeds(const Node* m, const Point& p) {
   return m != nullptr && m->IsOn && m->Type != NodeType::Host && m->Faces(p);
 }
 
-void Evaluate(Node& node);
+void Evaluate(Node& node, Field field);
 
-void ContinueInto(const Point& out) {
-  if (!Node::IsPosValid(out)) return;
-  Node* next = GameBoard::GameField(out.X, out.Y);
+void ContinueInto(const Point& out, Field field) {
+  Node* next = field.At(out);
   if (next == nullptr || next->Type == NodeType::Source) return;
   // A lit straight, corner or T piece would stop at once: skip the call. Most continuations
   // reach such a piece, so this keeps a pass short.
   if (next->IsOn && next->Type <= NodeType::TLink) return;
-  Evaluate(*next);
+  Evaluate(*next, field);
 }
 
-void CheckLinkPiece(Node& node) {
+void CheckLinkPiece(Node& node, Field field) {
   if (node.IsOn) return;
   const bool isT = node.Type == NodeType::TLink;
   const int sideCount = isT ? 3 : 2;
   for (int side = 1; side <= sideCount; ++side) {
-    const Node* neighbour = GameBoard::ElementAt(node.Out(side));
+    const Node* neighbour = field.At(node.Out(side));
     if (!Feeds(neighbour, node.Position)) continue;
     node.IsOn = true;
     if (neighbour->HasDeadChannelTowards(node.Position)) {
@@ -141,67 +159,67 @@ void CheckLinkPiece(Node& node) {
     }
     // Power goes on through the other outs; a T piece fed through side 2 goes to out 3 first.
     if (!isT) {
-      ContinueInto(node.Out(side == 1 ? 2 : 1));
+      ContinueInto(node.Out(side == 1 ? 2 : 1), field);
     } else if (side == 1) {
-      ContinueInto(node.pOut2);
-      ContinueInto(node.pOut3);
+      ContinueInto(node.pOut2, field);
+      ContinueInto(node.pOut3, field);
     } else if (side == 2) {
-      ContinueInto(node.pOut3);
-      ContinueInto(node.pOut1);
+      ContinueInto(node.pOut3, field);
+      ContinueInto(node.pOut1, field);
     } else {
-      ContinueInto(node.pOut2);
-      ContinueInto(node.pOut1);
+      ContinueInto(node.pOut2, field);
+      ContinueInto(node.pOut1, field);
     }
   }
 }
 
-void CheckHouse(Node& house) {
+void CheckHouse(Node& house, Field field) {
   bool* ports[4] = {&house.IsOn1, &house.IsOn2, &house.IsOn3, &house.IsOn4};
-  for (int k = 1; k <= 4; ++k) {
-    const Node* t = GameBoard::ElementAt(house.Out(k));
-    if (t == nullptr || !t->IsOn) continue;
-    if (t->Faces(house.Position)) *ports[k - 1] = true;
-    if (t->HasDeadChannelTowards(house.Position)) *ports[k - 1] = false;
-  }
   bool allPowered = true;
   for (int k = 1; k <= 4; ++k) {
-    if (!house.Out(k).IsNoOut() && !*ports[k - 1]) allPowered = false;
+    const Point& out = house.Out(k);
+    const Node* t = field.At(out);
+    if (t != nullptr && t->IsOn) {
+      if (t->Faces(house.Position)) *ports[k - 1] = true;
+      if (t->HasDeadChannelTowards(house.Position)) *ports[k - 1] = false;
+    }
+    if (!out.IsNoOut() && !*ports[k - 1]) allPowered = false;
   }
   house.IsOn = allPowered;
 }
 
-void CheckCross(Node& cross) {
+void CheckCross(Node& cross, Field field) {
   cross.SetOuts();
   Node* channels[2] = {cross.AngleNode1, cross.AngleNode2};
   for (Node* channel : channels) {
     if (channel == nullptr) continue;
     for (int end = 1; end <= 2; ++end) {
-      const Node* m = GameBoard::ElementAt(channel->Out(end));
+      const Node* m = field.At(channel->Out(end));
       if (m == nullptr || !m->IsOn || channel->IsOn || m->Type == NodeType::Host ||
           !m->Faces(cross.Position)) {
         continue;
       }
       cross.IsOn = true;
       channel->IsOn = true;
-      ContinueInto(channel->Out(end == 1 ? 2 : 1));
+      ContinueInto(channel->Out(end == 1 ? 2 : 1), field);
     }
   }
 }
 
-void Evaluate(Node& node) {
+void Evaluate(Node& node, Field field) {
   switch (node.Type) {
     case NodeType::Source:
       return;
     case NodeType::StraightLink:
     case NodeType::AngleLink:
     case NodeType::TLink:
-      CheckLinkPiece(node);
+      CheckLinkPiece(node, field);
       return;
     case NodeType::Host:
-      CheckHouse(node);
+      CheckHouse(node, field);
       return;
     case NodeType::Cross:
-      CheckCross(node);
+      CheckCross(node, field);
       return;
   }
 }
@@ -321,7 +339,7 @@ std::string Node::ToString() const {
 
 void Node::CheckConnected(Node* node) {
   if (node == nullptr || !IsPosValid(node->Position)) return;
-  Evaluate(*node);
+  Evaluate(*node, Field::Current());
 }
 
 std::string_view NodeTypeName(NodeType type) {
