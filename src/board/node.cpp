@@ -125,7 +125,7 @@ struct Field {
   Node* At(const Point& p) const {
     const auto x = static_cast<std::uint32_t>(p.X);
     const auto y = static_cast<std::uint32_t>(p.Y);
-    return (x < size) & (y < size) ? cells[x * size + y] : nullptr;
+    return (x < size && y < size) ? cells[x * size + y] : nullptr;
   }
 };
 
@@ -292,7 +292,7 @@ void Node::SetOuts() {
 bool Node::IsPosValid(const Point& p) {
   // One unsigned comparison per coordinate also rejects every negative value.
   const auto size = static_cast<std::uint32_t>(GameBoard::Size);
-  return (static_cast<std::uint32_t>(p.X) < size) & (static_cast<std::uint32_t>(p.Y) < size);
+  return static_cast<std::uint32_t>(p.X) < size && static_cast<std::uint32_t>(p.Y) < size;
 }
 
 Point Node::TransitOut(const Point& p) const {
@@ -318,8 +318,8 @@ bool Node::Faces(const Point& p) const {
   // Whole-point comparisons without branches: this runs for every neighbour of every piece of
   // every power pass.
   const std::uint64_t key = PointKey(p);
-  return (PointKey(pOut1) == key) | (PointKey(pOut2) == key) | (PointKey(pOut3) == key) |
-         (PointKey(pOut4) == key);
+  return (int{PointKey(pOut1) == key} | int{PointKey(pOut2) == key} | int{PointKey(pOut3) == key} |
+          int{PointKey(pOut4) == key}) != 0;
 }
 
 bool Node::HasDeadChannelTowards(const Point& p) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/game_board.h"
+#include "board/portable_random.h"
 #include "board_fixture.h"
 
 namespace sparkhollow {
@@ -241,6 +242,36 @@ TEST(LevelReader, KnownTokensAreTheWrittenForms) {
   for (const std::string_view token : {"", "lu", "RL", "Su", "huu", "hx", "S"}) {
     EXPECT_FALSE(LevelReader::IsKnownToken(token)) << token;
   }
+}
+
+TEST(LevelReader, RandomTextsNeverBreakTheBoard) {
+  // Token soup with stray spaces, line ends and bytes: the reader either rejects the text or
+  // fills the board, and a power pass over what it read always ends.
+  const std::string_view pieces[] = {"0",     "rl",   "urdl", "rdlu", "h",    "Hu",
+                                     "surdl", "sl",   "hdl",  "url",  " ",    "\n",
+                                     "\r",    "\r\n", "x",    "\xff", "hurdl"};
+  PortableRandom random(99);
+  int loaded = 0;
+  for (int round = 0; round < 400; ++round) {
+    const auto set = DifficultiesFromValue(random.Range(1, 13)).value();
+    std::string text;
+    const int length = random.Range(0, 120);
+    for (int i = 0; i < length; ++i) {
+      text += pieces[random.Range(0, std::size(pieces) - 1)];
+      text += random.Range(0, 3) == 0 ? "\n" : " ";
+    }
+    GameBoard::Diff = set;
+    GameBoard::Tutorialed = true;
+    GameBoard::Allocate(LevelSetOf(set).boardSize);
+    if (!LevelReader::ReadText(text, "random").Loaded()) continue;
+    ++loaded;
+    for (Node* node : GameBoard::GameField.Cells()) {
+      if (node != nullptr) node->SetOuts();
+    }
+    GameBoard::PropagatePower();
+    EXPECT_LE(GameBoard::PoweredHouseCount(), GameBoard::HostCount);
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
