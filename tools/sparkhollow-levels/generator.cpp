@@ -20,7 +20,8 @@ int Round(double value) { return static_cast<int>(std::lround(value)); }
 template <typename T>
 void Shuffle(std::vector<T>& items, PortableRandom& random) {
   for (int i = static_cast<int>(items.size()) - 1; i > 0; --i) {
-    std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(random.Range(0, i))]);
+    std::swap(items[static_cast<std::size_t>(i)],
+              items[static_cast<std::size_t>(random.Range(0, i))]);
   }
 }
 
@@ -83,7 +84,8 @@ struct UnionFind {
   }
   int Find(int x) {
     while (parent[static_cast<std::size_t>(x)] != x) {
-      parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+      parent[static_cast<std::size_t>(x)] =
+          parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
       x = parent[static_cast<std::size_t>(x)];
     }
     return x;
@@ -129,7 +131,8 @@ void PlaceCrosses(Layout& layout, int wanted, UnionFind& joined, PortableRandom&
     bool surrounded = true;
     for (const SideMask side : kSides) {
       const int next = layout.Next(cell, side);
-      surrounded = surrounded && next >= 0 && next != cell && layout.element[static_cast<std::size_t>(next)];
+      surrounded =
+          surrounded && next >= 0 && next != cell && layout.element[static_cast<std::size_t>(next)];
     }
     if (surrounded) candidates.push_back(cell);
   }
@@ -202,7 +205,8 @@ void GrowForest(Layout& layout, const Recipe& recipe, UnionFind& joined, Portabl
   const auto growComponent = [&](int cell) {
     const int root = joined.Find(cell);
     for (int other = 0; other < layout.cells; ++other) {
-      if (layout.IsNode(other) && joined.Find(other) == root) grown[static_cast<std::size_t>(other)] = 1;
+      if (layout.IsNode(other) && joined.Find(other) == root)
+        grown[static_cast<std::size_t>(other)] = 1;
     }
   };
   struct Edge {
@@ -229,7 +233,9 @@ void GrowForest(Layout& layout, const Recipe& recipe, UnionFind& joined, Portabl
           if ((pass == 0) != (cell == newest)) continue;
           for (const SideMask side : kSides) {
             const int next = layout.Next(cell, side);
-            if (!layout.IsNode(next) || grown[static_cast<std::size_t>(next)] || layout.Degree(next) >= 3) continue;
+            if (!layout.IsNode(next) || grown[static_cast<std::size_t>(next)] ||
+                layout.Degree(next) >= 3)
+              continue;
             frontier.push_back({cell, side});
           }
         }
@@ -255,7 +261,8 @@ bool AttachGreedyHouses(Layout& layout, PortableRandom& random) {
     std::vector<SideMask> sides;
     for (const SideMask side : kSides) {
       const int next = layout.Next(cell, side);
-      if (layout.IsNode(next) && layout.Degree(next) >= 1 && layout.Degree(next) < 3) sides.push_back(side);
+      if (layout.IsNode(next) && layout.Degree(next) >= 1 && layout.Degree(next) < 3)
+        sides.push_back(side);
     }
     if (static_cast<int>(sides.size()) < layout.ports[at]) {
       // Not enough room around it: the square stays empty.
@@ -264,7 +271,8 @@ bool AttachGreedyHouses(Layout& layout, PortableRandom& random) {
       continue;
     }
     Shuffle(sides, random);
-    for (int k = 0; k < layout.ports[at]; ++k) layout.Join(cell, sides[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < layout.ports[at]; ++k)
+      layout.Join(cell, sides[static_cast<std::size_t>(k)]);
   }
   return true;
 }
@@ -295,7 +303,8 @@ std::vector<int> Trees(const Layout& layout, int& count) {
   return tree;
 }
 
-bool PlaceStations(Layout& layout, const Recipe& recipe, bool emptiesAllowed, PortableRandom& random) {
+bool PlaceStations(Layout& layout, const Recipe& recipe, bool emptiesAllowed,
+                   PortableRandom& random) {
   for (int cell = 0; cell < layout.cells; ++cell) {
     if (!layout.IsNode(cell) || layout.Degree(cell) > 0) continue;
     if (!emptiesAllowed) return false;
@@ -313,15 +322,29 @@ bool PlaceStations(Layout& layout, const Recipe& recipe, bool emptiesAllowed, Po
   for (const std::vector<int>& nodes : members) {
     bool has = false;
     for (const int cell : nodes) has = has || layout.station[static_cast<std::size_t>(cell)];
-    if (!has) layout.station[static_cast<std::size_t>(nodes[static_cast<std::size_t>(random.Range(0, static_cast<int>(nodes.size()) - 1))])] = 1;
+    if (!has)
+      layout.station[static_cast<std::size_t>(
+          nodes[static_cast<std::size_t>(random.Range(0, static_cast<int>(nodes.size()) - 1))])] =
+          1;
   }
-  for (int cell = 0; cell < layout.cells; ++cell) stations += layout.station[static_cast<std::size_t>(cell)];
+  for (int cell = 0; cell < layout.cells; ++cell)
+    stations += layout.station[static_cast<std::size_t>(cell)];
   std::vector<int> others;
   for (int cell = 0; cell < layout.cells; ++cell) {
-    if (layout.IsNode(cell) && !layout.station[static_cast<std::size_t>(cell)]) others.push_back(cell);
+    if (layout.IsNode(cell) && !layout.station[static_cast<std::size_t>(cell)])
+      others.push_back(cell);
   }
   Shuffle(others, random);
   for (std::size_t i = 0; stations < recipe.stations && i < others.size(); ++i) {
+    // Two stations wired straight to each other would look like a mistake.
+    bool besideStation = false;
+    for (const SideMask side : kSides) {
+      if (layout.open[static_cast<std::size_t>(others[i])] & side) {
+        besideStation =
+            besideStation || layout.station[static_cast<std::size_t>(layout.Next(others[i], side))];
+      }
+    }
+    if (besideStation) continue;
     layout.station[static_cast<std::size_t>(others[i])] = 1;
     ++stations;
   }
@@ -333,7 +356,8 @@ bool PlaceStations(Layout& layout, const Recipe& recipe, bool emptiesAllowed, Po
 bool IsSound(const Layout& layout) {
   const auto isHouse = [&](int cell) {
     const auto at = static_cast<std::size_t>(cell);
-    return layout.greedy[at] || (layout.IsNode(cell) && !layout.station[at] && layout.Degree(cell) == 1);
+    return layout.greedy[at] ||
+           (layout.IsNode(cell) && !layout.station[at] && layout.Degree(cell) == 1);
   };
   for (int cell = 0; cell < layout.cells; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
@@ -369,7 +393,7 @@ Puzzle Build(const Layout& layout) {
     } else {
       const SideMask open = layout.open[at];
       puzzle.kinds[at] = open == (kUp | kDown) || open == (kLeft | kRight) ? PieceKind::Straight
-                                                                          : PieceKind::Corner;
+                                                                           : PieceKind::Corner;
     }
   }
   return puzzle;
@@ -405,7 +429,8 @@ std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, i
   std::vector<SideMask> via(static_cast<std::size_t>(layout.cells), 0);
   std::vector<int> queue{u};
   from[static_cast<std::size_t>(u)] = -1;
-  for (std::size_t head = 0; head < queue.size() && from[static_cast<std::size_t>(v)] == -2; ++head) {
+  for (std::size_t head = 0; head < queue.size() && from[static_cast<std::size_t>(v)] == -2;
+       ++head) {
     const int cell = queue[head];
     for (const SideMask side : kSides) {
       if (!(layout.open[static_cast<std::size_t>(cell)] & side)) continue;
@@ -423,8 +448,10 @@ std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, i
   }
   std::vector<std::pair<int, SideMask>> path;
   if (from[static_cast<std::size_t>(v)] == -2) return path;
-  for (int cell = v; from[static_cast<std::size_t>(cell)] >= 0; cell = from[static_cast<std::size_t>(cell)]) {
-    if (via[static_cast<std::size_t>(cell)] != 0) path.emplace_back(from[static_cast<std::size_t>(cell)], via[static_cast<std::size_t>(cell)]);
+  for (int cell = v; from[static_cast<std::size_t>(cell)] >= 0;
+       cell = from[static_cast<std::size_t>(cell)]) {
+    if (via[static_cast<std::size_t>(cell)] != 0)
+      path.emplace_back(from[static_cast<std::size_t>(cell)], via[static_cast<std::size_t>(cell)]);
   }
   return path;
 }
@@ -452,18 +479,21 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
   const std::vector<SideMask> saved = layout.open;
   for (int tries = 0; tries < 32; ++tries) {
     layout.open = saved;
-    const int u = targets[static_cast<std::size_t>(random.Range(0, static_cast<int>(targets.size()) - 1))];
+    const int u =
+        targets[static_cast<std::size_t>(random.Range(0, static_cast<int>(targets.size()) - 1))];
     const SideMask side = kSides[random.Range(0, 3)];
     const int v = layout.Next(u, side);
     if (!layout.IsNode(v) || v == u) continue;
     const auto open = static_cast<std::size_t>(u);
     if (!(layout.open[open] & side)) {
       // Open u towards v, then cut the loop somewhere else: the loop is the path from u to v.
-      if (layout.Degree(u) >= layout.MaxDegree(u) || layout.Degree(v) >= layout.MaxDegree(v)) continue;
+      if (layout.Degree(u) >= layout.MaxDegree(u) || layout.Degree(v) >= layout.MaxDegree(v))
+        continue;
       const std::vector<std::pair<int, SideMask>> path = PathBetween(layout, u, v);
       layout.Join(u, side);
       if (!path.empty()) {
-        const auto [cell, s] = path[static_cast<std::size_t>(random.Range(0, static_cast<int>(path.size()) - 1))];
+        const auto [cell, s] =
+            path[static_cast<std::size_t>(random.Range(0, static_cast<int>(path.size()) - 1))];
         layout.Split(cell, s);
       }
     } else {
@@ -474,16 +504,22 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
       layout.Split(u, side);
       std::vector<std::pair<int, SideMask>> bridges;
       for (int cell = 0; cell < layout.cells; ++cell) {
-        if (!half[static_cast<std::size_t>(cell)] || layout.Degree(cell) >= layout.MaxDegree(cell)) continue;
+        if (!half[static_cast<std::size_t>(cell)] || layout.Degree(cell) >= layout.MaxDegree(cell))
+          continue;
         for (const SideMask s : kSides) {
           const int next = layout.Next(cell, s);
-          if ((cell == u && s == side) || !layout.IsNode(next) || !other[static_cast<std::size_t>(next)]) continue;
-          if ((layout.open[static_cast<std::size_t>(cell)] & s) || layout.Degree(next) >= layout.MaxDegree(next)) continue;
+          if ((cell == u && s == side) || !layout.IsNode(next) ||
+              !other[static_cast<std::size_t>(next)])
+            continue;
+          if ((layout.open[static_cast<std::size_t>(cell)] & s) ||
+              layout.Degree(next) >= layout.MaxDegree(next))
+            continue;
           bridges.emplace_back(cell, s);
         }
       }
       if (bridges.empty()) continue;
-      const auto [cell, s] = bridges[static_cast<std::size_t>(random.Range(0, static_cast<int>(bridges.size()) - 1))];
+      const auto [cell, s] =
+          bridges[static_cast<std::size_t>(random.Range(0, static_cast<int>(bridges.size()) - 1))];
       layout.Join(cell, s);
     }
     if (StationsKeepPorts(layout) && IsSound(layout)) return true;
@@ -508,19 +544,32 @@ Recipe RecipeFor(Difficulties set, double t) {
       r.fill = Lerp(size == 5 ? 0.5 : 0.6, size == 9 ? 0.92 : 0.88, t);
       r.walk = Lerp(0.6, 0.3, t);
       r.stations = size == 5 ? 1 + Round(t) : 1 + Round(t * (size == 7 ? 1 : 2));
-      r.crosses = size == 5 ? (t < 0.5 ? 0 : 1 + Round((t - 0.5) * 2)) : Round(Lerp(size == 7 ? 1 : 2, size == 7 ? 3 : 5, t));
+      r.crosses = size == 5 ? (t < 0.5 ? 0 : 1 + Round((t - 0.5) * 2))
+                            : Round(Lerp(size == 7 ? 1 : 2, size == 7 ? 3 : 5, t));
       return r;
     case Pack::NoBorders:
       r.fill = Lerp(size == 5 ? 0.6 : 0.7, size == 9 ? 1.0 : 0.92, t);
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
-      r.crosses = Round(Lerp(size == 5 ? 0 : size == 7 ? 1 : 2, size == 5 ? 2 : size == 7 ? 3 : 5, t));
+      r.crosses = Round(Lerp(size == 5   ? 0
+                             : size == 7 ? 1
+                                         : 2,
+                             size == 5   ? 2
+                             : size == 7 ? 3
+                                         : 5,
+                             t));
       return r;
     case Pack::Invisible:
       r.fill = 1.0;
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
-      r.crosses = Round(Lerp(size == 5 ? 0 : size == 7 ? 1 : 2, size == 5 ? 2 : size == 7 ? 3 : 5, t));
+      r.crosses = Round(Lerp(size == 5   ? 0
+                             : size == 7 ? 1
+                                         : 2,
+                             size == 5   ? 2
+                             : size == 7 ? 3
+                                         : 5,
+                             t));
       return r;
     case Pack::Greedy:
       r.fill = Lerp(size == 5 ? 0.55 : 0.6, 0.85, t);

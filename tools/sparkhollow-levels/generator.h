@@ -11,10 +11,10 @@ namespace sparkhollow::tools {
 
 // How a level of a set is built at a point of the set's progress: what fills the board.
 struct Recipe {
-  double fill = 0.7;  // share of squares that hold an element
-  int crosses = 0;  // crosses to try to place
-  int stations = 1;  // power stations
-  int greedyHouses = 0;  // houses with two or three ports
+  double fill = 0.7;            // share of squares that hold an element
+  int crosses = 0;              // crosses to try to place
+  int stations = 1;             // power stations
+  int greedyHouses = 0;         // houses with two or three ports
   double threePortShare = 0.0;  // of those, the share with three ports
   double walk = 0.5;  // chance of growing from the newest square, which makes longer lines
 };
@@ -27,13 +27,13 @@ class Generator {
  public:
   // What one level cost to make.
   struct Effort {
-    int attempts = 0;  // layouts started
-    int perturbations = 0;  // local changes made to reach a level deduction solves
-    int unsound = 0;  // layouts given up before solving: a square with no valid part
-    int stuck = 0;  // layouts deduction could not finish, however they were changed
-    int contradictions = 0;  // layouts deduction found no solution for (a fault if ever seen)
-    int packRules = 0;  // levels that broke their pack's rules
-    int notStrict = 0;  // levels the game's own propagation did not light (a fault if seen)
+    int attempts = 0;          // layouts started
+    int perturbations = 0;     // local changes made to reach a level deduction solves
+    int unsound = 0;           // layouts given up before solving: a square with no valid part
+    int stuck = 0;             // layouts deduction could not finish, however they were changed
+    int contradictions = 0;    // layouts deduction found no solution for (a fault if ever seen)
+    int packRules = 0;         // levels that broke their pack's rules
+    int notStrict = 0;         // levels the game's own propagation did not light (a fault if seen)
     int solvedByScramble = 0;  // levels the first scramble already solves
   };
 

@@ -30,7 +30,8 @@ std::vector<std::string> LevelRules::StrictSolution() {
       if (node == nullptr) continue;
       bool lit = node->IsOn;
       if (node->Type == NodeType::Cross) {
-        lit = node->AngleNode1 && node->AngleNode1->IsOn && node->AngleNode2 && node->AngleNode2->IsOn;
+        lit = node->AngleNode1 && node->AngleNode1->IsOn && node->AngleNode2 &&
+              node->AngleNode2->IsOn;
       }
       if (!lit) problems.push_back("square " + node->Position.ToString() + " gets no power");
     }
@@ -73,14 +74,17 @@ std::vector<std::string> LevelRules::PackRules(const Puzzle& solution) {
       if (solution.EdgeCrossingCount() == 0) problems.push_back("no connection across an edge");
       break;
     case Pack::Invisible:
-      if (solution.ElementCount() != cells) problems.push_back("an empty square on an Invisible board");
+      if (solution.ElementCount() != cells)
+        problems.push_back("an empty square on an Invisible board");
       break;
     case Pack::Greedy:
-      if (solution.MultiPortHouseCount() < 2) problems.push_back("fewer than two houses with several ports");
+      if (solution.MultiPortHouseCount() < 2)
+        problems.push_back("fewer than two houses with several ports");
       break;
     case Pack::Kids:
       if (stations != 1) problems.push_back("a Kids level has exactly one station");
-      if (solution.CountOf(PieceKind::House) > 5) problems.push_back("more than five houses on a Kids board");
+      if (solution.CountOf(PieceKind::House) > 5)
+        problems.push_back("more than five houses on a Kids board");
       if (solution.CountOf(PieceKind::Cross) > 0) problems.push_back("a cross on a Kids board");
       break;
     case Pack::Classic:

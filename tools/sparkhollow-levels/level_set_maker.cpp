@@ -11,7 +11,8 @@ namespace sparkhollow::tools {
 
 std::uint64_t LevelSetMaker::LevelSeed(std::uint64_t seed, Difficulties set, int index, int retry) {
   // SplitMix64 over the inputs, so neighbouring levels get unrelated generators.
-  std::uint64_t x = seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(set) * 0xBF58476D1CE4E5B9ULL +
+  std::uint64_t x = seed * 0x9E3779B97F4A7C15ULL +
+                    static_cast<std::uint64_t>(set) * 0xBF58476D1CE4E5B9ULL +
                     static_cast<std::uint64_t>(index) * 0x94D049BB133111EBULL +
                     static_cast<std::uint64_t>(retry) * 0xD6E8FEB86659FD93ULL;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -37,7 +38,8 @@ std::vector<MadeLevel> LevelSetMaker::Make(Difficulties set, int count, std::uin
                                std::string(DifficultiesName(set)));
     }
     const Solver::Deduction deduction = Solver(*puzzle).Deduce();
-    levels.push_back({*puzzle, DifficultyOf(*puzzle, deduction), effort.attempts, effort.perturbations});
+    levels.push_back(
+        {*puzzle, DifficultyOf(*puzzle, deduction), effort.attempts, effort.perturbations});
     if (progress) progress(index + 1);
   }
   std::stable_sort(levels.begin(), levels.end(), [](const MadeLevel& a, const MadeLevel& b) {

@@ -1,6 +1,8 @@
-// sparkhollow-levels: the level designer's tool. Reads, checks and shows level files with the
-// same rules the game plays by.
-#include <cstdio>
+// sparkhollow-levels: the level designer's tool. Reads, solves, checks, makes and draws level
+// files with the same rules the game plays by.
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,60 +10,121 @@
 #include <vector>
 
 #include "board/game_board.h"
+#include "board/level_id.h"
 #include "board/power_map.h"
+#include "board/scramble.h"
+#include "level_check.h"
 #include "level_file.h"
+#include "level_set_maker.h"
+#include "level_stats.h"
+#include "puzzle.h"
+#include "solver.h"
+#include "svg_render.h"
 
 namespace {
 
 using namespace sparkhollow;
+using namespace sparkhollow::tools;
 
 constexpr std::string_view kUsage =
     "usage: sparkhollow-levels COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
-    "  show FILE [--set NAME]    print the kind and angle of every square\n"
-    "  power FILE [--set NAME]   run one power pass at the file's angles and print what lights\n"
+    "  show FILE [--set NAME]          the kind and angle of every square\n"
+    "  power FILE [--set NAME]         one power pass at the file's angles: what lights\n"
+    "  solve FILE [--set NAME] [--max N]\n"
+    "                                  count strict solutions (up to N, default 2) from the kinds\n"
+    "                                  alone and print the first; exit 0 for one, 1 for none,\n"
+    "                                  2 for several, 3 for a bad file\n"
+    "  check [DIR]                     check every level set below DIR (default: the shipped\n"
+    "                                  levels); one line per failing level and a summary\n"
+    "  generate --set NAME|all [--count N] [--seed S] --out DIR\n"
+    "                                  make a set's levels (all sets: one folder each in DIR)\n"
+    "  stats [DIR]                     what each set is made of and how its difficulty rises\n"
+    "  render FILE [--set NAME] [--scrambled]\n"
+    "                                  an SVG picture of the level, solved or as the game first\n"
+    "                                  shows it\n"
     "\n"
     "The set decides the board size and whether edges wrap; it is taken from --set, else from\n"
     "the name of FILE's folder, else Easy.\n";
 
-struct FileArgs {
-  std::string file;
-  std::optional<Difficulties> set;
+constexpr int kBadArguments = 64;
+
+// The options one command was given.
+struct Args {
+  std::vector<std::string> positional;
+  std::optional<std::string> set, out;
+  std::optional<long long> count, seed, max;
+  bool scrambled = false;
 };
 
-// Reads "FILE [--set NAME]"; prints what is wrong and gives nothing on bad arguments.
-std::optional<FileArgs> ParseFileArgs(const std::vector<std::string_view>& args) {
-  FileArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--set") {
-      if (i + 1 >= args.size()) {
-        std::cerr << "sparkhollow-levels: --set needs a set name\n";
-        return std::nullopt;
-      }
-      parsed.set = DifficultiesFromName(args[++i]);
-      if (!parsed.set) {
-        std::cerr << "sparkhollow-levels: unknown set '" << args[i] << "'\n";
-        return std::nullopt;
-      }
-    } else if (parsed.file.empty() && !args[i].starts_with("--")) {
-      parsed.file = std::string(args[i]);
-    } else {
-      std::cerr << "sparkhollow-levels: unexpected argument '" << args[i] << "'\n";
-      return std::nullopt;
-    }
+std::optional<long long> ParseNumber(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  long long value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
   }
-  if (parsed.file.empty()) {
-    std::cerr << "sparkhollow-levels: a level FILE is needed\n";
-    return std::nullopt;
-  }
-  return parsed;
+  return value;
 }
 
-// Loads FILE for show and power; prints the reader's error and gives false when it fails.
-bool Load(const FileArgs& args) {
-  const Difficulties set = tools::SetForFile(args.file, args.set);
-  const LevelReadResult result = tools::LoadLevelFile(args.file, set);
+std::optional<Args> ParseArgs(const std::vector<std::string_view>& words) {
+  Args args;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= words.size()) {
+        std::cerr << "sparkhollow-levels: " << word << " needs a value\n";
+        return std::nullopt;
+      }
+      return words[++i];
+    };
+    const auto number = [&](std::optional<long long>& into) {
+      const auto text = value();
+      if (!text) return false;
+      into = ParseNumber(*text);
+      if (!into)
+        std::cerr << "sparkhollow-levels: " << word << " takes a whole number, not '" << *text
+                  << "'\n";
+      return into.has_value();
+    };
+    if (word == "--set" || word == "--out") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      (word == "--set" ? args.set : args.out) = std::string(*text);
+    } else if (word == "--count" || word == "--seed" || word == "--max") {
+      if (!number(word == "--count" ? args.count : word == "--seed" ? args.seed : args.max))
+        return std::nullopt;
+    } else if (word == "--scrambled") {
+      args.scrambled = true;
+    } else if (word.starts_with("--")) {
+      std::cerr << "sparkhollow-levels: unknown option '" << word << "'\n";
+      return std::nullopt;
+    } else {
+      args.positional.emplace_back(word);
+    }
+  }
+  return args;
+}
+
+// The set named by --set, if any; false after printing the error when the name is unknown.
+bool NamedSet(const Args& args, std::optional<Difficulties>& set) {
+  if (!args.set) return true;
+  set = DifficultiesFromName(*args.set);
+  if (!set) std::cerr << "sparkhollow-levels: unknown set '" << *args.set << "'\n";
+  return set.has_value();
+}
+
+// Loads the one FILE argument onto the board; prints why when it cannot.
+bool LoadFileArg(const Args& args, Difficulties& set) {
+  if (args.positional.size() != 1) {
+    std::cerr << "sparkhollow-levels: give exactly one level FILE\n";
+    return false;
+  }
+  std::optional<Difficulties> named;
+  if (!NamedSet(args, named)) return false;
+  set = SetForFile(args.positional[0], named);
+  const LevelReadResult result = LoadLevelFile(args.positional[0], set);
   if (!result.Loaded()) {
     std::cerr << "sparkhollow-levels: " << result.error << "\n";
     return false;
@@ -69,35 +132,158 @@ bool Load(const FileArgs& args) {
   return true;
 }
 
-int Show(const std::vector<std::string_view>& args) {
-  const std::optional<FileArgs> parsed = ParseFileArgs(args);
-  if (!parsed) return 2;
-  if (!Load(*parsed)) return 1;
-  std::cout << tools::DescribeBoard();
+std::filesystem::path LevelsDir(const Args& args) {
+  if (!args.positional.empty()) return args.positional[0];
+  return SPARKHOLLOW_SHIPPED_LEVELS;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+int Show(const Args& args) {
+  Difficulties set;
+  if (!LoadFileArg(args, set)) return 1;
+  std::cout << DescribeBoard();
   return 0;
 }
 
-int Power(const std::vector<std::string_view>& args) {
-  const std::optional<FileArgs> parsed = ParseFileArgs(args);
-  if (!parsed) return 2;
-  if (!Load(*parsed)) return 1;
+int Power(const Args& args) {
+  Difficulties set;
+  if (!LoadFileArg(args, set)) return 1;
   GameBoard::PropagatePower();
   std::cout << PowerMap();
+  return 0;
+}
+
+int Solve(const Args& args) {
+  Difficulties set;
+  if (!LoadFileArg(args, set)) return 3;
+  const int limit = static_cast<int>(std::max(1LL, args.max.value_or(2)));
+  Solver solver(Puzzle::FromBoard());
+  const Solver::Count count = solver.CountSolutions(limit);
+  std::cout << "solutions: " << count.solutions << (count.solutions >= limit ? " (or more)" : "")
+            << "\n";
+  if (count.solutions > 0) std::cout << count.first.LevelText();
+  return count.solutions == 1 ? 0 : count.solutions == 0 ? 1 : 2;
+}
+
+int Check(const Args& args) {
+  const auto start = std::chrono::steady_clock::now();
+  const CheckReport report = LevelCheck::CheckFolder(LevelsDir(args));
+  for (const std::string& problem : report.folderProblems) std::cout << problem << "\n";
+  int deduced = 0;
+  for (const LevelReport& level : report.levels) {
+    deduced += level.deductionSolves ? 1 : 0;
+    if (level.problems.empty()) continue;
+    std::cout << level.file << ": " << level.problems.front();
+    if (level.problems.size() > 1) std::cout << " (and " << level.problems.size() - 1 << " more)";
+    std::cout << "\n";
+  }
+  std::printf(
+      "checked %zu levels: %d failing, %zu folder problems; deduction alone solves %d of %zu; %.0f "
+      "ms\n",
+      report.levels.size(), report.failing, report.folderProblems.size(), deduced,
+      report.levels.size(), MillisecondsSince(start));
+  return report.Passed() ? 0 : 1;
+}
+
+bool WriteSet(Difficulties set, int count, std::uint64_t seed, const std::filesystem::path& out) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<MadeLevel> levels;
+  try {
+    levels = LevelSetMaker::Make(set, count, seed);
+  } catch (const std::exception& error) {
+    std::cerr << "sparkhollow-levels: " << error.what() << "\n";
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const std::filesystem::path file =
+        out / (LevelId{set, static_cast<int>(i) + 1}.ToString() + ".txt");
+    std::ofstream stream(file, std::ios::binary);
+    stream << levels[i].puzzle.LevelText();
+    if (!stream) {
+      std::cerr << "sparkhollow-levels: cannot write " << file.generic_string() << "\n";
+      return false;
+    }
+  }
+  std::printf("%-12s %4d levels in %7.1f ms (%.2f ms a level) -> %s\n",
+              std::string(DifficultiesName(set)).c_str(), count, MillisecondsSince(start),
+              MillisecondsSince(start) / count, out.generic_string().c_str());
+  return true;
+}
+
+int Generate(const Args& args) {
+  if (!args.set || !args.out || !args.positional.empty()) {
+    std::cerr << "sparkhollow-levels: generate needs --set NAME (or all) and --out DIR\n";
+    return kBadArguments;
+  }
+  const std::uint64_t seed = static_cast<std::uint64_t>(args.seed.value_or(1));
+  if (*args.set == "all") {
+    for (const LevelSet& set : AllLevelSets()) {
+      const int count = static_cast<int>(args.count.value_or(set.levelCount));
+      if (!WriteSet(set.value, count, seed, std::filesystem::path(*args.out) / set.name)) return 1;
+    }
+    return 0;
+  }
+  std::optional<Difficulties> set;
+  if (!NamedSet(args, set)) return kBadArguments;
+  const int count = static_cast<int>(args.count.value_or(LevelSetOf(*set).levelCount));
+  if (count < 1) {
+    std::cerr << "sparkhollow-levels: --count must be at least 1\n";
+    return kBadArguments;
+  }
+  return WriteSet(*set, count, seed, *args.out) ? 0 : 1;
+}
+
+int Stats(const Args& args) {
+  const std::vector<SetStats> stats = MeasureSets(LevelsDir(args));
+  if (stats.empty()) {
+    std::cerr << "sparkhollow-levels: no levels found below " << LevelsDir(args).generic_string()
+              << "\n";
+    return 1;
+  }
+  std::cout << FormatStats(stats);
+  return 0;
+}
+
+int Render(const Args& args) {
+  Difficulties set;
+  if (!LoadFileArg(args, set)) return 1;
+  std::string title = std::filesystem::path(args.positional[0]).filename().string();
+  if (args.scrambled) {
+    // As the game first draws an unsolved level.
+    PortableRandom random(1);
+    ScrambleBoard(random);
+    title += " (first scramble)";
+  }
+  GameBoard::PropagatePower();
+  std::cout << RenderBoardSvg(title);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  std::vector<std::string_view> words(argv + 1, argv + argc);
+  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     std::cout << kUsage;
-    return args.empty() ? 2 : 0;
+    return words.empty() ? kBadArguments : 0;
   }
-  const std::string_view command = args[0];
-  args.erase(args.begin());
-  if (command == "show") return Show(args);
-  if (command == "power") return Power(args);
+  const std::string_view command = words[0];
+  words.erase(words.begin());
+  const std::optional<Args> args = ParseArgs(words);
+  if (!args) return kBadArguments;
+  if (command == "show") return Show(*args);
+  if (command == "power") return Power(*args);
+  if (command == "solve") return Solve(*args);
+  if (command == "check") return Check(*args);
+  if (command == "generate") return Generate(*args);
+  if (command == "stats") return Stats(*args);
+  if (command == "render") return Render(*args);
   std::cerr << "sparkhollow-levels: unknown command '" << command << "'\n\n" << kUsage;
-  return 2;
+  return kBadArguments;
 }

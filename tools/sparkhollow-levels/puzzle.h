@@ -20,7 +20,7 @@ struct Puzzle {
   int size = 0;
   bool wraps = false;
   std::vector<PieceKind> kinds;
-  std::vector<SideMask> sides;  // open sides in the solution
+  std::vector<SideMask> sides;        // open sides in the solution
   std::vector<std::uint8_t> pairing;  // crosses only
 
   // An empty puzzle for the set, every square empty.

@@ -43,10 +43,11 @@ Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount(
       n = 2;
     } else if (kind != PieceKind::Empty) {
       SideMask turned = kind == PieceKind::House || kind == PieceKind::Station ? puzzle.sides[at]
-                                                                                : BaseSides(kind);
+                                                                               : BaseSides(kind);
       for (int turns = 0; turns < 4; ++turns) {
         bool seen = false;
-        for (int i = 0; i < n; ++i) seen = seen || orientations_[at][static_cast<std::size_t>(i)] == turned;
+        for (int i = 0; i < n; ++i)
+          seen = seen || orientations_[at][static_cast<std::size_t>(i)] == turned;
         if (!seen) orientations_[at][static_cast<std::size_t>(n++)] = turned;
         turned = TurnCounterClockwise(turned);
       }
@@ -79,11 +80,12 @@ Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount(
     std::uint8_t domain = static_cast<std::uint8_t>((1u << orientationCount_[at]) - 1);
     for (int side = 0; side < 4; ++side) {
       const int next = neighbours_[at][static_cast<std::size_t>(side)];
-      const bool closed =
-          next < 0 || puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::Empty ||
-          (puzzle.kinds[at] == PieceKind::House &&
-           puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::House);
-      if (closed) domain &= static_cast<std::uint8_t>(~opensSide_[at][static_cast<std::size_t>(side)]);
+      const bool closed = next < 0 ||
+                          puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::Empty ||
+                          (puzzle.kinds[at] == PieceKind::House &&
+                           puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::House);
+      if (closed)
+        domain &= static_cast<std::uint8_t>(~opensSide_[at][static_cast<std::size_t>(side)]);
     }
     start_[at] = domain;
   }
@@ -109,7 +111,8 @@ bool Solver::Propagate(Domains& domains, std::vector<int>& queue, std::vector<in
       if (next < 0) continue;
       const auto nextAt = static_cast<std::size_t>(next);
       if (orientationCount_[nextAt] == 0) continue;
-      const std::uint8_t opening = opensSide_[nextAt][static_cast<std::size_t>(OppositeIndex(side))];
+      const std::uint8_t opening =
+          opensSide_[nextAt][static_cast<std::size_t>(OppositeIndex(side))];
       std::uint8_t allowed = 0xF;
       if (all & kSideBits[side]) {
         allowed = opening;
@@ -302,7 +305,8 @@ Puzzle Solver::Solution(const Domains& domains) const {
     if (orientationCount_[at] == 0) continue;
     const int orientation = OnlyOrientation(domains[at]);
     solution.sides[at] = SidesOf(cell, orientation);
-    if (solution.kinds[at] == PieceKind::Cross) solution.pairing[at] = static_cast<std::uint8_t>(orientation);
+    if (solution.kinds[at] == PieceKind::Cross)
+      solution.pairing[at] = static_cast<std::uint8_t>(orientation);
   }
   return solution;
 }

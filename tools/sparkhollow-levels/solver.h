@@ -20,17 +20,17 @@ class Solver {
  public:
   // How far deduction alone got.
   struct Deduction {
-    bool solved = false;  // every square settled without guessing
-    bool contradiction = false;  // the puzzle has no strict solution at all
-    int sweeps = 0;  // rounds of trial deductions needed
-    int trialEliminations = 0;  // orientations ruled out by looking one square ahead
+    bool solved = false;          // every square settled without guessing
+    bool contradiction = false;   // the puzzle has no strict solution at all
+    int sweeps = 0;               // rounds of trial deductions needed
+    int trialEliminations = 0;    // orientations ruled out by looking one square ahead
     std::vector<int> unresolved;  // squares deduction could not settle
   };
 
   // A count of strict solutions, up to a limit, with the first one found.
   struct Count {
     int solutions = 0;
-    Puzzle first;  // valid when solutions > 0
+    Puzzle first;         // valid when solutions > 0
     long long nodes = 0;  // search positions visited
   };
 
@@ -60,12 +60,12 @@ class Solver {
 
   Puzzle puzzle_;
   int cells_ = 0;
-  std::vector<std::array<int, 4>> neighbours_;  // by side index: up, right, down, left
+  std::vector<std::array<int, 4>> neighbours_;         // by side index: up, right, down, left
   std::vector<std::array<SideMask, 4>> orientations_;  // open sides of each orientation
   std::vector<std::uint8_t> orientationCount_;
   std::vector<std::array<std::uint8_t, 4>> opensSide_;  // orientations opening each side
-  std::vector<std::array<SideMask, 16>> anyOpen_;  // sides some orientation of a domain opens
-  std::vector<std::array<SideMask, 16>> allOpen_;  // sides every orientation of a domain opens
+  std::vector<std::array<SideMask, 16>> anyOpen_;       // sides some orientation of a domain opens
+  std::vector<std::array<SideMask, 16>> allOpen_;       // sides every orientation of a domain opens
   Domains start_;
 };
 
