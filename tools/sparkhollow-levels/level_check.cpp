@@ -16,7 +16,8 @@
 namespace sparkhollow::tools {
 
 const int kTutorialAngles[5][5] = {
-    {0, 270, 180, 0, 0}, {0, 90, 0, 0, 0}, {0, 270, 0, 0, 180}, {0, 0, 180, 0, 90}, {0, 0, 0, 0, 90},
+    {0, 270, 180, 0, 0}, {0, 90, 0, 0, 0}, {0, 270, 0, 0, 180},
+    {0, 0, 180, 0, 90},  {0, 0, 0, 0, 90},
 };
 
 namespace {
@@ -32,13 +33,15 @@ std::string ReadWhole(const std::filesystem::path& file) {
 std::vector<std::string> TextProblems(const std::filesystem::path& file, Difficulties set) {
   const std::string text = ReadWhole(file);
   std::vector<std::string> problems;
-  const std::string layout = LevelReader::LayoutError(text, LevelSetOf(set).boardSize, file.filename().string());
+  const std::string layout =
+      LevelReader::LayoutError(text, LevelSetOf(set).boardSize, file.filename().string());
   if (!layout.empty()) problems.push_back(layout);
   for (const LevelTextLine& line : LevelReader::SplitLines(text)) {
     if (line.text.empty()) continue;
     for (const std::string_view token : LevelReader::SplitTokens(line.text)) {
       if (!token.empty() && !LevelReader::IsKnownToken(token)) {
-        problems.push_back("line " + std::to_string(line.number) + ": unknown token '" + std::string(token) + "'");
+        problems.push_back("line " + std::to_string(line.number) + ": unknown token '" +
+                           std::string(token) + "'");
       }
     }
   }
@@ -112,12 +115,15 @@ LevelReport LevelCheck::CheckTutorial(const std::filesystem::path& file) {
   const int powered = GameBoard::PoweredHouseCount();
   Node* center = at(2, 2);
   const int tapped = (center->Angle + 90) % 360;
-  if (tapped != kTutorialAngles[2][2] % 360) report.problems.push_back("cell 33 is not one tap from solved");
+  if (tapped != kTutorialAngles[2][2] % 360)
+    report.problems.push_back("cell 33 is not one tap from solved");
   center->Angle = tapped;
   center->SetOuts();
   GameBoard::PropagatePower();
-  if (GameBoard::PoweredHouseCount() <= powered) report.problems.push_back("the tap on 33 lights no house");
-  if (GameBoard::PoweredHouseCount() == GameBoard::HostCount) report.problems.push_back("the tap on 33 alone solves it");
+  if (GameBoard::PoweredHouseCount() <= powered)
+    report.problems.push_back("the tap on 33 lights no house");
+  if (GameBoard::PoweredHouseCount() == GameBoard::HostCount)
+    report.problems.push_back("the tap on 33 alone solves it");
 
   // Cell 32 starts away from its solved angle, so the free hint has work to do.
   Node* hinted = at(2, 1);
@@ -152,8 +158,11 @@ LevelReport LevelCheck::CheckTutorial(const std::filesystem::path& file) {
   Append(report.problems, LevelRules::StrictSolution());
   const Puzzle solution = Puzzle::FromBoard();
   Append(report.problems, LevelRules::PackRules(solution));
-  if (Solver(solution).CountSolutions(2).solutions != 1) report.problems.push_back("more than one strict solution");
-  if (taps > 8) report.problems.push_back("the tutorial needs " + std::to_string(taps) + " taps, too many for a first level");
+  if (Solver(solution).CountSolutions(2).solutions != 1)
+    report.problems.push_back("more than one strict solution");
+  if (taps > 8)
+    report.problems.push_back("the tutorial needs " + std::to_string(taps) +
+                              " taps, too many for a first level");
   report.deductionSolves = true;
   return report;
 }
@@ -170,7 +179,8 @@ CheckReport LevelCheck::CheckFolder(const std::filesystem::path& levelsDir) {
     setNames.insert(std::string(set.name));
     const std::filesystem::path folder = levelsDir / set.name;
     std::set<std::string> expected;
-    for (int n = 1; n <= set.levelCount; ++n) expected.insert(LevelId{set.value, n}.ToString() + ".txt");
+    for (int n = 1; n <= set.levelCount; ++n)
+      expected.insert(LevelId{set.value, n}.ToString() + ".txt");
     const bool isTutorialSet = set.value == Difficulties::Easy;
     if (isTutorialSet) expected.insert("1-0.txt");
     std::set<std::string> present;
@@ -180,10 +190,12 @@ CheckReport LevelCheck::CheckFolder(const std::filesystem::path& levelsDir) {
       }
     }
     for (const std::string& name : expected) {
-      if (!present.count(name)) report.folderProblems.push_back(std::string(set.name) + "/" + name + ": missing");
+      if (!present.count(name))
+        report.folderProblems.push_back(std::string(set.name) + "/" + name + ": missing");
     }
     for (const std::string& name : present) {
-      if (!expected.count(name)) report.folderProblems.push_back(std::string(set.name) + "/" + name + ": unexpected file");
+      if (!expected.count(name))
+        report.folderProblems.push_back(std::string(set.name) + "/" + name + ": unexpected file");
     }
     for (int n = 1; n <= set.levelCount; ++n) {
       const std::string name = LevelId{set.value, n}.ToString() + ".txt";

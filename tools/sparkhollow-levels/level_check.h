@@ -18,7 +18,7 @@ struct LevelReport {
 
 // The whole check of a folder of level sets.
 struct CheckReport {
-  std::vector<LevelReport> levels;  // every level looked at, failing or not
+  std::vector<LevelReport> levels;          // every level looked at, failing or not
   std::vector<std::string> folderProblems;  // missing or unexpected files and folders
   int failing = 0;
 

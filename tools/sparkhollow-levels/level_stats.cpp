@@ -51,7 +51,8 @@ std::vector<SetStats> MeasureSets(const std::filesystem::path& levelsDir) {
   for (const LevelSet& set : AllLevelSets()) {
     std::vector<double> number, elements, houses, crosses, empties, crossings, multi, difficulty;
     for (int n = 1; n <= set.levelCount; ++n) {
-      const std::filesystem::path file = levelsDir / set.name / (LevelId{set.value, n}.ToString() + ".txt");
+      const std::filesystem::path file =
+          levelsDir / set.name / (LevelId{set.value, n}.ToString() + ".txt");
       if (!LoadLevelFile(file, set.value).Loaded()) continue;
       const Puzzle puzzle = Puzzle::FromBoard();
       const Solver::Deduction deduction = Solver(puzzle).Deduce();
@@ -84,7 +85,8 @@ std::vector<SetStats> MeasureSets(const std::filesystem::path& levelsDir) {
 
 std::string FormatStats(const std::vector<SetStats>& stats) {
   std::string out =
-      "set          levels  elements      houses      crosses    empty       edge-cross  multi-port  "
+      "set          levels  elements      houses      crosses    empty       edge-cross  "
+      "multi-port  "
       "difficulty     r(diff) r(elem)\n";
   const auto spread = [](const Spread& s) {
     char text[32];
@@ -93,11 +95,12 @@ std::string FormatStats(const std::vector<SetStats>& stats) {
   };
   for (const SetStats& s : stats) {
     char line[320];
-    std::snprintf(line, sizeof line, "%-12s %6d  %-12s %-11s %-10s %-11s %-11s %-11s %-14s %7.2f %7.2f\n",
-                  std::string(DifficultiesName(s.set)).c_str(), s.levels, spread(s.elements).c_str(),
-                  spread(s.houses).c_str(), spread(s.crosses).c_str(), spread(s.empties).c_str(),
-                  spread(s.edgeCrossings).c_str(), spread(s.multiPortHouses).c_str(),
-                  spread(s.difficulty).c_str(), s.difficultyByNumber, s.elementsByNumber);
+    std::snprintf(
+        line, sizeof line, "%-12s %6d  %-12s %-11s %-10s %-11s %-11s %-11s %-14s %7.2f %7.2f\n",
+        std::string(DifficultiesName(s.set)).c_str(), s.levels, spread(s.elements).c_str(),
+        spread(s.houses).c_str(), spread(s.crosses).c_str(), spread(s.empties).c_str(),
+        spread(s.edgeCrossings).c_str(), spread(s.multiPortHouses).c_str(),
+        spread(s.difficulty).c_str(), s.difficultyByNumber, s.elementsByNumber);
     out += line;
   }
   out += "(min-max mean; r: correlation with the level number)\n";

@@ -21,7 +21,7 @@ struct SetStats {
   int levels = 0;
   Spread elements, houses, crosses, empties, edgeCrossings, multiPortHouses, difficulty;
   double difficultyByNumber = 0;  // correlation of the difficulty measure with the level number
-  double elementsByNumber = 0;  // the same for the element count
+  double elementsByNumber = 0;    // the same for the element count
 };
 
 // Measures the level sets found below `levelsDir` (one folder per set).

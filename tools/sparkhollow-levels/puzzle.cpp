@@ -1,5 +1,7 @@
 #include "puzzle.h"
 
+#include <array>
+
 #include "board/game_board.h"
 #include "board/level_writer.h"
 
@@ -86,32 +88,65 @@ Puzzle Puzzle::FromBoard() {
   return puzzle;
 }
 
-int Puzzle::Neighbour(int cell, SideMask side) const {
-  int row = cell / size;
-  int column = cell % size;
+namespace {
+
+// The neighbour of every square on every side, for one board size and edge rule; -1 off the
+// board. Made once per kind of board: the solver and generator ask for neighbours all the time.
+using NeighbourTable = std::vector<std::array<int, 4>>;
+
+NeighbourTable MakeNeighbourTable(int size, bool wraps) {
+  NeighbourTable table(static_cast<std::size_t>(size * size));
+  constexpr int kRowStep[4] = {-1, 0, 1, 0};  // up, right, down, left
+  constexpr int kColumnStep[4] = {0, 1, 0, -1};
+  for (int cell = 0; cell < size * size; ++cell) {
+    for (int side = 0; side < 4; ++side) {
+      int row = cell / size + kRowStep[side];
+      int column = cell % size + kColumnStep[side];
+      if (wraps) {
+        row = (row + size) % size;
+        column = (column + size) % size;
+      }
+      const bool inside = row >= 0 && column >= 0 && row < size && column < size;
+      table[static_cast<std::size_t>(cell)][static_cast<std::size_t>(side)] =
+          inside ? row * size + column : -1;
+    }
+  }
+  return table;
+}
+
+const NeighbourTable& NeighboursOf(int size, bool wraps) {
+  static const std::array<NeighbourTable, 20> tables = [] {
+    std::array<NeighbourTable, 20> all;
+    for (int size = 1; size < 10; ++size) {
+      all[static_cast<std::size_t>(2 * size)] = MakeNeighbourTable(size, false);
+      all[static_cast<std::size_t>(2 * size + 1)] = MakeNeighbourTable(size, true);
+    }
+    return all;
+  }();
+  return tables[static_cast<std::size_t>(2 * size + (wraps ? 1 : 0))];
+}
+
+int SideIndex(SideMask side) {
   switch (side) {
     case kUp:
-      --row;
-      break;
-    case kDown:
-      ++row;
-      break;
-    case kLeft:
-      --column;
-      break;
+      return 0;
     case kRight:
-      ++column;
-      break;
+      return 1;
+    case kDown:
+      return 2;
+    case kLeft:
+      return 3;
     default:
       return -1;
   }
-  if (wraps) {
-    row = (row + size) % size;
-    column = (column + size) % size;
-  } else if (row < 0 || column < 0 || row >= size || column >= size) {
-    return -1;
-  }
-  return row * size + column;
+}
+
+}  // namespace
+
+int Puzzle::Neighbour(int cell, SideMask side) const {
+  const int index = SideIndex(side);
+  if (index < 0 || size < 1 || size > 9) return -1;
+  return NeighboursOf(size, wraps)[static_cast<std::size_t>(cell)][static_cast<std::size_t>(index)];
 }
 
 bool Puzzle::CrossesEdge(int cell, SideMask side) const {

@@ -18,101 +18,106 @@ bool Conducts(PieceKind kind) {
          kind == PieceKind::Cross;
 }
 
+// The orientation tables of every mask of open sides (index 0 to 15) and of the cross
+// (index 16), made once.
+const std::array<Solver::Orientations, 17>& OrientationTables() {
+  static const std::array<Solver::Orientations, 17> tables = [] {
+    std::array<Solver::Orientations, 17> all{};
+    for (int index = 0; index < 17; ++index) {
+      Solver::Orientations& o = all[static_cast<std::size_t>(index)];
+      if (index == 16) {
+        // Both pairings of a cross open every side; which corners they join is what differs.
+        o.count = 2;
+        o.sides[0] = o.sides[1] = 0xF;
+      } else {
+        SideMask turned = static_cast<SideMask>(index);
+        for (int turns = 0; turns < 4; ++turns) {
+          bool seen = false;
+          for (int i = 0; i < o.count; ++i)
+            seen = seen || o.sides[static_cast<std::size_t>(i)] == turned;
+          if (!seen) o.sides[static_cast<std::size_t>(o.count++)] = turned;
+          turned = TurnCounterClockwise(turned);
+        }
+      }
+      for (int side = 0; side < 4; ++side) {
+        for (int i = 0; i < o.count; ++i) {
+          if (o.sides[static_cast<std::size_t>(i)] & kSideBits[side])
+            o.opening[static_cast<std::size_t>(side)] |= static_cast<std::uint8_t>(1u << i);
+        }
+      }
+      for (int domain = 1; domain < 16; ++domain) {
+        SideMask any = 0;
+        SideMask every = 0xF;
+        for (int i = 0; i < o.count; ++i) {
+          if (!(domain & (1 << i))) continue;
+          any |= o.sides[static_cast<std::size_t>(i)];
+          every &= o.sides[static_cast<std::size_t>(i)];
+        }
+        o.anyOpen[static_cast<std::size_t>(domain)] = any;
+        o.allOpen[static_cast<std::size_t>(domain)] = any == 0 ? 0 : every;
+      }
+    }
+    return all;
+  }();
+  return tables;
+}
+
 }  // namespace
 
 Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount()) {
-  const auto count = static_cast<std::size_t>(cells_);
-  neighbours_.resize(count);
-  orientations_.resize(count);
-  orientationCount_.assign(count, 0);
-  opensSide_.resize(count);
-  anyOpen_.resize(count);
-  allOpen_.resize(count);
-  start_.assign(count, 0);
-
+  const auto& tables = OrientationTables();
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
     for (int side = 0; side < 4; ++side) {
       neighbours_[at][static_cast<std::size_t>(side)] = puzzle.Neighbour(cell, kSideBits[side]);
     }
     const PieceKind kind = puzzle.kinds[at];
-    int n = 0;
-    if (kind == PieceKind::Cross) {
-      // Both pairings open every side; which corners they join is what differs.
-      orientations_[at][0] = orientations_[at][1] = 0xF;
-      n = 2;
-    } else if (kind != PieceKind::Empty) {
-      SideMask turned = kind == PieceKind::House || kind == PieceKind::Station ? puzzle.sides[at]
-                                                                               : BaseSides(kind);
-      for (int turns = 0; turns < 4; ++turns) {
-        bool seen = false;
-        for (int i = 0; i < n; ++i)
-          seen = seen || orientations_[at][static_cast<std::size_t>(i)] == turned;
-        if (!seen) orientations_[at][static_cast<std::size_t>(n++)] = turned;
-        turned = TurnCounterClockwise(turned);
-      }
-    }
-    orientationCount_[at] = static_cast<std::uint8_t>(n);
-    for (int side = 0; side < 4; ++side) {
-      std::uint8_t opening = 0;
-      for (int o = 0; o < n; ++o) {
-        if (orientations_[at][static_cast<std::size_t>(o)] & kSideBits[side]) opening |= 1u << o;
-      }
-      opensSide_[at][static_cast<std::size_t>(side)] = opening;
-    }
-    for (int domain = 0; domain < 16; ++domain) {
-      SideMask any = 0;
-      SideMask all = 0xF;
-      for (int o = 0; o < n; ++o) {
-        if (!(domain & (1 << o))) continue;
-        any |= orientations_[at][static_cast<std::size_t>(o)];
-        all &= orientations_[at][static_cast<std::size_t>(o)];
-      }
-      anyOpen_[at][static_cast<std::size_t>(domain)] = any;
-      allOpen_[at][static_cast<std::size_t>(domain)] = domain == 0 ? 0 : all;
-    }
+    if (kind == PieceKind::Empty) continue;
+    const std::size_t index = kind == PieceKind::Cross ? 16
+                              : kind == PieceKind::House || kind == PieceKind::Station
+                                  ? puzzle.sides[at]
+                                  : BaseSides(kind);
+    turns_[at] = &tables[index];
   }
 
   // Sides that can never open: off the board, into an empty square, between two houses.
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    if (puzzle.kinds[at] == PieceKind::Empty) continue;
-    std::uint8_t domain = static_cast<std::uint8_t>((1u << orientationCount_[at]) - 1);
+    if (turns_[at] == nullptr) continue;
+    auto domain = static_cast<std::uint8_t>((1u << turns_[at]->count) - 1);
     for (int side = 0; side < 4; ++side) {
       const int next = neighbours_[at][static_cast<std::size_t>(side)];
-      const bool closed = next < 0 ||
-                          puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::Empty ||
+      const bool closed = next < 0 || turns_[static_cast<std::size_t>(next)] == nullptr ||
                           (puzzle.kinds[at] == PieceKind::House &&
                            puzzle.kinds[static_cast<std::size_t>(next)] == PieceKind::House);
       if (closed)
-        domain &= static_cast<std::uint8_t>(~opensSide_[at][static_cast<std::size_t>(side)]);
+        domain &= static_cast<std::uint8_t>(~turns_[at]->opening[static_cast<std::size_t>(side)]);
     }
     start_[at] = domain;
   }
-}
-
-SideMask Solver::SidesOf(int cell, int orientation) const {
-  return orientations_[static_cast<std::size_t>(cell)][static_cast<std::size_t>(orientation)];
+  changed_.reserve(static_cast<std::size_t>(4 * kMaxCells));
+  stack_.reserve(static_cast<std::size_t>(2 * kMaxCells));
 }
 
 // ---- Local consistency --------------------------------------------------------
 
-bool Solver::Propagate(Domains& domains, std::vector<int>& queue, std::vector<int>& changed) const {
-  changed.insert(changed.end(), queue.begin(), queue.end());
+bool Solver::Propagate(Domains& domains, std::vector<int>& queue) const {
+  changed_.insert(changed_.end(), queue.begin(), queue.end());
   while (!queue.empty()) {
     const int cell = queue.back();
     queue.pop_back();
     const auto at = static_cast<std::size_t>(cell);
-    const std::uint8_t domain = domains[at];
-    const SideMask any = anyOpen_[at][domain];
-    const SideMask all = allOpen_[at][domain];
+    const Orientations& turns = *turns_[at];
+    const SideMask any = turns.anyOpen[domains[at]];
+    const SideMask all = turns.allOpen[domains[at]];
     for (int side = 0; side < 4; ++side) {
       const int next = neighbours_[at][static_cast<std::size_t>(side)];
       if (next < 0) continue;
       const auto nextAt = static_cast<std::size_t>(next);
-      if (orientationCount_[nextAt] == 0) continue;
+      const Orientations* nextTurns = turns_[nextAt];
+      if (nextTurns == nullptr) continue;
       const std::uint8_t opening =
-          opensSide_[nextAt][static_cast<std::size_t>(OppositeIndex(side))];
+          nextTurns->opening[static_cast<std::size_t>(OppositeIndex(side))];
       std::uint8_t allowed = 0xF;
       if (all & kSideBits[side]) {
         allowed = opening;
@@ -124,7 +129,7 @@ bool Solver::Propagate(Domains& domains, std::vector<int>& queue, std::vector<in
       if (narrowed == 0) return false;
       domains[nextAt] = narrowed;
       queue.push_back(next);
-      changed.push_back(next);
+      changed_.push_back(next);
     }
   }
   return true;
@@ -134,97 +139,104 @@ bool Solver::Propagate(Domains& domains, std::vector<int>& queue, std::vector<in
 //
 // A group is a set of settled pieces (and cross channels) joined by open sides. Power never
 // passes through a house or a station, so a group is lit exactly when it touches a station. A
-// settled group that is closed on every side and touches none can never be lit.
+// settled group that is closed on every side and touches none can never be lit. A group can only
+// have become dead through a square whose orientations just changed, so only those are looked at.
 
-bool Solver::HasDeadGroup(const Domains& domains, const std::vector<int>& seeds) const {
-  // Two channels per square: bit 0 the piece (or a cross's first channel), bit 1 the second.
-  std::vector<std::uint8_t> visited(static_cast<std::size_t>(cells_), 0);
-  std::vector<std::pair<int, int>> stack;
-  for (const int start : seeds) {
+bool Solver::HasDeadGroup(const Domains& domains) const {
+  // Which walk reached each unit (a piece, or one channel of a cross: unit 1 is a cross's second
+  // channel). Every walk before the current one ended in a lit or open group, so reaching a unit
+  // an earlier walk reached means the current group is not dead either.
+  std::array<std::array<std::uint16_t, 2>, kMaxCells> walkOf{};
+  std::uint16_t walk = 0;
+  for (const int start : changed_) {
     const auto startAt = static_cast<std::size_t>(start);
     if (!Conducts(puzzle_.kinds[startAt]) || !IsSingle(domains[startAt])) continue;
     const int channels = puzzle_.kinds[startAt] == PieceKind::Cross ? 2 : 1;
     for (int channel = 0; channel < channels; ++channel) {
-      if (visited[startAt] & (1u << channel)) continue;
-      visited[startAt] |= static_cast<std::uint8_t>(1u << channel);
-      stack.assign(1, {start, channel});
-      bool lit = false;
-      bool open = false;
-      while (!stack.empty()) {
-        const auto [cell, unit] = stack.back();
-        stack.pop_back();
+      if (walkOf[startAt][static_cast<std::size_t>(channel)] != 0) continue;
+      ++walk;
+      walkOf[startAt][static_cast<std::size_t>(channel)] = walk;
+      stack_.assign(1, {start, channel});
+      bool alive = false;
+      while (!stack_.empty() && !alive) {
+        const auto [cell, unit] = stack_.back();
+        stack_.pop_back();
         const auto at = static_cast<std::size_t>(cell);
         const int orientation = OnlyOrientation(domains[at]);
         const SideMask sides = puzzle_.kinds[at] == PieceKind::Cross
                                    ? CrossChannelSides(static_cast<std::uint8_t>(orientation), unit)
-                                   : SidesOf(cell, orientation);
-        for (int side = 0; side < 4; ++side) {
+                                   : turns_[at]->sides[static_cast<std::size_t>(orientation)];
+        for (int side = 0; side < 4 && !alive; ++side) {
           if (!(sides & kSideBits[side])) continue;
           const int next = neighbours_[at][static_cast<std::size_t>(side)];
+          if (next < 0) continue;
           const auto nextAt = static_cast<std::size_t>(next);
           const PieceKind kind = puzzle_.kinds[nextAt];
-          if (kind == PieceKind::Station) {
-            lit = true;
-            continue;
-          }
           if (kind == PieceKind::House) continue;
-          if (!IsSingle(domains[nextAt])) {
-            open = true;
+          // A station lights the group; an unsettled neighbour leaves it open.
+          if (kind == PieceKind::Station || !IsSingle(domains[nextAt])) {
+            alive = true;
             continue;
           }
-          int nextUnit = 0;
+          std::size_t nextUnit = 0;
           if (kind == PieceKind::Cross) {
             const auto pairing = static_cast<std::uint8_t>(OnlyOrientation(domains[nextAt]));
             nextUnit = CrossChannelSides(pairing, 0) & kSideBits[OppositeIndex(side)] ? 0 : 1;
           }
-          if (visited[nextAt] & (1u << nextUnit)) continue;
-          visited[nextAt] |= static_cast<std::uint8_t>(1u << nextUnit);
-          stack.emplace_back(next, nextUnit);
+          const std::uint16_t seen = walkOf[nextAt][nextUnit];
+          if (seen == walk) continue;
+          if (seen != 0) {
+            alive = true;
+            continue;
+          }
+          walkOf[nextAt][nextUnit] = walk;
+          stack_.emplace_back(next, static_cast<int>(nextUnit));
         }
       }
-      if (!lit && !open) return true;
+      if (!alive) return true;
     }
   }
   return false;
 }
 
 bool Solver::Settle(Domains& domains, std::vector<int>& queue) const {
-  // A group can only have become dead through a square that changed: only those are seeds.
-  std::vector<int> changed;
-  return Propagate(domains, queue, changed) && !HasDeadGroup(domains, changed);
+  changed_.clear();
+  return Propagate(domains, queue) && !HasDeadGroup(domains);
+}
+
+bool Solver::Start(Domains& domains) const {
+  domains = start_;
+  std::vector<int> queue;
+  for (int cell = 0; cell < cells_; ++cell) {
+    const auto at = static_cast<std::size_t>(cell);
+    if (turns_[at] == nullptr) continue;
+    if (start_[at] == 0) return false;
+    queue.push_back(cell);
+  }
+  return Settle(domains, queue);
 }
 
 // ---- Deduction ----------------------------------------------------------------
 
 Solver::Deduction Solver::Deduce() {
   Deduction result;
-  Domains domains = start_;
-  std::vector<int> queue;
-  for (int cell = 0; cell < cells_; ++cell) {
-    if (orientationCount_[static_cast<std::size_t>(cell)] == 0) continue;
-    if (start_[static_cast<std::size_t>(cell)] == 0) {
-      result.contradiction = true;
-      return result;
-    }
-    queue.push_back(cell);
-  }
-  if (!Settle(domains, queue)) {
+  Domains domains;
+  if (!Start(domains)) {
     result.contradiction = true;
     return result;
   }
-
-  Domains trial;
+  std::vector<int> queue;
   while (true) {
     bool settled = true;
     bool progress = false;
     for (int cell = 0; cell < cells_; ++cell) {
       const auto at = static_cast<std::size_t>(cell);
-      if (orientationCount_[at] == 0 || IsSingle(domains[at])) continue;
+      if (turns_[at] == nullptr || IsSingle(domains[at])) continue;
       settled = false;
-      for (int o = 0; o < orientationCount_[at]; ++o) {
+      for (int o = 0; o < turns_[at]->count; ++o) {
         const auto bit = static_cast<std::uint8_t>(1u << o);
         if (!(domains[at] & bit)) continue;
-        trial = domains;
+        Domains trial = domains;
         trial[at] = bit;
         queue.assign(1, cell);
         if (Settle(trial, queue)) continue;
@@ -248,7 +260,7 @@ Solver::Deduction Solver::Deduce() {
   }
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    if (orientationCount_[at] != 0 && !IsSingle(domains[at])) result.unresolved.push_back(cell);
+    if (turns_[at] != nullptr && !IsSingle(domains[at])) result.unresolved.push_back(cell);
   }
   return result;
 }
@@ -257,25 +269,18 @@ Solver::Deduction Solver::Deduce() {
 
 Solver::Count Solver::CountSolutions(int limit) {
   Count count;
-  Domains domains = start_;
-  std::vector<int> queue;
-  for (int cell = 0; cell < cells_; ++cell) {
-    if (orientationCount_[static_cast<std::size_t>(cell)] == 0) continue;
-    if (start_[static_cast<std::size_t>(cell)] == 0) return count;
-    queue.push_back(cell);
-  }
-  if (!Settle(domains, queue)) return count;
-  Search(std::move(domains), limit, count);
+  Domains domains;
+  if (Start(domains)) Search(domains, limit, count);
   return count;
 }
 
-void Solver::Search(Domains domains, int limit, Count& count) const {
+void Solver::Search(const Domains& domains, int limit, Count& count) const {
   ++count.nodes;
   int branch = -1;
   int fewest = 5;
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    if (orientationCount_[at] == 0 || IsSingle(domains[at])) continue;
+    if (turns_[at] == nullptr || IsSingle(domains[at])) continue;
     const int options = std::popcount(domains[at]);
     if (options < fewest) {
       fewest = options;
@@ -288,13 +293,13 @@ void Solver::Search(Domains domains, int limit, Count& count) const {
   }
   const auto at = static_cast<std::size_t>(branch);
   std::vector<int> queue;
-  for (int o = 0; o < orientationCount_[at] && count.solutions < limit; ++o) {
+  for (int o = 0; o < turns_[at]->count && count.solutions < limit; ++o) {
     const auto bit = static_cast<std::uint8_t>(1u << o);
     if (!(domains[at] & bit)) continue;
     Domains next = domains;
     next[at] = bit;
     queue.assign(1, branch);
-    if (Settle(next, queue)) Search(std::move(next), limit, count);
+    if (Settle(next, queue)) Search(next, limit, count);
   }
 }
 
@@ -302,9 +307,9 @@ Puzzle Solver::Solution(const Domains& domains) const {
   Puzzle solution = puzzle_;
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    if (orientationCount_[at] == 0) continue;
+    if (turns_[at] == nullptr) continue;
     const int orientation = OnlyOrientation(domains[at]);
-    solution.sides[at] = SidesOf(cell, orientation);
+    solution.sides[at] = turns_[at]->sides[static_cast<std::size_t>(orientation)];
     if (solution.kinds[at] == PieceKind::Cross)
       solution.pairing[at] = static_cast<std::uint8_t>(orientation);
   }

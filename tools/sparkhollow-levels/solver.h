@@ -18,6 +18,9 @@ namespace sparkhollow::tools {
 // game lets power leak from one channel to another.
 class Solver {
  public:
+  // The largest board side the solver handles.
+  static constexpr int kMaxSize = 9;
+
   // How far deduction alone got.
   struct Deduction {
     bool solved = false;          // every square settled without guessing
@@ -43,30 +46,35 @@ class Solver {
   // Counts strict solutions up to `limit` by deduction and search.
   Count CountSolutions(int limit);
 
- private:
-  using Domains = std::vector<std::uint8_t>;  // per square: a bit for every orientation left
+  // The distinct ways one kind of square can turn: the sides each orientation opens, and
+  // tables over sets of orientations (a bit each).
+  struct Orientations {
+    int count = 0;
+    std::array<SideMask, 4> sides{};
+    std::array<std::uint8_t, 4> opening{};  // by side index: the orientations opening that side
+    std::array<SideMask, 16> anyOpen{};     // sides some orientation of a set opens
+    std::array<SideMask, 16> allOpen{};     // sides every orientation of a set opens
+  };
 
-  // Narrows the neighbours of every queued square until nothing changes; false on a square with
-  // no orientation left. Every square that changed is added to `changed`.
-  bool Propagate(Domains& domains, std::vector<int>& queue, std::vector<int>& changed) const;
-  // True when a settled group of pieces that includes one of `seeds` can never be lit.
-  bool HasDeadGroup(const Domains& domains, const std::vector<int>& seeds) const;
-  // Propagates and looks for dead groups among the squares that changed.
+ private:
+  static constexpr int kMaxCells = kMaxSize * kMaxSize;
+  using Domains = std::array<std::uint8_t, kMaxCells>;  // per square: the orientations left
+
+  bool Propagate(Domains& domains, std::vector<int>& queue) const;
+  bool HasDeadGroup(const Domains& domains) const;
   bool Settle(Domains& domains, std::vector<int>& queue) const;
-  void Search(Domains domains, int limit, Count& count) const;
+  bool Start(Domains& domains) const;
+  void Search(const Domains& domains, int limit, Count& count) const;
   Puzzle Solution(const Domains& domains) const;
-  int OrientationCount(int cell) const { return orientationCount_[static_cast<std::size_t>(cell)]; }
-  SideMask SidesOf(int cell, int orientation) const;
 
   Puzzle puzzle_;
   int cells_ = 0;
-  std::vector<std::array<int, 4>> neighbours_;         // by side index: up, right, down, left
-  std::vector<std::array<SideMask, 4>> orientations_;  // open sides of each orientation
-  std::vector<std::uint8_t> orientationCount_;
-  std::vector<std::array<std::uint8_t, 4>> opensSide_;  // orientations opening each side
-  std::vector<std::array<SideMask, 16>> anyOpen_;       // sides some orientation of a domain opens
-  std::vector<std::array<SideMask, 16>> allOpen_;       // sides every orientation of a domain opens
-  Domains start_;
+  std::array<std::array<int, 4>, kMaxCells> neighbours_{};  // by side: up, right, down, left
+  std::array<const Orientations*, kMaxCells> turns_{};      // null for an empty square
+  Domains start_{};
+  // Scratch space reused by every call, so the hot paths never allocate.
+  mutable std::vector<int> changed_;
+  mutable std::vector<std::pair<int, int>> stack_;
 };
 
 }  // namespace sparkhollow::tools

@@ -1,0 +1,68 @@
+// What the level tool costs: making one level at each board size, and proving a 9 x 9 level's
+// solution is its only one.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "board/level_id.h"
+#include "generator.h"
+#include "level_file.h"
+#include "level_set_maker.h"
+#include "puzzle.h"
+#include "solver.h"
+
+namespace {
+
+using namespace sparkhollow;
+using namespace sparkhollow::tools;
+
+// Ten levels per iteration, always the same ten, across the set's progress so easy and hard
+// recipes both count. The figure is the time per level.
+void GenerateLevel(benchmark::State& state, Difficulties set) {
+  constexpr int kLevels = 10;
+  for (auto _ : state) {
+    for (int index = 0; index < kLevels; ++index) {
+      PortableRandom random(LevelSetMaker::LevelSeed(99, set, index, 0));
+      benchmark::DoNotOptimize(Generator::Generate(set, RecipeFor(set, index / (kLevels - 1.0)), random));
+    }
+  }
+  state.counters["per_level"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLevels,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(GenerateLevel, Kids_4x4, Difficulties::Kids)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, Easy_5x5, Difficulties::Easy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, Normal_7x7, Difficulties::Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, Hard_9x9, Difficulties::Hard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, VeryHard_9x9_wrapping, Difficulties::VeryHard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, HardInvis_9x9_full, Difficulties::HardInvis)->Unit(benchmark::kMillisecond);
+
+// The shipped levels of a set, as puzzles.
+std::vector<Puzzle> ShippedPuzzles(Difficulties set) {
+  std::vector<Puzzle> puzzles;
+  const LevelSet& info = LevelSetOf(set);
+  for (int n = 1; n <= info.levelCount; ++n) {
+    const std::filesystem::path file = std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) /
+                                       LevelId{set, n}.FilePath();
+    if (LoadLevelFile(file, set).Loaded()) puzzles.push_back(Puzzle::FromBoard());
+  }
+  return puzzles;
+}
+
+void ProveUnique(benchmark::State& state, Difficulties set) {
+  const std::vector<Puzzle> puzzles = ShippedPuzzles(set);
+  if (puzzles.empty()) {
+    state.SkipWithError("no shipped levels");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Solver solver(puzzles[i++ % puzzles.size()]);
+    benchmark::DoNotOptimize(solver.CountSolutions(2).solutions);
+  }
+}
+BENCHMARK_CAPTURE(ProveUnique, Hard_9x9, Difficulties::Hard)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProveUnique, VeryHard_9x9_wrapping, Difficulties::VeryHard)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProveUnique, HardInvis_9x9_full, Difficulties::HardInvis)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
