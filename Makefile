@@ -2,7 +2,7 @@
 PRESET ?= debug
 JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build --preset
-FORMAT_SOURCES = git ls-files -- '*.h' '*.cpp'
+FORMAT_SOURCES = git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
 
 .PHONY: all deps configure build run test format-check format bench sanitize clean
 

@@ -24,26 +24,30 @@ void GenerateLevel(benchmark::State& state, Difficulties set) {
   for (auto _ : state) {
     for (int index = 0; index < kLevels; ++index) {
       PortableRandom random(LevelSetMaker::LevelSeed(99, set, index, 0));
-      benchmark::DoNotOptimize(Generator::Generate(set, RecipeFor(set, index / (kLevels - 1.0)), random));
+      benchmark::DoNotOptimize(
+          Generator::Generate(set, RecipeFor(set, index / (kLevels - 1.0)), random));
     }
   }
-  state.counters["per_level"] = benchmark::Counter(static_cast<double>(state.iterations()) * kLevels,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_level"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kLevels,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(GenerateLevel, Kids_4x4, Difficulties::Kids)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GenerateLevel, Easy_5x5, Difficulties::Easy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GenerateLevel, Normal_7x7, Difficulties::Normal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GenerateLevel, Hard_9x9, Difficulties::Hard)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GenerateLevel, VeryHard_9x9_wrapping, Difficulties::VeryHard)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GenerateLevel, HardInvis_9x9_full, Difficulties::HardInvis)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, VeryHard_9x9_wrapping, Difficulties::VeryHard)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenerateLevel, HardInvis_9x9_full, Difficulties::HardInvis)
+    ->Unit(benchmark::kMillisecond);
 
 // The shipped levels of a set, as puzzles.
 std::vector<Puzzle> ShippedPuzzles(Difficulties set) {
   std::vector<Puzzle> puzzles;
   const LevelSet& info = LevelSetOf(set);
   for (int n = 1; n <= info.levelCount; ++n) {
-    const std::filesystem::path file = std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) /
-                                       LevelId{set, n}.FilePath();
+    const std::filesystem::path file =
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / LevelId{set, n}.FilePath();
     if (LoadLevelFile(file, set).Loaded()) puzzles.push_back(Puzzle::FromBoard());
   }
   return puzzles;
@@ -62,7 +66,9 @@ void ProveUnique(benchmark::State& state, Difficulties set) {
   }
 }
 BENCHMARK_CAPTURE(ProveUnique, Hard_9x9, Difficulties::Hard)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ProveUnique, VeryHard_9x9_wrapping, Difficulties::VeryHard)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ProveUnique, HardInvis_9x9_full, Difficulties::HardInvis)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProveUnique, VeryHard_9x9_wrapping, Difficulties::VeryHard)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ProveUnique, HardInvis_9x9_full, Difficulties::HardInvis)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

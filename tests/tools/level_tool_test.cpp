@@ -22,7 +22,8 @@ using sparkhollow::testing::LoadBoard;
 
 // A fresh folder below the test's temporary directory.
 std::filesystem::path Scratch(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("levels-" + name);
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("levels-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -119,8 +120,8 @@ TEST(LevelCheck, EachBrokenRuleIsReported) {
       {"two solutions", Difficulties::Easy, "0 sd 0\nsr urdl sl\n0 su 0", "more than one"},
       {"a board the first scramble solves", Difficulties::Easy,
        "0 surdl 0\nsurdl hurdl surdl\n0 surdl 0", "first scramble already lights"},
-      {"an empty square on an Invisible board", Difficulties::EasyInvis, std::string(kWorkedExample),
-       "empty square on an Invisible board"},
+      {"an empty square on an Invisible board", Difficulties::EasyInvis,
+       std::string(kWorkedExample), "empty square on an Invisible board"},
       {"no connection across the edge on a No-borders board", Difficulties::EasyHard,
        std::string(kWorkedExample), "no connection across an edge"},
       {"a single multi-port house on a Greedy board", Difficulties::EasyGreedy, "sr hrl sl",
@@ -131,8 +132,8 @@ TEST(LevelCheck, EachBrokenRuleIsReported) {
     const std::filesystem::path file = dir / "level.txt";
     Write(file, c.level);
     const LevelReport report = LevelCheck::CheckLevel(file, c.set);
-    EXPECT_TRUE(Mentions(report.problems, c.problem)) << c.name << ": "
-                                                      << (report.problems.empty() ? "no problem" : report.problems.front());
+    EXPECT_TRUE(Mentions(report.problems, c.problem))
+        << c.name << ": " << (report.problems.empty() ? "no problem" : report.problems.front());
   }
   LoadBoard(kWorkedExample);
 }
