@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace sparkhollow::platform {
+
+// The sprites the game can draw: every "<atlas>/<sprite>.svg" below the art folder, with the
+// pixel size each drawing declares.
+class ArtCatalog {
+ public:
+  // Scans the art folder (assets/art).
+  explicit ArtCatalog(std::filesystem::path artFolder);
+
+  // The file of a sprite, if the atlas has it.
+  std::optional<std::filesystem::path> File(const std::string& atlas, const std::string& sprite) const;
+
+  // The declared pixel size of a sprite (its svg width and height); 0 x 0 when it is missing.
+  Vec2 ImageSize(const std::string& atlas, const std::string& sprite) const;
+
+  // Every atlas and its sprite names, in name order.
+  const std::map<std::string, std::vector<std::string>>& Atlases() const { return atlases_; }
+
+  // The width and height attributes of an SVG text, in pixels.
+  static Vec2 SvgSize(const std::string& svg);
+
+ private:
+  std::filesystem::path folder_;
+  std::map<std::string, std::vector<std::string>> atlases_;
+  mutable std::map<std::string, Vec2> sizes_;
+};
+
+}  // namespace sparkhollow::platform

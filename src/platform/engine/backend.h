@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace sparkhollow::platform {
+
+// One picture to draw, in window pixels (origin top left, y down).
+struct ImageDraw {
+  std::string atlas;
+  std::string sprite;
+  Vec2 center;  // pixels
+  Vec2 size;  // pixels, after scale
+  float rotationDegrees = 0;  // counter-clockwise on screen
+  bool flipX = false;  // drawn mirrored (a negative x scale)
+  bool flipY = false;
+  Color color;
+};
+
+// One run of text to draw, in window pixels: its left end on the baseline's line box top.
+struct TextDraw {
+  std::string text;  // UTF-8, one line, no markup
+  Vec2 topLeft;  // pixels
+  float pixelSize = 16;
+  Color color;
+};
+
+// What happened at the window since the last frame.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerUp, PointerMove, BackDown, BackUp, FocusLost, FocusGained, Quit, Resized };
+  Kind kind;
+  Vec2 position;  // pixels, for pointer events
+};
+
+// The part of the engine that differs between a real window and none: pixels, text, sound,
+// input, the clock and the system. The SDL backend draws into a window; the headless backend
+// keeps a record for tests.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // ---- Screen ---------------------------------------------------------------
+  // The drawable size in physical pixels.
+  virtual Vec2 ScreenSize() const = 0;
+  // Dots per inch of the screen, or a sensible guess when the platform cannot tell.
+  virtual float Dpi() const = 0;
+
+  // ---- Drawing ----------------------------------------------------------------
+  virtual void BeginFrame(Color clear) = 0;
+  virtual void DrawImage(const ImageDraw& image) = 0;
+  virtual void DrawText(const TextDraw& text) = 0;
+  virtual void EndFrame() = 0;
+  // The width and line height, in pixels, of one line of text at a pixel size.
+  virtual Vec2 MeasureText(const std::string& text, float pixelSize) = 0;
+
+  // ---- Input and time -----------------------------------------------------------
+  // Collects what happened since the last call; waits up to `waitSeconds` for something when
+  // the game has nothing to animate (0: do not wait).
+  virtual std::vector<InputEvent> PollEvents(double waitSeconds) = 0;
+  // Seconds since some fixed moment, for frame times.
+  virtual double Seconds() const = 0;
+  // The wall clock.
+  virtual std::chrono::system_clock::time_point Now() const = 0;
+
+  // ---- Sound --------------------------------------------------------------------
+  // Prepares a WAV file for playing; returns a clip handle, or -1 when sound is off.
+  virtual int LoadClip(const std::vector<std::uint8_t>& wav) = 0;
+  // Plays a clip on a channel (a source), from its start; `loop` repeats it.
+  virtual void PlayClip(int channel, int clip, bool loop) = 0;
+  virtual void StopChannel(int channel) = 0;
+  virtual void MuteChannel(int channel, bool muted) = 0;
+
+  // ---- System -------------------------------------------------------------------
+  // The system language, as the string table names languages ("English", "Russian", ...).
+  virtual std::string SystemLanguage() const = 0;
+  // Opens an address with the system (a browser, a mail program).
+  virtual void OpenUrl(const std::string& url) = 0;
+  // Puts text on the clipboard.
+  virtual void SetClipboardText(const std::string& text) = 0;
+};
+
+// The language names the string table knows, from an ISO 639 language code and an ISO 3166
+// country code ("uk" -> "Ukrainian", "pt" + "BR" -> "Brazilian", unknown -> the code itself).
+std::string LanguageName(const std::string& languageCode, const std::string& countryCode);
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace sparkhollow::platform {
+
+// The scene's view: at orthographic size 1 the screen shows 500 design units across; size s
+// shows s times as much in both directions.
+class Camera : public ComponentOf<Camera> {
+ public:
+  float orthographicSize = 1;
+};
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,171 @@
+// The small built-in components: sprites, labels, colliders, tweens and audio sources.
+#include <algorithm>
+
+#include "platform/engine/audio_source.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/label.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::platform {
+
+// ---- Sprite -------------------------------------------------------------------
+
+void Sprite::MakePixelPerfect() {
+  const Vec2 image = GetEngine().Art().ImageSize(atlas, spriteName);
+  const bool doubleDensity = spriteName.size() >= 3 && spriteName.ends_with("@2x");
+  size = doubleDensity ? image * 0.5f : image;
+}
+
+// ---- Label --------------------------------------------------------------------
+
+std::vector<TextLine> ParseMarkup(const std::string& text, Color base) {
+  std::vector<TextLine> lines(1);
+  std::vector<Color> colours{base};
+  std::string run;
+  const auto flush = [&] {
+    if (!run.empty()) lines.back().push_back({run, colours.back()});
+    run.clear();
+  };
+  const auto isHex = [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '\n') {
+      flush();
+      lines.emplace_back();
+      continue;
+    }
+    if (ch == '[' && i + 2 < text.size() && text[i + 1] == '-' && text[i + 2] == ']') {
+      flush();
+      if (colours.size() > 1) colours.pop_back();
+      i += 2;
+      continue;
+    }
+    if (ch == '[' && i + 7 < text.size() && text[i + 7] == ']' &&
+        std::all_of(text.begin() + static_cast<long>(i) + 1, text.begin() + static_cast<long>(i) + 7, isHex)) {
+      flush();
+      Color colour = Color::FromHex(text.c_str() + i + 1);
+      colour.a = base.a;
+      colours.push_back(colour);
+      i += 7;
+      continue;
+    }
+    run += ch;
+  }
+  flush();
+  return lines;
+}
+
+std::vector<TextLine> Label::Lines() const { return ParseMarkup(text, color); }
+
+std::string Label::PlainText() const {
+  std::string plain;
+  bool firstLine = true;
+  for (const TextLine& line : Lines()) {
+    if (!firstLine) plain += '\n';
+    firstLine = false;
+    for (const TextSpan& span : line) plain += span.text;
+  }
+  return plain;
+}
+
+// ---- BoxCollider --------------------------------------------------------------
+
+bool BoxCollider::Contains(Vec2 world) const {
+  const Vec2 local = Object().WorldTransform().Inverse().Apply(world) - center;
+  return std::abs(local.x) <= size.x * 0.5f && std::abs(local.y) <= size.y * 0.5f;
+}
+
+// ---- Tweens -------------------------------------------------------------------
+
+void Tween::PlayForward() {
+  forward_ = true;
+  running_ = true;
+  enabled = true;
+}
+
+void Tween::PlayReverse() {
+  forward_ = false;
+  running_ = true;
+  enabled = true;
+}
+
+void Tween::ResetToBeginning() {
+  factor_ = 0;
+  running_ = false;
+  Apply(ValueAt(0));
+}
+
+Vec3 Tween::ValueAt(float factor) const {
+  float t = std::clamp(factor, 0.0f, 1.0f);
+  switch (easing) {
+    case Easing::Linear:
+      break;
+    case Easing::EaseInOut:
+      t = t * t * (3 - 2 * t);
+      break;
+    case Easing::EaseOutBack: {
+      constexpr float c1 = 1.70158f;
+      constexpr float c3 = c1 + 1;
+      const float u = t - 1;
+      t = 1 + c3 * u * u * u + c1 * u * u;
+      break;
+    }
+  }
+  return Lerp(from, to, t);
+}
+
+bool Tween::Advance(float dt) {
+  if (!running_) return false;
+  const float step = duration <= 0 ? 1.0f : dt / duration;
+  factor_ = std::clamp(factor_ + (forward_ ? step : -step), 0.0f, 1.0f);
+  Apply(ValueAt(factor_));
+  if ((forward_ && factor_ >= 1) || (!forward_ && factor_ <= 0)) {
+    running_ = false;
+    return true;
+  }
+  return false;
+}
+
+void ScaleTween::Apply(Vec3 value) { Object().localScale = value; }
+
+void PositionTween::Apply(Vec3 value) { Object().localPosition = value; }
+
+void RotationTween::Apply(Vec3 value) { Object().SetLocalRotation({0, 0, value.z}); }
+
+// ---- AudioSource --------------------------------------------------------------
+
+void AudioSource::Begin(std::shared_ptr<const AudioClip> what, bool looping) {
+  Engine& engine = GetEngine();
+  if (channel_ < 0) channel_ = engine.AllocateChannel();
+  engine.GetBackend().StopChannel(channel_);
+  playing_ = std::move(what);
+  if (!playing_) return;
+  const int handle = engine.ClipHandle(*playing_);
+  engine.GetBackend().PlayClip(channel_, handle, looping);
+  engine.GetBackend().MuteChannel(channel_, muted_);
+}
+
+void AudioSource::Play() { Begin(clip, loop); }
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> once) { Begin(std::move(once), false); }
+
+void AudioSource::Stop() {
+  if (channel_ >= 0) GetEngine().GetBackend().StopChannel(channel_);
+  playing_.reset();
+}
+
+void AudioSource::SetMute(bool muted) {
+  muted_ = muted;
+  if (channel_ >= 0) GetEngine().GetBackend().MuteChannel(channel_, muted);
+}
+
+void AudioSource::Destroyed() {
+  if (channel_ >= 0) GetEngine().GetBackend().StopChannel(channel_);
+}
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,465 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "platform/engine/audio_source.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/label.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::platform {
+namespace {
+
+// Every component of the active part of a hierarchy, in hierarchy order. Steps work on such a
+// snapshot, so components may add objects, clone templates or load scenes while they run.
+void CollectActive(SceneObject& object, std::vector<Component*>& out) {
+  if (!object.ActiveSelf() || object.PendingDestroy()) return;
+  for (const auto& component : object.Components()) out.push_back(component.get());
+  for (const auto& child : object.Children()) CollectActive(*child, out);
+}
+
+void CollectColliders(const SceneObject& object, std::vector<const BoxCollider*>& out) {
+  if (!object.ActiveSelf() || object.PendingDestroy()) return;
+  for (const auto& component : object.Components()) {
+    if (auto* collider = dynamic_cast<const BoxCollider*>(component.get()); collider && collider->enabled) {
+      out.push_back(collider);
+    }
+  }
+  for (const auto& child : object.Children()) CollectColliders(*child, out);
+}
+
+bool Contains(const SceneObject& root, const SceneObject* object) {
+  for (const SceneObject* up = object; up != nullptr; up = up->Parent()) {
+    if (up == &root) return true;
+  }
+  return false;
+}
+
+constexpr Color kBackground{0.055f, 0.09f, 0.19f, 1};
+
+}  // namespace
+
+Engine::Engine(EngineServices services)
+    : services_(services),
+      scene_(std::make_unique<Scene>(*this, "")),
+      persistent_(std::make_unique<Scene>(*this, "(kept across loads)")) {}
+
+Engine::~Engine() {
+  // Components may reach the engine while they are destroyed: scenes go first.
+  scene_.reset();
+  persistent_.reset();
+}
+
+// ---- Scenes -------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    GetLog().Error("Cannot load the scene \"" + name + "\": no such scene; staying in \"" + SceneName() + "\"");
+    return;
+  }
+  pendingScene_ = name;
+  loadPending_ = true;
+  if (SceneName().empty()) FinishLoad();
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+  if (SceneObject* found = scene_->Find(name)) return found;
+  return persistent_->Find(name);
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+  if (&object.GetScene() == persistent_.get()) return;
+  object.SetParent(persistent_->Root());
+}
+
+void Engine::FinishLoad() {
+  loadPending_ = false;
+  pressed_ = nullptr;
+  pointerHeld_ = false;
+  Scene* old = scene_.get();
+  std::erase_if(calls_, [old](const DelayedCall& call) { return call.owner != nullptr && &call.owner->GetScene() == old; });
+  scene_.reset();
+  scene_ = std::make_unique<Scene>(*this, pendingScene_);
+  GetLog().Debug("Scene \"" + pendingScene_ + "\" loaded");
+  builders_.at(pendingScene_)(*scene_);
+  frameRequested_ = true;
+}
+
+// ---- Running ------------------------------------------------------------------------
+
+template <typename Action>
+void Engine::InTransaction(Action&& action) {
+  try {
+    if (services_.store != nullptr) {
+      PreferenceTransaction transaction = services_.store->Transaction();
+      action();
+    } else {
+      action();
+    }
+  } catch (const std::exception& error) {
+    // What the handler stored is rolled back with its transaction; the game goes on.
+    GetLog().Error(std::string("exception: ") + error.what());
+  }
+}
+
+void Engine::StartNewComponents() {
+  std::vector<Component*> components;
+  CollectActive(persistent_->Root(), components);
+  CollectActive(scene_->Root(), components);
+  for (Component* component : components) {
+    if (!component->started_ && component->enabled) {
+      component->started_ = true;
+      component->Start();
+    }
+  }
+}
+
+void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
+  std::vector<Component*> components;
+  CollectActive(root, components);
+  for (Component* component : components) {
+    if (!component->enabled || !component->started_) continue;
+    if (fixed) {
+      component->FixedUpdate(dt);
+    } else {
+      component->Update(dt);
+    }
+  }
+}
+
+void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<void()>>& finished) {
+  std::vector<Component*> components;
+  CollectActive(root, components);
+  for (Component* component : components) {
+    auto* tween = dynamic_cast<Tween*>(component);
+    if (tween == nullptr || !tween->enabled || !tween->Running()) continue;
+    anyTweenRunning_ = true;
+    if (tween->Advance(dt)) finished.insert(finished.end(), tween->onFinished.begin(), tween->onFinished.end());
+  }
+}
+
+void Engine::RunDelayedCalls() {
+  std::vector<DelayedCall> due;
+  for (auto it = calls_.begin(); it != calls_.end();) {
+    if (it->due <= time_) {
+      due.push_back(std::move(*it));
+      it = calls_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.serial < b.serial;
+  });
+  for (const DelayedCall& call : due) call.call();
+}
+
+void Engine::SweepDestroyed(SceneObject& object) {
+  auto& children = const_cast<std::vector<std::unique_ptr<SceneObject>>&>(object.Children());
+  for (auto it = children.begin(); it != children.end();) {
+    SceneObject& child = **it;
+    if (child.PendingDestroy()) {
+      if (pressed_ != nullptr && Contains(child, pressed_)) pressed_ = nullptr;
+      std::erase_if(calls_, [&child](const DelayedCall& call) { return call.owner != nullptr && Contains(child, call.owner); });
+      child.DestroyComponents();
+      it = children.erase(it);
+    } else {
+      SweepDestroyed(child);
+      ++it;
+    }
+  }
+}
+
+void Engine::Frame(float dt) {
+  frameTime_ = dt;
+  time_ += dt;
+  anyTweenRunning_ = false;
+  InTransaction([&] {
+    StartNewComponents();
+    fixedAccumulator_ += dt;
+    for (int steps = 0; fixedAccumulator_ >= kFixedStep && steps < 10; ++steps) {
+      fixedAccumulator_ -= kFixedStep;
+      StepObjects(persistent_->Root(), kFixedStep, true);
+      StepObjects(scene_->Root(), kFixedStep, true);
+    }
+    fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
+    StepObjects(persistent_->Root(), dt, false);
+    StepObjects(scene_->Root(), dt, false);
+    std::vector<std::function<void()>> finished;
+    StepTweens(persistent_->Root(), dt, finished);
+    StepTweens(scene_->Root(), dt, finished);
+    for (const auto& handler : finished) handler();
+    RunDelayedCalls();
+  });
+  SweepDestroyed(persistent_->Root());
+  SweepDestroyed(scene_->Root());
+  backReleased_ = false;
+  if (loadPending_) FinishLoad();
+}
+
+bool Engine::Animating() const {
+  return inputThisFrame_ || anyTweenRunning_ || loadPending_ || frameRequested_ || pointerHeld_ ||
+         (!toastText_.empty() && time_ < toastUntil_);
+}
+
+double Engine::SecondsToNextCall() const {
+  if (calls_.empty()) return -1;
+  double next = calls_.front().due;
+  for (const DelayedCall& call : calls_) next = std::min(next, call.due);
+  return std::max(0.0, next - time_);
+}
+
+void Engine::Run(int maxFrames) {
+  double last = GetBackend().Seconds();
+  int frames = 0;
+  bool draw = true;
+  while (!quitRequested_) {
+    double wait = 0;
+    if (!Animating() && !draw) {
+      const double next = SecondsToNextCall();
+      wait = next >= 0 ? std::min(next, 1.0) : 1.0;
+    }
+    const std::vector<InputEvent> events = GetBackend().PollEvents(wait);
+    for (const InputEvent& event : events) HandleEvent(event);
+    const double now = GetBackend().Seconds();
+    // A long sleep is not game time: clamp so tweens do not jump.
+    const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+    last = now;
+    const bool wasAnimating = Animating() || !events.empty();
+    Frame(dt);
+    if (draw || wasAnimating || Animating()) Render();
+    draw = false;
+    inputThisFrame_ = false;
+    frameRequested_ = false;
+    if (maxFrames > 0 && ++frames >= maxFrames) break;
+  }
+}
+
+// ---- Input --------------------------------------------------------------------------
+
+void Engine::HandleEvent(const InputEvent& event) {
+  inputThisFrame_ = true;
+  switch (event.kind) {
+    case InputEvent::Kind::PointerDown:
+      PointerDown(event.position);
+      break;
+    case InputEvent::Kind::PointerUp:
+      PointerUp(event.position);
+      break;
+    case InputEvent::Kind::BackUp:
+      backReleased_ = true;
+      break;
+    case InputEvent::Kind::FocusLost:
+      SetPaused(true);
+      break;
+    case InputEvent::Kind::FocusGained:
+      SetPaused(false);
+      break;
+    case InputEvent::Kind::Quit:
+      quitRequested_ = true;
+      break;
+    case InputEvent::Kind::PointerMove:
+    case InputEvent::Kind::BackDown:
+    case InputEvent::Kind::Resized:
+      break;
+  }
+}
+
+float Engine::PixelsPerUnit() const {
+  const Camera* camera = scene_->MainCamera();
+  const float size = camera != nullptr && camera->orthographicSize > 0 ? camera->orthographicSize : 1.0f;
+  return ScreenSize().x / (kDesignWidth * size);
+}
+
+Vec2 Engine::ScreenToWorld(Vec2 pixels) const {
+  const Vec2 screen = ScreenSize();
+  const float ppu = PixelsPerUnit();
+  return {(pixels.x - screen.x / 2) / ppu, (screen.y / 2 - pixels.y) / ppu};
+}
+
+Vec2 Engine::WorldToScreen(Vec2 world) const {
+  const Vec2 screen = ScreenSize();
+  const float ppu = PixelsPerUnit();
+  return {screen.x / 2 + world.x * ppu, screen.y / 2 - world.y * ppu};
+}
+
+SceneObject* Engine::HitTest(Vec2 pixels) const {
+  std::vector<const BoxCollider*> colliders;
+  CollectColliders(scene_->Root(), colliders);
+  CollectColliders(persistent_->Root(), colliders);
+  const Vec2 world = ScreenToWorld(pixels);
+  for (auto it = colliders.rbegin(); it != colliders.rend(); ++it) {
+    if ((*it)->Contains(world)) return &(*it)->Object();
+  }
+  return nullptr;
+}
+
+void Engine::Deliver(SceneObject* target, void (Component::*event)()) {
+  if (target == nullptr) return;
+  std::vector<Component*> components;
+  for (const auto& component : target->Components()) components.push_back(component.get());
+  InTransaction([&] {
+    for (Component* component : components) {
+      if (component->enabled) (component->*event)();
+    }
+  });
+}
+
+void Engine::PointerDown(Vec2 pixels) {
+  inputThisFrame_ = true;
+  pointerHeld_ = true;
+  pressed_ = HitTest(pixels);
+  Deliver(pressed_, &Component::OnPress);
+}
+
+void Engine::PointerUp(Vec2 pixels) {
+  inputThisFrame_ = true;
+  pointerHeld_ = false;
+  SceneObject* pressed = std::exchange(pressed_, nullptr);
+  if (pressed == nullptr) return;
+  const bool tapped = HitTest(pixels) == pressed;
+  Deliver(pressed, &Component::OnRelease);
+  // A release handler may have destroyed or moved the object; only tap what is still there.
+  if (tapped && !pressed->PendingDestroy()) Deliver(pressed, &Component::OnTap);
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  std::vector<Component*> components;
+  CollectActive(persistent_->Root(), components);
+  CollectActive(scene_->Root(), components);
+  InTransaction([&] {
+    for (Component* component : components) component->OnPause(paused);
+  });
+}
+
+// ---- Services -----------------------------------------------------------------------
+
+std::string Engine::SystemLanguage() const {
+  return languageOverride_.empty() ? GetBackend().SystemLanguage() : languageOverride_;
+}
+
+void Engine::Invoke(float seconds, std::function<void()> call, const SceneObject* owner) {
+  calls_.push_back({time_ + seconds, std::move(call), owner, callSerial_++});
+}
+
+void Engine::ShowToast(std::string text, bool longToast) {
+  toastText_ = std::move(text);
+  toastUntil_ = time_ + (longToast ? 3.5 : 2.0);
+  frameRequested_ = true;
+}
+
+int Engine::ClipHandle(const AudioClip& clip) {
+  if (const auto it = clipHandles_.find(&clip); it != clipHandles_.end()) return it->second;
+  const int handle = GetBackend().LoadClip(clip.wav);
+  clipHandles_[&clip] = handle;
+  return handle;
+}
+
+// ---- Drawing ------------------------------------------------------------------------
+
+void Engine::Render() {
+  Backend& backend = GetBackend();
+  backend.BeginFrame(kBackground);
+  const Transform2D identity;
+  DrawObject(scene_->Root(), identity);
+  DrawObject(persistent_->Root(), identity);
+  if (!toastText_.empty() && time_ < toastUntil_) {
+    const Vec2 screen = ScreenSize();
+    const float ppu = PixelsPerUnit();
+    const float pixelSize = 24 * ppu;
+    const Vec2 measured = backend.MeasureText(toastText_, pixelSize);
+    const Vec2 center{screen.x / 2, screen.y - 140 * ppu};
+    backend.DrawImage({"ui", "toast", center, {measured.x + 60 * ppu, measured.y + 28 * ppu}, 0, false, false,
+                       Color{1, 1, 1, 0.92f}});
+    backend.DrawText({toastText_, {center.x - measured.x / 2, center.y - measured.y / 2}, pixelSize, Color{1, 1, 1, 1}});
+  }
+  backend.EndFrame();
+}
+
+void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld) {
+  if (!object.ActiveSelf() || object.PendingDestroy()) return;
+  const Transform2D world = parentWorld * object.LocalTransform();
+  const float ppu = PixelsPerUnit();
+  const Vec2 screen = ScreenSize();
+  const auto toPixels = [&](Vec2 p) { return Vec2{screen.x / 2 + p.x * ppu, screen.y / 2 - p.y * ppu}; };
+  for (const auto& component : object.Components()) {
+    if (!component->enabled) continue;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(component.get())) {
+      if (sprite->color.a <= 0.001f || sprite->spriteName.empty()) continue;
+      const Vec2 scale = world.ScaleFactors();
+      const float determinant = world.a * world.d - world.b * world.c;
+      if (std::abs(determinant) < 1e-9f) continue;
+      ImageDraw draw;
+      draw.atlas = sprite->atlas;
+      draw.sprite = sprite->spriteName;
+      draw.center = toPixels(world.Apply({0, 0}));
+      draw.size = {sprite->size.x * scale.x * ppu, sprite->size.y * scale.y * ppu};
+      draw.rotationDegrees = std::atan2(-world.c, world.d) * 57.29578f;
+      draw.flipX = determinant < 0;
+      draw.color = sprite->color;
+      GetBackend().DrawImage(draw);
+    } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+      if (label->color.a <= 0.001f || label->text.empty()) continue;
+      const float scale = world.ScaleFactors().y;
+      const float pixelSize = label->fontSize * scale * ppu;
+      if (pixelSize < 1) continue;
+      const float wrap = label->wrapWidth * world.ScaleFactors().x * ppu;
+      // Lay the runs out line by line, breaking at spaces when a wrap width is set.
+      struct Piece {
+        TextSpan span;
+        float width;
+      };
+      std::vector<std::vector<Piece>> lines;
+      for (const TextLine& line : label->Lines()) {
+        lines.emplace_back();
+        float width = 0;
+        for (const TextSpan& span : line) {
+          std::size_t start = 0;
+          while (start <= span.text.size()) {
+            std::size_t end = wrap > 0 ? span.text.find(' ', start) : std::string::npos;
+            const std::string word = span.text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+            if (word.empty()) break;
+            const float w = GetBackend().MeasureText(word, pixelSize).x;
+            if (wrap > 0 && width > 0 && width + w > wrap) {
+              lines.emplace_back();
+              width = 0;
+            }
+            lines.back().push_back({{word, span.color}, w});
+            width += w;
+            if (end == std::string::npos) break;
+            start = end + 1;
+          }
+        }
+      }
+      const float lineHeight = pixelSize * label->lineSpacing;
+      const Vec2 center = toPixels(world.Apply({0, 0}));
+      float top = center.y - lineHeight * static_cast<float>(lines.size()) / 2 + (lineHeight - pixelSize * 1.17f) / 2;
+      for (const auto& line : lines) {
+        float width = 0;
+        for (const Piece& piece : line) width += piece.width;
+        float x = label->align == TextAlign::Left    ? center.x
+                  : label->align == TextAlign::Right ? center.x - width
+                                                     : center.x - width / 2;
+        for (const Piece& piece : line) {
+          Color colour = piece.span.color;
+          colour.a = label->color.a;
+          GetBackend().DrawText({piece.span.text, {x, top}, pixelSize, colour});
+          x += piece.width;
+        }
+        top += lineHeight;
+      }
+    }
+  }
+  for (const auto& child : object.Children()) DrawObject(*child, world);
+}
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/art_catalog.h"
+#include "platform/engine/backend.h"
+#include "platform/engine/scene.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/random_source.h"
+
+namespace sparkhollow::platform {
+
+class AudioSource;
+struct AudioClip;
+
+// The services a game runs on, filled by main (or a test) before the engine starts.
+struct EngineServices {
+  Backend* backend = nullptr;
+  Log* log = nullptr;
+  PreferenceStore* store = nullptr;  // may be null in tools that store nothing
+  RandomSource* random = nullptr;
+  const ArtCatalog* art = nullptr;
+};
+
+// Runs scenes: loads them by name, steps their objects every frame and at a fixed rate, routes
+// the pointer to colliders, plays tweens, draws, and offers the clock, random numbers, sound,
+// delayed calls and the system to the game. Everything happens on one thread.
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene& scene)>;
+
+  // The fixed step: 50 a second.
+  static constexpr float kFixedStep = 0.02f;
+  // The design space is 500 units wide at camera size 1 (and 890 high on a 9:16 screen).
+  static constexpr float kDesignWidth = 500;
+  static constexpr float kDesignHeight = 890;
+
+  explicit Engine(EngineServices services);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // ---- Scenes ---------------------------------------------------------------------
+  // Names a scene and the function that builds it.
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+  // Asks for a scene to be loaded at the end of the current frame (at once when no scene is
+  // loaded yet). A name nobody registered is logged and the current scene stays.
+  void LoadScene(const std::string& name);
+  // The loaded scene; an empty one named "" before the first load.
+  Scene& CurrentScene() { return *scene_; }
+  const std::string& SceneName() const { return scene_->Name(); }
+  // The first object with the name in the loaded scene, then among the objects kept across
+  // loads; null when there is none.
+  SceneObject* Find(std::string_view name) const;
+  // Keeps an object (of the loaded scene) alive across scene loads.
+  void KeepAcrossLoads(SceneObject& object);
+  // The root of the objects kept across loads.
+  SceneObject& PersistentRoot() { return persistent_->Root(); }
+
+  // ---- Running -------------------------------------------------------------------
+  // One frame: input, start of new components, fixed steps, frame steps, tweens and their
+  // finished handlers, delayed calls, then a pending scene load. `dt` is the frame time.
+  void Frame(float dt);
+  // Draws the loaded scene, the kept objects and the toast.
+  void Render();
+  // True when the next frame would look different: something moves, input came, a toast shows.
+  bool Animating() const;
+  // Asks for another frame even if nothing seems to move (a count-up, a timer).
+  void RequestFrame() { frameRequested_ = true; }
+  // Seconds until the next delayed call is due, or a negative value when none is waiting.
+  double SecondsToNextCall() const;
+  // Runs the app until it quits: poll, frame, draw. `maxFrames` > 0 stops after that many.
+  void Run(int maxFrames = 0);
+
+  // ---- Input (the backend's events, or a test's) ------------------------------------
+  void HandleEvent(const InputEvent& event);
+  void PointerDown(Vec2 pixels);
+  void PointerUp(Vec2 pixels);
+  // True when the back key (Escape, Backspace, the Android back key) came up this frame.
+  bool BackReleased() const { return backReleased_; }
+  // The world point under a window pixel.
+  Vec2 ScreenToWorld(Vec2 pixels) const;
+  // The window pixel of a world point.
+  Vec2 WorldToScreen(Vec2 world) const;
+  // The top-most active collider's object under a window pixel, or null.
+  SceneObject* HitTest(Vec2 pixels) const;
+  // Sends pause (true) or resume (false) to every component.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  // ---- Services ------------------------------------------------------------------
+  Backend& GetBackend() const { return *services_.backend; }
+  Log& GetLog() const { return *services_.log; }
+  PreferenceStore* Store() const { return services_.store; }
+  RandomSource& Random() const { return *services_.random; }
+  const ArtCatalog& Art() const { return *services_.art; }
+  // Seconds the game has run, counted in frame time.
+  double Time() const { return time_; }
+  // The frame time of the frame being stepped.
+  float FrameTime() const { return frameTime_; }
+  // The wall clock, in the device's local time.
+  std::chrono::system_clock::time_point Now() const { return services_.backend->Now(); }
+  // The screen's size in physical pixels and its density.
+  Vec2 ScreenSize() const { return services_.backend->ScreenSize(); }
+  float Dpi() const { return services_.backend->Dpi(); }
+  std::string SystemLanguage() const;
+  // Overrides the system language (the --lang option).
+  void SetLanguage(std::string language) { languageOverride_ = std::move(language); }
+  // Calls `call` after `seconds` of game time; with an owner, not if the owner is gone by then.
+  void Invoke(float seconds, std::function<void()> call, const SceneObject* owner = nullptr);
+  // Asks the app to end after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  void OpenUrl(const std::string& url) { services_.backend->OpenUrl(url); }
+  // Shows a short (about 2 s) or long (about 3.5 s) message at the bottom of the screen.
+  void ShowToast(std::string text, bool longToast = false);
+  const std::string& ToastText() const { return toastText_; }
+
+  // ---- Sound (used by AudioSource) --------------------------------------------------
+  int AllocateChannel() { return nextChannel_++; }
+  int ClipHandle(const AudioClip& clip);
+
+ private:
+  struct DelayedCall {
+    double due;
+    std::function<void()> call;
+    const SceneObject* owner;
+    long long serial;
+  };
+  void StartNewComponents();
+  void StepObjects(SceneObject& object, float dt, bool fixed);
+  void StepTweens(SceneObject& object, float dt, std::vector<std::function<void()>>& finished);
+  void RunDelayedCalls();
+  void FinishLoad();
+  void SweepDestroyed(SceneObject& object);
+  template <typename Action>
+  void InTransaction(Action&& action);
+  void Dispatch(SceneObject& object, void (Component::*event)());
+  void DrawObject(const SceneObject& object, const Transform2D& parentWorld);
+  float PixelsPerUnit() const;
+  void Deliver(SceneObject* target, void (Component::*event)());
+
+  EngineServices services_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> persistent_;
+  std::string pendingScene_;
+  bool loadPending_ = false;
+  bool backReleased_ = false;
+  bool backReleasedNextFrame_ = false;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool frameRequested_ = false;
+  bool inputThisFrame_ = false;
+  bool anyTweenRunning_ = false;
+  bool pointerHeld_ = false;
+  SceneObject* pressed_ = nullptr;
+  double time_ = 0;
+  float frameTime_ = 0;
+  float fixedAccumulator_ = 0;
+  std::vector<DelayedCall> calls_;
+  long long callSerial_ = 0;
+  std::string languageOverride_;
+  std::string toastText_;
+  double toastUntil_ = 0;
+  int nextChannel_ = 0;
+  std::map<const AudioClip*, int> clipHandles_;
+};
+
+}  // namespace sparkhollow::platform

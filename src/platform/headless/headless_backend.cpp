@@ -1,0 +1,46 @@
+#include "platform/headless/headless_backend.h"
+
+namespace sparkhollow::platform {
+
+void HeadlessBackend::BeginFrame(Color clear) {
+  (void)clear;
+  frameImages_.clear();
+  frameTexts_.clear();
+}
+
+void HeadlessBackend::EndFrame() {
+  images = std::move(frameImages_);
+  texts = std::move(frameTexts_);
+  ++framesDrawn;
+}
+
+Vec2 HeadlessBackend::MeasureText(const std::string& text, float pixelSize) {
+  // Count code points, not bytes, so Cyrillic measures like Latin.
+  std::size_t characters = 0;
+  for (const unsigned char ch : text) characters += (ch & 0xC0) != 0x80 ? 1 : 0;
+  return {static_cast<float>(characters) * pixelSize * 0.55f, pixelSize * 1.17f};
+}
+
+std::vector<InputEvent> HeadlessBackend::PollEvents(double waitSeconds) {
+  (void)waitSeconds;
+  std::vector<InputEvent> events(queued.begin(), queued.end());
+  queued.clear();
+  return events;
+}
+
+int HeadlessBackend::LoadClip(const std::vector<std::uint8_t>& wav) {
+  clipSizes.push_back(wav.size());
+  return static_cast<int>(clipSizes.size()) - 1;
+}
+
+void HeadlessBackend::PlayClip(int channel, int clip, bool loop) {
+  audio.push_back({AudioEvent::Kind::Play, channel, clip, loop});
+}
+
+void HeadlessBackend::StopChannel(int channel) { audio.push_back({AudioEvent::Kind::Stop, channel, -1, false}); }
+
+void HeadlessBackend::MuteChannel(int channel, bool muted) {
+  audio.push_back({muted ? AudioEvent::Kind::Mute : AudioEvent::Kind::Unmute, channel, -1, false});
+}
+
+}  // namespace sparkhollow::platform

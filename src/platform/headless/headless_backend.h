@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/engine/backend.h"
+
+namespace sparkhollow::platform {
+
+// The engine without a window: it keeps what a frame drew, what was played and opened, and hands
+// out the input and the clock a test sets.
+class HeadlessBackend final : public Backend {
+ public:
+  // One thing done to a sound channel.
+  struct AudioEvent {
+    enum class Kind { Play, Stop, Mute, Unmute } kind;
+    int channel;
+    int clip;  // for Play
+    bool loop;  // for Play
+  };
+
+  Vec2 screenSize{540, 960};
+  float dpi = 160;
+  std::string language = "English";
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::from_time_t(1766400000);  // 2025-12-22
+  double seconds = 0;
+
+  // What the last finished frame drew, in drawing order.
+  std::vector<ImageDraw> images;
+  std::vector<TextDraw> texts;
+  int framesDrawn = 0;
+  std::vector<AudioEvent> audio;
+  std::vector<std::size_t> clipSizes;  // bytes of each loaded clip, by handle
+  std::vector<std::string> openedUrls;
+  std::string clipboard;
+  std::deque<InputEvent> queued;
+
+  Vec2 ScreenSize() const override { return screenSize; }
+  float Dpi() const override { return dpi; }
+  void BeginFrame(Color clear) override;
+  void DrawImage(const ImageDraw& image) override { frameImages_.push_back(image); }
+  void DrawText(const TextDraw& text) override { frameTexts_.push_back(text); }
+  void EndFrame() override;
+  // A fixed-pitch guess: 0.55 of the size per character, one size high per line.
+  Vec2 MeasureText(const std::string& text, float pixelSize) override;
+  std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  double Seconds() const override { return seconds; }
+  std::chrono::system_clock::time_point Now() const override { return now; }
+  int LoadClip(const std::vector<std::uint8_t>& wav) override;
+  void PlayClip(int channel, int clip, bool loop) override;
+  void StopChannel(int channel) override;
+  void MuteChannel(int channel, bool muted) override;
+  std::string SystemLanguage() const override { return language; }
+  void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
+
+ private:
+  std::vector<ImageDraw> frameImages_;
+  std::vector<TextDraw> frameTexts_;
+};
+
+}  // namespace sparkhollow::platform

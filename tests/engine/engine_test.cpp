@@ -1,0 +1,411 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio_source.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/label.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/store/sqlite_preference_store.h"
+
+namespace sparkhollow::platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Records every lifecycle call it gets into a shared journal.
+class Probe : public ComponentOf<Probe> {
+ public:
+  explicit Probe(std::shared_ptr<std::vector<std::string>> journal, std::string tag = "probe")
+      : journal_(std::move(journal)), tag_(std::move(tag)) {}
+  void Created() override { Note("created"); }
+  void Start() override { Note("start"); }
+  void Update(float) override { ++updates; }
+  void FixedUpdate(float) override { ++fixedSteps; }
+  void OnPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+  void Destroyed() override { Note("destroyed"); }
+  void OnPress() override { Note("press"); }
+  void OnRelease() override { Note("release"); }
+  void OnTap() override { Note("tap"); }
+  int updates = 0;
+  int fixedSteps = 0;
+
+ private:
+  void Note(const std::string& what) { journal_->push_back(tag_ + ":" + what); }
+  std::shared_ptr<std::vector<std::string>> journal_;
+  std::string tag_;
+};
+
+// A component holding a reference into its own hierarchy, to check that clones move it.
+class Holder : public ComponentOf<Holder> {
+ public:
+  SceneObject* part = nullptr;
+  void Remap(const ObjectRemap& remap) override { part = remap(part); }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() : harness(SPARKHOLLOW_ART_DIR, nullptr) {}
+
+  Engine& engine() { return harness.GetEngine(); }
+
+  // A scene of two overlapping buttons and a panel that can cover them.
+  void RegisterButtons() {
+    engine().RegisterScene("buttons", [this](Scene& scene) {
+      scene.Create("Camera").Add<Camera>();
+      for (const char* name : {"Below", "Above"}) {
+        SceneObject& button = scene.Create(name);
+        button.Add<BoxCollider>(Vec2{100, 100});
+        button.Add<Probe>(journal, name);
+      }
+      SceneObject& fog = scene.Create("FogPanel");
+      fog.Add<BoxCollider>(Vec2{500, 890});
+      fog.Hide();
+    });
+  }
+
+  SceneHarness harness;
+  std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(EngineTest, ScenesLoadByNameAtTheEndOfTheFrame) {
+  engine().RegisterScene("one", [](Scene& scene) { scene.Create("OnlyInOne"); });
+  engine().RegisterScene("two", [](Scene& scene) { scene.Create("OnlyInTwo"); });
+  harness.Load("one");
+  EXPECT_EQ(engine().SceneName(), "one");
+  SceneObject& kept = engine().CurrentScene().Create("Sound");
+  engine().KeepAcrossLoads(kept);
+
+  engine().LoadScene("two");
+  EXPECT_EQ(engine().SceneName(), "one") << "a load waits for the end of the frame";
+  EXPECT_NE(harness.Find("OnlyInOne"), nullptr);
+  harness.Step();
+  EXPECT_EQ(engine().SceneName(), "two");
+  EXPECT_EQ(harness.Find("OnlyInOne"), nullptr);
+  EXPECT_NE(harness.Find("OnlyInTwo"), nullptr);
+  EXPECT_EQ(harness.Find("Sound"), &kept) << "kept objects survive the load";
+
+  engine().LoadScene("nowhere");
+  harness.Step();
+  EXPECT_EQ(engine().SceneName(), "two");
+  EXPECT_TRUE(harness.Log().Contains("Cannot load the scene \"nowhere\""));
+}
+
+TEST_F(EngineTest, LifecycleRunsInItsOrder) {
+  engine().RegisterScene("probe", [this](Scene& scene) { scene.Create("P").Add<Probe>(journal); });
+  engine().RegisterScene("empty", [](Scene&) {});
+  harness.Load("probe");
+  auto* probe = harness.Object("P").Get<Probe>();
+  EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start"));
+  harness.Step(59);
+  EXPECT_EQ(probe->updates, 60);
+  EXPECT_EQ(probe->fixedSteps, 50) << "fixed steps come 50 times a second";
+  harness.Pause(true);
+  harness.Pause(false);
+  harness.Load("empty");
+  EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start", "probe:pause", "probe:resume", "probe:destroyed"));
+}
+
+TEST_F(EngineTest, InactiveObjectsNeitherStartNorStep) {
+  engine().RegisterScene("probe", [this](Scene& scene) {
+    SceneObject& parent = scene.Create("Parent");
+    parent.Hide();
+    parent.CreateChild("Child").Add<Probe>(journal);
+  });
+  harness.Load("probe");
+  harness.Step(3);
+  EXPECT_FALSE(harness.Object("Child").ActiveInHierarchy());
+  EXPECT_THAT(*journal, ElementsAre("probe:created"));
+  harness.Object("Parent").Show();
+  harness.Step();
+  EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start"));
+}
+
+TEST_F(EngineTest, ObjectsAreFoundByNameInHierarchyOrder) {
+  engine().RegisterScene("names", [](Scene& scene) {
+    SceneObject& a = scene.Create("A");
+    a.CreateChild("Item").localPosition = {1, 0, 0};
+    scene.Create("B").CreateChild("Item").localPosition = {2, 0, 0};
+    a.CreateChild("Other").CreateChild("Deep");
+  });
+  harness.Load("names");
+  EXPECT_EQ(harness.Object("Item").localPosition.x, 1) << "the first in hierarchy order wins";
+  EXPECT_EQ(harness.Object("B").Find("Item")->localPosition.x, 2);
+  EXPECT_EQ(harness.Object("A").FindAll("Item").size(), 1u);
+  EXPECT_NE(harness.Object("A").Find("Deep"), nullptr);
+  harness.Object("Deep").SetName("Renamed");
+  EXPECT_EQ(harness.Find("Deep"), nullptr);
+  EXPECT_NE(harness.Find("Renamed"), nullptr);
+  harness.Object("B").Destroy();
+  harness.Step();
+  EXPECT_EQ(harness.Find("B"), nullptr);
+  EXPECT_EQ(harness.Object("Item").localPosition.x, 1);
+}
+
+TEST_F(EngineTest, ClonesCopyComponentsAndMoveInnerReferences) {
+  engine().RegisterScene("clone", [this](Scene& scene) {
+    SceneObject& templ = scene.Create("Template");
+    templ.localScale = {0.5f, 0.5f, 1};
+    SceneObject& part = templ.CreateChild("out1");
+    templ.Add<Holder>().part = &part;
+    templ.Add<Probe>(journal, "clone");
+    templ.Hide();
+    SceneObject& copy = templ.Clone(scene.Create("Field"), "11");
+    copy.Show();
+  });
+  harness.Load("clone");
+  SceneObject& copy = harness.Object("11");
+  EXPECT_EQ(copy.localScale.x, 0.5f);
+  EXPECT_EQ(copy.Get<Holder>()->part, copy.Find("out1"));
+  EXPECT_NE(copy.Get<Holder>()->part, harness.Object("Template").Find("out1"));
+  EXPECT_THAT(*journal, ElementsAre("clone:created", "clone:created", "clone:start"));
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheLocalOrTheWorldTransform) {
+  engine().RegisterScene("parents", [](Scene& scene) {
+    SceneObject& field = scene.Create("GameField");
+    field.localScale = {2, 2, 1};
+    field.localPosition = {0, -10, 0};
+    field.CreateChild("33").localPosition = {10, 20, 0};
+    scene.Create("TutPanel");
+  });
+  harness.Load("parents");
+  SceneObject& cell = harness.Object("33");
+  const Vec2 before = cell.WorldTransform().Apply({0, 0});
+  cell.SetParent(harness.Object("TutPanel"), true);
+  const Vec2 after = cell.WorldTransform().Apply({0, 0});
+  EXPECT_NEAR(before.x, after.x, 1e-4);
+  EXPECT_NEAR(before.y, after.y, 1e-4);
+  EXPECT_NEAR(cell.localScale.x, 2, 1e-4);
+  cell.SetParent(harness.Object("GameField"));
+  EXPECT_NEAR(cell.localPosition.x, 20, 1e-4) << "a plain move keeps the local transform";
+  EXPECT_EQ(harness.Find("33"), &cell);
+}
+
+TEST_F(EngineTest, ThePointerGoesToTheTopMostActiveCollider) {
+  RegisterButtons();
+  harness.Load("buttons");
+  journal->clear();
+  harness.Tap("Above");
+  EXPECT_THAT(*journal, ElementsAre("Above:press", "Above:release", "Above:tap"));
+  journal->clear();
+
+  // A release away from the pressed object is a release without a tap.
+  harness.PressAt({0, 0});
+  harness.ReleaseAt({200, 300});
+  EXPECT_THAT(*journal, ElementsAre("Above:press", "Above:release"));
+  journal->clear();
+
+  harness.Object("Above").Hide();
+  harness.PressAt({0, 0});
+  harness.ReleaseAt({0, 0});
+  EXPECT_THAT(*journal, ElementsAre("Below:press", "Below:release", "Below:tap"));
+  journal->clear();
+
+  // A dimming panel with a collider blocks what lies beneath.
+  harness.Object("FogPanel").Show();
+  EXPECT_THROW(harness.Tap("Below"), std::runtime_error);
+  EXPECT_TRUE(journal->empty());
+}
+
+TEST_F(EngineTest, TweensRunOnceAndCallTheirHandlers) {
+  engine().RegisterScene("tween", [](Scene& scene) { scene.Create("Panel").Add<ScaleTween>(); });
+  harness.Load("tween");
+  SceneObject& panel = harness.Object("Panel");
+  auto& tween = *panel.Get<ScaleTween>();
+  tween.from = {0, 0, 0};
+  tween.to = {1, 1, 1};
+  tween.duration = 0.5f;
+  int finished = 0;
+  tween.onFinished.push_back([&] { ++finished; });
+  tween.ResetToBeginning();
+  EXPECT_EQ(panel.localScale.x, 0);
+  tween.PlayForward();
+  harness.StepSeconds(0.25f);
+  EXPECT_TRUE(tween.Running());
+  EXPECT_NEAR(panel.localScale.x, 0.5f, 0.05f);
+  harness.StepSeconds(0.5f);
+  EXPECT_FALSE(tween.Running());
+  EXPECT_EQ(panel.localScale.x, 1);
+  EXPECT_EQ(finished, 1);
+  tween.PlayReverse();
+  harness.StepSeconds(1);
+  EXPECT_EQ(panel.localScale.x, 0);
+  EXPECT_EQ(finished, 2);
+
+  // A zero duration ends in the frame it is played.
+  tween.duration = 0;
+  tween.PlayForward();
+  harness.Step();
+  EXPECT_EQ(panel.localScale.x, 1);
+  EXPECT_EQ(finished, 3);
+}
+
+TEST_F(EngineTest, RotationReadsBackWithinOneTurn) {
+  engine().RegisterScene("spin", [](Scene& scene) {
+    SceneObject& item = scene.Create("Item");
+    auto& tween = item.Add<RotationTween>();
+    tween.from = {0, 0, 270};
+    tween.to = {0, 0, 360};
+    tween.duration = 0.1f;
+    tween.PlayForward();
+  });
+  harness.Load("spin");
+  harness.StepSeconds(0.2f);
+  EXPECT_NEAR(harness.Object("Item").RotationZ(), 0, 1e-3);
+  harness.Object("Item").SetLocalRotation({0, 0, -90});
+  EXPECT_NEAR(harness.Object("Item").RotationZ(), 270, 1e-3);
+}
+
+TEST_F(EngineTest, SpritesOfBothDensitiesComeOutTheSameSize) {
+  const std::filesystem::path art = std::filesystem::path(::testing::TempDir()) / "engine-art";
+  std::filesystem::create_directories(art / "board");
+  std::ofstream(art / "board" / "piece@1x.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48" viewBox="0 0 64 48"/>)";
+  std::ofstream(art / "board" / "piece@2x.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="96" viewBox="0 0 64 48"/>)";
+  SceneHarness local(art, nullptr);
+  local.GetEngine().RegisterScene("s", [](Scene& scene) {
+    scene.Create("One").Add<Sprite>("board", "piece@1x").MakePixelPerfect();
+    scene.Create("Two").Add<Sprite>("board", "piece@2x").MakePixelPerfect();
+    scene.Create("None").Add<Sprite>("board", "missing").MakePixelPerfect();
+  });
+  local.Load("s");
+  EXPECT_EQ(local.Object("One").Get<Sprite>()->size, (Vec2{64, 48}));
+  EXPECT_EQ(local.Object("Two").Get<Sprite>()->size, (Vec2{64, 48}));
+  EXPECT_EQ(local.Object("None").Get<Sprite>()->size, (Vec2{0, 0}));
+}
+
+TEST_F(EngineTest, LabelsSplitMarkupIntoColouredRuns) {
+  const std::vector<TextLine> lines = ParseMarkup("Level: [EDE676]12[-] now\n[004F6A]A[BD3922]B[-]C[-]", Color{});
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].size(), 3u);
+  EXPECT_EQ(lines[0][1].text, "12");
+  EXPECT_EQ(lines[0][1].color, Color::FromHex("EDE676"));
+  EXPECT_EQ(lines[0][2].color, Color{});
+  ASSERT_EQ(lines[1].size(), 3u);
+  EXPECT_EQ(lines[1][2].color, Color::FromHex("004F6A")) << "[-] ends only the latest colour";
+  EXPECT_EQ(ParseMarkup("[12345] [zzzzzz]", Color{})[0][0].text, "[12345] [zzzzzz]");
+
+  engine().RegisterScene("label", [](Scene& scene) { scene.Create("L").Add<Label>("a [FF0000]b[-]\nc"); });
+  harness.Load("label");
+  ASSERT_EQ(harness.Backend().texts.size(), 3u);
+  EXPECT_EQ(harness.Backend().texts[1].text, "b");
+  EXPECT_GT(harness.Backend().texts[2].topLeft.y, harness.Backend().texts[0].topLeft.y);
+}
+
+TEST_F(EngineTest, TheCameraSizeScalesTheView) {
+  engine().RegisterScene("cam", [](Scene& scene) { scene.Create("Camera").Add<Camera>(); });
+  harness.Load("cam");
+  harness.Backend().screenSize = {1080, 2160};
+  EXPECT_NEAR(engine().ScreenToWorld({1080, 0}).x, 250, 1e-3);
+  harness.Object("Camera").Get<Camera>()->orthographicSize = 1.15f;
+  EXPECT_NEAR(engine().ScreenToWorld({1080, 0}).x, 250 * 1.15f, 1e-3);
+  EXPECT_NEAR(engine().ScreenToWorld({540, 0}).y, 1080 / (1080 / (500 * 1.15f)), 1e-2);
+}
+
+TEST_F(EngineTest, DelayedCallsRunOnTimeUnlessTheirOwnerIsGone) {
+  engine().RegisterScene("calls", [](Scene& scene) { scene.Create("Owner"); });
+  harness.Load("calls");
+  std::vector<std::string> calls;
+  engine().Invoke(0.5f, [&] { calls.push_back("free"); });
+  engine().Invoke(0.5f, [&] { calls.push_back("owned"); }, &harness.Object("Owner"));
+  harness.StepSeconds(0.4f);
+  EXPECT_TRUE(calls.empty());
+  harness.Object("Owner").Destroy();
+  harness.StepSeconds(0.2f);
+  EXPECT_THAT(calls, ElementsAre("free"));
+}
+
+TEST_F(EngineTest, BackKeyCountsForOneFrame) {
+  int seen = 0;
+  class BackWatcher : public ComponentOf<BackWatcher> {
+   public:
+    explicit BackWatcher(int* count) : count_(count) {}
+    void Update(float) override { *count_ += GetEngine().BackReleased() ? 1 : 0; }
+
+   private:
+    int* count_;
+  };
+  engine().RegisterScene("back", [&](Scene& scene) { scene.Create("W").Add<BackWatcher>(&seen); });
+  harness.Load("back");
+  harness.Back();
+  harness.Step(3);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(EngineTest, HandlersWriteInOneTransactionAndAFailureKeepsNothing) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "engine-store.sqlite3";
+  std::filesystem::remove(file);
+  MemoryLog storeLog;
+  auto store = SqlitePreferenceStore::Open(file, storeLog);
+  SceneHarness local(SPARKHOLLOW_ART_DIR, store.get());
+  local.GetEngine().RegisterScene("buy", [&](Scene& scene) {
+    SceneObject& good = scene.Create("Good");
+    good.Add<BoxCollider>(Vec2{100, 100}).center = {0, 0};
+    good.localPosition = {-150, 0, 0};
+    good.Add<EventTrigger>().onTap.push_back([&] {
+      store->SetInt("Money", 95);
+      store->SetInt("house1", 1);
+    });
+    SceneObject& bad = scene.Create("Bad");
+    bad.localPosition = {150, 0, 0};
+    bad.Add<BoxCollider>(Vec2{100, 100});
+    bad.Add<EventTrigger>().onTap.push_back([&] {
+      store->SetInt("Money", 0);
+      throw std::runtime_error("the purchase broke half way");
+    });
+  });
+  local.Load("buy");
+  local.Tap("Good");
+  EXPECT_EQ(store->GetInt("Money"), 95);
+  local.Tap("Bad");
+  EXPECT_EQ(store->GetInt("Money"), 95) << "a failed handler leaves nothing half stored";
+  EXPECT_TRUE(local.Log().Contains("exception: the purchase broke half way"));
+}
+
+TEST_F(EngineTest, AudioSourcesPlayMuteAndCutEachOther) {
+  auto clip = std::make_shared<AudioClip>(AudioClip{"turn", std::vector<std::uint8_t>(44, 0)});
+  engine().RegisterScene("audio", [](Scene& scene) { scene.Create("Sound").Add<AudioSource>(); });
+  harness.Load("audio");
+  auto& source = *harness.Object("Sound").Get<AudioSource>();
+  source.SetMute(true);
+  source.PlayOneShot(clip);
+  source.PlayOneShot(clip);
+  const auto& audio = harness.Backend().audio;
+  ASSERT_GE(audio.size(), 4u);
+  EXPECT_EQ(audio[audio.size() - 2].kind, HeadlessBackend::AudioEvent::Kind::Play);
+  EXPECT_EQ(audio.back().kind, HeadlessBackend::AudioEvent::Kind::Mute) << "muted, the clip still plays";
+  EXPECT_EQ(harness.Backend().clipSizes.size(), 1u) << "a clip is loaded once";
+  EXPECT_EQ(source.Playing()->name, "turn");
+}
+
+TEST_F(EngineTest, ToastsShowForAWhile) {
+  engine().RegisterScene("toast", [](Scene&) {});
+  harness.Load("toast");
+  engine().ShowToast("Press again to exit");
+  harness.Step();
+  ASSERT_EQ(harness.Backend().texts.size(), 1u);
+  EXPECT_EQ(harness.Backend().texts[0].text, "Press again to exit");
+  harness.StepSeconds(2.5f);
+  EXPECT_TRUE(harness.Backend().texts.empty());
+}
+
+TEST(Languages, CodesMapToTheNamesTheStringTableUses) {
+  EXPECT_EQ(LanguageName("uk", "UA"), "Ukrainian");
+  EXPECT_EQ(LanguageName("pt", "BR"), "Brazilian");
+  EXPECT_EQ(LanguageName("pt", "PT"), "Portuguese");
+  EXPECT_EQ(LanguageName("ru_RU", ""), "Russian");
+  EXPECT_EQ(LanguageName("en", "US"), "English");
+  EXPECT_EQ(LanguageName("de", "DE"), "German");
+}
+
+}  // namespace
+}  // namespace sparkhollow::platform

@@ -1,0 +1,413 @@
+#include "shell/localizations.h"
+
+#include <SDL_ttf.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace sparkhollow::shell {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr std::string_view StoreLink = "https://example.org/sparkhollow";
+
+// The English share message for the test's store link.
+std::string ShareMessage(std::string_view link) {
+  return "I really enjoy playing puzzle \"Sparkhollow\". I highly recommend you download it on "
+         "Google Play: " +
+         std::string(link) + " \n#sparkhollow#game#puzzle#android";
+}
+
+class LocalizationsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Localizations::ResetStatics(); }
+
+  std::unique_ptr<Localizations> Make(std::string_view language, int tipPrice = 5,
+                                      CreditedNames names = {}) {
+    return std::make_unique<Localizations>(language, log, tipPrice, std::string(StoreLink),
+                                           std::move(names));
+  }
+
+  static const Localizations::Table& TableOf(const Localizations& object,
+                                             std::string_view language) {
+    for (const auto& [name, table] : object.AllTables()) {
+      if (name == language) return *table;
+    }
+    throw std::invalid_argument("no table " + std::string(language));
+  }
+
+  // Every English key with the text a screen would be given for it right now.
+  static std::map<std::string, std::string> AllLookups(const Localizations& object) {
+    std::map<std::string, std::string> result;
+    for (const auto& [key, text] : TableOf(object, "English")) {
+      result[key] = Localizations::Strings.Item(key);
+    }
+    return result;
+  }
+
+  platform::MemoryLog log;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Language choice
+
+TEST_F(LocalizationsTest, SystemLanguageChoosesTableAndMissingKeysFallBackToEnglish) {
+  struct Case {
+    std::string_view systemLanguage;
+    std::string_view table;
+    std::string_view loading;
+  };
+  const Case cases[] = {
+      {"Ukrainian", "Ukrainian", "Завантаження..."},
+      {"Russian", "Russian", "Загрузка..."},
+      {"Polish", "Polish", "Załadunek..."},
+      {"Spanish", "Spanish", "Cargando..."},
+      {"Portuguese", "Portuguese", "Carregando..."},
+      {"Brazilian", "Portuguese", "Carregando..."},
+      {"English", "English", "Loading..."},
+      {"German", "English", "Loading..."},
+      {"Belarusian", "English", "Loading..."},
+      {"Chinese", "English", "Loading..."},
+      {"", "English", "Loading..."},
+      {"russian", "English", "Loading..."},
+      {"Unknown", "English", "Loading..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.systemLanguage));
+    auto object = Make(c.systemLanguage);
+    EXPECT_EQ(Localizations::Strings.Item("loading"), c.loading);
+
+    const Localizations::Table& chosen = TableOf(*object, c.table);
+    for (const auto& [key, englishText] : TableOf(*object, "English")) {
+      const auto own = chosen.find(key);
+      EXPECT_EQ(Localizations::Strings.Item(key), own != chosen.end() ? own->second : englishText)
+          << "key " << key;
+    }
+  }
+}
+
+TEST_F(LocalizationsTest, EdgeCasesOfTheTables) {
+  struct Case {
+    std::string_view systemLanguage;
+    std::string_view key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Ukrainian", "store", "Магазин"},
+      {"Ukrainian", "name", "Sparkhollow"},
+      {"Ukrainian", "exit", "Натисніть ще раз , щоб вийти"},
+      {"Russian", "store", "Магазин"},
+      {"Russian", "policy", "Политика конфиденциальности"},
+      {"Russian", "shareText", ShareMessage(StoreLink)},
+      {"Polish", "policy", "Privacy policy"},
+      {"Spanish", "policy", "Privacy policy"},
+      {"Spanish", "shareText", ShareMessage(StoreLink)},
+      {"Spanish", "version", "Luzvilla 1.29"},
+      {"Spanish", "name", "Luzvilla"},
+      {"Spanish", "tutTipAbout", "¿Abrir el elemento?"},
+      {"Portuguese", "policy", "Privacy policy"},
+      {"Portuguese", "lvlComplete", "O nivel e passado!"},
+      {"Portuguese", "rateNotNow", "Nao agora"},
+      {"Portuguese", "name", "Sparkhollow"},
+      {"English", "shareText", ShareMessage(StoreLink)},
+      {"English", "version", "Sparkhollow 1.0"},
+      {"English", "rateHeader", "Do  you like the game? Rate it!"},
+      {"English", "lvl", "Level: "},
+      {"English", "diff", "Difficulty: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::string(c.key));
+    auto object = Make(c.systemLanguage);
+    EXPECT_EQ(Localizations::Strings.Item(c.key), c.expected);
+  }
+}
+
+TEST_F(LocalizationsTest, TipAboutIsThePrefixFollowedByThePrice) {
+  struct Case {
+    std::string_view systemLanguage;
+    int price;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"English", 5, "Open the element for 5"}, {"English", 12, "Open the element for 12"},
+      {"Russian", 5, "Открыть элемент за 5"},   {"Ukrainian", 5, "Відкрити елемент за 5"},
+      {"Polish", 5, "Otworzyć element za 5"},   {"Spanish", 5, "Abrir el elemento por 5"},
+      {"Portuguese", 7, "Abrir um item por 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::to_string(c.price));
+    auto object = Make(c.systemLanguage, c.price);
+    EXPECT_EQ(Localizations::Strings.Item("tipAbout"), c.expected);
+  }
+}
+
+TEST_F(LocalizationsTest, CreditEntriesCarryRoleHeaderAndConfiguredNames) {
+  const CreditedNames names{"Ann\nBo", "Cy", "Di", "Ed", "Flo"};
+  struct Case {
+    std::string_view systemLanguage;
+    std::string_view key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"English", "programmer", "[004F6A]Programming:[-] \n[BD3922]Ann\nBo"},
+      {"English", "art", "[004F6A]Graphics:[-] \n[BD3922]Cy"},
+      {"English", "sound", "[004F6A]Sound and Music:[-] \n[BD3922]Di"},
+      {"English", "levels", "[004F6A]Level desing:[-] \n[BD3922]Ed"},
+      {"English", "testing", "[004F6A]Testing:[-] \n[BD3922]Flo"},
+      {"Spanish", "programmer", "[004F6A]La programacion:[-] \n[BD3922]Ann\nBo"},
+      {"Spanish", "art", "[004F6A]Los graficos:[-] \n[BD3922]Cy"},
+      {"Spanish", "sound", "[004F6A]El sonido y la musica:[-] \n[BD3922]Di"},
+      {"Spanish", "levels", "[004F6A]Diseño de niveles:[-] \n[BD3922]Ed"},
+      {"Spanish", "testing", "[004F6A]La prueba:[-] \n[BD3922]Flo"},
+      {"Polish", "programmer", "[004F6A]Programming:[-] \n[BD3922]Ann\nBo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::string(c.key));
+    auto object = Make(c.systemLanguage, 5, names);
+    EXPECT_EQ(Localizations::Strings.Item(c.key), c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tables themselves
+
+TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
+  const std::set<std::string> onlyEnglishAndSpanish = {"name",  "version", "programmer", "art",
+                                                       "sound", "levels",  "testing"};
+  struct Case {
+    std::string_view language;
+    std::size_t count;
+    bool hasTitleAndCredits;
+  };
+  const Case cases[] = {
+      {"Russian", 32, false}, {"Ukrainian", 32, false},  {"Polish", 32, false},
+      {"Spanish", 39, true},  {"Portuguese", 32, false},
+  };
+  auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  EXPECT_EQ(english.size(), 40u);
+  ASSERT_EQ(object->AllTables().size(), 6u);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language));
+    const Localizations::Table& table = TableOf(*object, c.language);
+    EXPECT_EQ(table.size(), c.count);
+    for (const auto& [key, text] : english) {
+      const bool expected =
+          key != "shareText" && (c.hasTitleAndCredits || !onlyEnglishAndSpanish.contains(key));
+      EXPECT_EQ(table.contains(key), expected) << "key " << key;
+    }
+    for (const auto& [key, text] : table) {
+      EXPECT_TRUE(english.contains(key)) << "key " << key << " is not an English key";
+      EXPECT_FALSE(text.empty()) << "key " << key;
+    }
+  }
+}
+
+// The colour spans of a text, in order, without what they enclose.
+std::vector<std::string> MarkupOf(std::string_view text) {
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '[') continue;
+    const std::size_t close = text.find(']', i);
+    if (close == std::string_view::npos) break;
+    tokens.emplace_back(text.substr(i, close - i + 1));
+    i = close;
+  }
+  return tokens;
+}
+
+TEST_F(LocalizationsTest, TranslationsKeepTheMarkupOfTheEnglishText) {
+  auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  for (const auto& [language, table] : object->AllTables()) {
+    for (const auto& [key, text] : *table) {
+      EXPECT_EQ(MarkupOf(text), MarkupOf(english.at(key))) << language << " " << key;
+    }
+  }
+}
+
+TEST_F(LocalizationsTest, AddingAKeyTwiceFailsNamingTheKey) {
+  Localizations::Table table;
+  Localizations::Add(table, "store", "Shop");
+  try {
+    Localizations::Add(table, "store", "Market");
+    FAIL() << "second add of the same key was accepted";
+  } catch (const std::logic_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("store"));
+  }
+  EXPECT_EQ(table.at("store"), "Shop");
+  EXPECT_EQ(table.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifetime and failures
+
+TEST_F(LocalizationsTest, CreatingTheObjectAgainChangesNoLookup) {
+  for (std::string_view language : {"English", "Spanish", "Ukrainian", "Brazilian"}) {
+    SCOPED_TRACE(std::string(language));
+    auto first = Make(language);
+    const auto before = AllLookups(*first);
+    auto second = Make(language);
+    EXPECT_EQ(AllLookups(*second), before);
+    first.reset();
+    second.reset();
+    auto third = Make(language);
+    EXPECT_EQ(AllLookups(*third), before);
+  }
+}
+
+TEST_F(LocalizationsTest, ChosenTableOutlivesTheObjectThatBuiltIt) {
+  Make("Polish").reset();
+  EXPECT_EQ(Localizations::Strings.Item("store"), "Sklep");
+  EXPECT_EQ(Localizations::Strings.Item("name"), "Sparkhollow");
+}
+
+TEST_F(LocalizationsTest, LaterCreationRepeatsTheChoice) {
+  auto polish = Make("Polish");
+  auto russian = Make("Russian");
+  EXPECT_EQ(Localizations::Strings.Item("store"), "Магазин");
+}
+
+TEST_F(LocalizationsTest, KeyThatEnglishLacksThrowsNamingTheKey) {
+  for (std::string_view language : {"English", "Russian", "Spanish"}) {
+    SCOPED_TRACE(std::string(language));
+    auto object = Make(language);
+    try {
+      Localizations::Strings.Item("noSuchKey");
+      FAIL() << "unknown key gave a text";
+    } catch (const std::out_of_range& error) {
+      EXPECT_THAT(error.what(), HasSubstr("noSuchKey"));
+    }
+  }
+}
+
+TEST_F(LocalizationsTest, LookupBeforeAnyObjectFails) {
+  Localizations::ResetStatics();
+  EXPECT_THROW(Localizations::Strings.Item("loading"), std::logic_error);
+}
+
+TEST_F(LocalizationsTest, SystemLanguageNameIsLogged) {
+  for (std::string_view language : {"Ukrainian", "Brazilian", "Belarusian"}) {
+    log.Clear();
+    auto object = Make(language);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << language;
+    EXPECT_EQ(lines[0].text, language);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every character can be drawn with the game's font
+
+// Drops the label colour markup ("[RRGGBB]" and "[-]"), which is never drawn.
+std::string WithoutMarkup(std::string_view text) {
+  auto isHex = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  std::string result;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i, 3) == "[-]") {
+      i += 3;
+      continue;
+    }
+    if (text[i] == '[' && i + 7 < text.size() && text[i + 7] == ']') {
+      bool hex = true;
+      for (std::size_t k = i + 1; k < i + 7; ++k) hex = hex && isHex(text[k]);
+      if (hex) {
+        i += 8;
+        continue;
+      }
+    }
+    result += text[i++];
+  }
+  return result;
+}
+
+// One character of a text: its code point and its UTF-8 bytes.
+struct Character {
+  char32_t point;
+  std::string_view bytes;
+};
+
+// The characters of a UTF-8 text, or nothing when it is not valid UTF-8.
+std::optional<std::vector<Character>> CodePoints(std::string_view text) {
+  std::vector<Character> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t point = 0;
+    if (lead < 0x80) {
+      point = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+      point = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      point = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+      point = lead & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) return std::nullopt;
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      point = (point << 6) | (next & 0x3F);
+    }
+    points.push_back({point, text.substr(i, extra + 1)});
+    i += extra + 1;
+  }
+  return points;
+}
+
+TEST(LocalizationsGlyphs, WithoutMarkupDropsOnlyColourSpans) {
+  EXPECT_EQ(WithoutMarkup("[004F6A]Testing:[-] \n[BD3922]Ann"), "Testing: \nAnn");
+  EXPECT_EQ(WithoutMarkup("[level] [12345]"), "[level] [12345]");
+}
+
+TEST(LocalizationsGlyphs, FontDrawsEveryCharacterOfEveryTable) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  TTF_Font* font = TTF_OpenFont(SPARKHOLLOW_FONT_FILE, 24);
+  ASSERT_NE(font, nullptr) << TTF_GetError();
+
+  platform::MemoryLog log;
+  const Localizations object("English", log, 5, std::string(StoreLink), CreditedNames{});
+  for (const auto& [language, table] : object.AllTables()) {
+    for (const auto& [key, text] : *table) {
+      const std::string drawn = WithoutMarkup(text);
+      const auto characters = CodePoints(drawn);
+      if (!characters) {
+        ADD_FAILURE() << language << " " << key << ": not valid UTF-8";
+        continue;
+      }
+      for (const Character& c : *characters) {
+        if (c.point == U'\n') continue;
+        EXPECT_NE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(c.point)), 0)
+            << language << " " << key << ": no glyph for \"" << c.bytes << "\" (U+" << std::hex
+            << static_cast<std::uint32_t>(c.point) << ")";
+      }
+    }
+  }
+
+  TTF_CloseFont(font);
+  TTF_Quit();
+  Localizations::ResetStatics();
+}
+
+}  // namespace
+}  // namespace sparkhollow::shell

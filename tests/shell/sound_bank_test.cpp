@@ -1,0 +1,1 @@
+// Arrives with the piece it holds.
