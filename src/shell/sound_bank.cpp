@@ -8,21 +8,15 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sparkhollow::shell {
 namespace {
 
-constexpr double Rate = SoundBank::SampleRate;
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 constexpr std::array<std::string_view, 7> Names = {"turn",  "win",    "start", "swipe",
                                                    "coins", "button", "hint"};
-
-using Signal = std::vector<float>;
-
-std::size_t ToSamples(double seconds) {
-  return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * Rate));
-}
 
 double Decibels(double db) { return std::pow(10.0, db / 20.0); }
 
@@ -31,6 +25,20 @@ double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // ---------------------------------------------------------------------------------------------
 // Building blocks
+
+// Samples in the making, at their own rate.
+struct Signal {
+  Signal(double seconds, int sampleRate)
+      : rate(sampleRate), samples(static_cast<std::size_t>(std::lround(seconds * sampleRate))) {}
+
+  // The sample index at a time in seconds.
+  std::size_t At(double seconds) const {
+    return seconds <= 0.0 ? 0 : static_cast<std::size_t>(std::lround(seconds * rate));
+  }
+
+  int rate;
+  std::vector<float> samples;
+};
 
 // A tiny xorshift generator: the noise must be the same on every run and every platform.
 class Noise {
@@ -62,7 +70,7 @@ struct Tone {
   double glideTo = 0.0;   // the frequency reached at the end; 0 keeps the pitch
 };
 
-// A decaying sine made by the two-term recursion y[n] = 2 r cos(w) y[n-1] - r^2 y[n-2]: two
+// A decaying sine made by the recursion y[n] = 2 r cos(w) y[n-1] - r^2 y[n-2]: two
 // multiplications a sample, so even the long music renders quickly in a debug build.
 struct Resonator {
   double feedback1;
@@ -88,56 +96,64 @@ struct Resonator {
   }
 };
 
-// Adds a gliding tone; the pitch sweeps exponentially, and as only short effects glide, calling
-// sin() for each sample costs little.
-void AddGlide(float* out, std::size_t count, const Tone& tone, std::size_t attackSamples,
+// Adds a tone whose pitch sweeps exponentially. The sine turns by a rotation whose step is
+// renewed every few samples, far cheaper than sin() for each one.
+void AddGlide(float* out, std::size_t count, int rate, const Tone& tone, std::size_t attack,
               std::size_t releaseFrom) {
-  double step = TwoPi * tone.frequency / Rate;
-  const double stepGrowth =
-      std::pow(tone.glideTo / tone.frequency, 1.0 / static_cast<double>(count));
-  const double decayStep = std::exp(-1.0 / (tone.decay * Rate));
+  constexpr std::size_t Block = 16;
+  const double growth = std::pow(tone.glideTo / tone.frequency,
+                                 static_cast<double>(Block) / static_cast<double>(count));
+  const double decayStep = std::exp(-1.0 / (tone.decay * rate));
   const double releaseSamples = static_cast<double>(count - releaseFrom);
+  double step = TwoPi * tone.frequency / rate;
   double level = tone.amplitude;
-  double phase = 0.0;
+  double c = 1.0;
+  double s = 0.0;
+  double cosStep = 1.0;
+  double sinStep = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i % Block == 0) {
+      cosStep = std::cos(step);
+      sinStep = std::sin(step);
+      step *= growth;
+    }
     double shape = 1.0;
-    if (i < attackSamples) shape = static_cast<double>(i) / static_cast<double>(attackSamples);
+    if (i < attack) shape = static_cast<double>(i) / static_cast<double>(attack);
     if (i >= releaseFrom) shape = static_cast<double>(count - i) / releaseSamples;
-    out[i] += static_cast<float>(level * shape * std::sin(phase));
-    phase += step;
-    step *= stepGrowth;
+    out[i] += static_cast<float>(level * shape * s);
+    const double nextC = c * cosStep - s * sinStep;
+    s = s * cosStep + c * sinStep;
+    c = nextC;
     level *= decayStep;
   }
 }
 
-// Adds a tone to out, cutting it at the end of out.
+// Adds a tone to out, cutting it where out ends.
 void Add(Signal& out, const Tone& tone) {
-  const std::size_t first = ToSamples(tone.start);
-  if (first >= out.size()) return;
-  const std::size_t length = std::max<std::size_t>(2, ToSamples(tone.length));
-  const std::size_t release = std::clamp<std::size_t>(ToSamples(tone.release), 1, length - 1);
-  const std::size_t attack = std::clamp<std::size_t>(ToSamples(tone.attack), 1, length - release);
+  const std::size_t first = out.At(tone.start);
+  if (first >= out.samples.size()) return;
+  const std::size_t length = std::max<std::size_t>(2, out.At(tone.length));
+  const std::size_t release = std::clamp<std::size_t>(out.At(tone.release), 1, length - 1);
+  const std::size_t attack = std::clamp<std::size_t>(out.At(tone.attack), 1, length - release);
   const std::size_t releaseFrom = length - release;
-  const std::size_t count = std::min(length, out.size() - first);
-  float* target = out.data() + first;
+  const std::size_t count = std::min(length, out.samples.size() - first);
+  float* target = out.samples.data() + first;
   if (tone.glideTo > 0.0) {
-    std::vector<float> scratch(length, 0.0f);
-    AddGlide(scratch.data(), length, tone, attack, releaseFrom);
-    for (std::size_t i = 0; i < count; ++i) target[i] += scratch[i];
+    std::vector<float> whole(length, 0.0f);
+    AddGlide(whole.data(), length, out.rate, tone, attack, releaseFrom);
+    for (std::size_t i = 0; i < count; ++i) target[i] += whole[i];
     return;
   }
 
-  const double w = TwoPi * tone.frequency / Rate;
-  const double r = std::exp(-1.0 / (tone.decay * Rate));
+  const double w = TwoPi * tone.frequency / out.rate;
+  const double r = std::exp(-1.0 / (tone.decay * out.rate));
   // Seeded with the two samples before the onset, so the sine starts at zero.
   Resonator resonator = {2.0 * r * std::cos(w), r * r, -tone.amplitude / r * std::sin(w),
                          -tone.amplitude / (r * r) * std::sin(2.0 * w)};
-  // Attack, steady part and release, each cut where out ends.
   const std::size_t attackCount = std::min(attack, count);
   resonator.Run(target, attackCount, 0.0, 1.0 / static_cast<double>(attack));
   if (attackCount == count) return;
-  const std::size_t steadyCount = std::min(releaseFrom, count) - attack;
-  resonator.Run(target + attack, steadyCount, 1.0, 0.0);
+  resonator.Run(target + attack, std::min(releaseFrom, count) - attack, 1.0, 0.0);
   if (releaseFrom >= count) return;
   resonator.Run(target + releaseFrom, count - releaseFrom, 1.0,
                 -1.0 / static_cast<double>(release));
@@ -151,64 +167,67 @@ struct Partial {
   double decayScale;
 };
 
-// Adds a note built of partials; a partial lasts only as long as it is audible, which keeps the
-// long music render cheap.
-void AddNote(Signal& out, Tone tone, std::span<const Partial> partials) {
-  const Tone base = tone;
+// Adds a note built of partials; a partial lasts only as long as it is audible.
+void AddNote(Signal& out, const Tone& note, std::span<const Partial> partials) {
   for (const Partial& partial : partials) {
-    tone.frequency = base.frequency * partial.ratio;
-    tone.amplitude = base.amplitude * partial.amplitude;
-    tone.decay = base.decay * partial.decayScale;
-    tone.length = std::min(base.length, tone.decay * 7.0 + tone.attack);
-    tone.release = std::min(base.release, tone.length * 0.5);
+    Tone tone = note;
+    tone.frequency = note.frequency * partial.ratio;
+    tone.amplitude = note.amplitude * partial.amplitude;
+    tone.decay = note.decay * partial.decayScale;
+    tone.length = std::min(note.length, tone.decay * 7.0 + tone.attack);
+    tone.release = std::min(note.release, tone.length * 0.5);
     Add(out, tone);
   }
 }
 
-// A short burst of softened noise, the hard edge of a tap or a clink.
+// Adds a short burst of softened noise, the hard edge of a tap or a clink.
 void AddClick(Signal& out, double start, double amplitude, double decay, double smoothing,
               std::uint32_t seed) {
   Noise noise(seed);
-  const std::size_t first = ToSamples(start);
-  const std::size_t count =
-      std::min(ToSamples(decay * 6.0), out.size() - std::min(first, out.size()));
-  const double decayStep = std::exp(-1.0 / (decay * Rate));
-  const double rampSamples = std::max(1.0, 0.0004 * Rate);
+  const std::size_t first = std::min(out.At(start), out.samples.size());
+  const std::size_t count = std::min(out.At(decay * 6.0), out.samples.size() - first);
+  const double decayStep = std::exp(-1.0 / (decay * out.rate));
+  const double ramp = static_cast<double>(std::max<std::size_t>(1, out.At(0.0004)));
   double level = amplitude;
   double low = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
     low += smoothing * (noise.Next() - low);
-    const double ramp = std::min(1.0, static_cast<double>(i) / rampSamples);
-    out[first + i] += static_cast<float>(low * level * ramp);
+    const double rise = static_cast<double>(i) < ramp ? static_cast<double>(i) / ramp : 1.0;
+    out.samples[first + i] += static_cast<float>(low * level * rise);
     level *= decayStep;
   }
 }
 
 float Peak(const Signal& signal) {
-  const float* v = signal.data();
+  const float* v = signal.samples.data();
   float peak = 0.0f;
-  for (std::size_t i = 0; i < signal.size(); ++i) peak = std::max(peak, std::abs(v[i]));
+  for (std::size_t i = 0; i < signal.samples.size(); ++i) {
+    const float magnitude = v[i] < 0.0f ? -v[i] : v[i];
+    if (magnitude > peak) peak = magnitude;
+  }
   return peak;
 }
 
-void Scale(Signal& signal, float gain) {
-  float* v = signal.data();
-  for (std::size_t i = 0; i < signal.size(); ++i) v[i] *= gain;
+void ScaleToPeak(Signal& signal, double peakDb) {
+  const float peak = Peak(signal);
+  if (peak <= 0.0f) return;
+  const auto gain = static_cast<float>(Decibels(peakDb) / peak);
+  float* v = signal.samples.data();
+  for (std::size_t i = 0; i < signal.samples.size(); ++i) v[i] *= gain;
 }
 
 // Scales a finished effect to its peak level and fades its very first and last milliseconds, so
-// it starts and ends on silence whatever the parts did.
+// it starts and ends on silence whatever its parts did.
 void Finish(Signal& signal, double peakDb) {
-  const float peak = Peak(signal);
-  if (peak <= 0.0f) return;
-  Scale(signal, static_cast<float>(Decibels(peakDb) / peak));
-  const std::size_t fadeIn = std::min(signal.size() / 2, ToSamples(0.001));
-  const std::size_t fadeOut = std::min(signal.size() / 2, ToSamples(0.004));
+  ScaleToPeak(signal, peakDb);
+  std::vector<float>& v = signal.samples;
+  const std::size_t fadeIn = std::min(v.size() / 2, signal.At(0.001));
+  const std::size_t fadeOut = std::min(v.size() / 2, signal.At(0.004));
   for (std::size_t i = 0; i < fadeIn; ++i) {
-    signal[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    v[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
   }
   for (std::size_t i = 0; i < fadeOut; ++i) {
-    signal[signal.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+    v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
   }
 }
 
@@ -218,7 +237,9 @@ void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 // A canonical WAV file of 16-bit mono PCM: the RIFF header, a 16-byte format block and the data.
 std::vector<std::uint8_t> ToWav(const Signal& signal) {
-  const auto dataBytes = static_cast<std::uint32_t>(signal.size() * 2);
+  const std::size_t count = signal.samples.size();
+  const auto dataBytes = static_cast<std::uint32_t>(count * 2);
+  const auto rate = static_cast<std::uint32_t>(signal.rate);
   std::vector<std::uint8_t> wav;
   wav.reserve(44 + dataBytes);
   const auto tag = [&wav](const char* text) { wav.insert(wav.end(), text, text + 4); };
@@ -226,20 +247,21 @@ std::vector<std::uint8_t> ToWav(const Signal& signal) {
   PutLe(wav, 36 + dataBytes, 4);
   tag("WAVE");
   tag("fmt ");
-  PutLe(wav, 16, 4);                         // size of the format block
-  PutLe(wav, 1, 2);                          // integer PCM
-  PutLe(wav, 1, 2);                          // one channel
-  PutLe(wav, SoundBank::SampleRate, 4);      // samples per second
-  PutLe(wav, SoundBank::SampleRate * 2, 4);  // bytes per second
-  PutLe(wav, 2, 2);                          // bytes per sample frame
-  PutLe(wav, 16, 2);                         // bits per sample
+  PutLe(wav, 16, 4);        // size of the format block
+  PutLe(wav, 1, 2);         // integer PCM
+  PutLe(wav, 1, 2);         // one channel
+  PutLe(wav, rate, 4);      // samples per second
+  PutLe(wav, rate * 2, 4);  // bytes per second
+  PutLe(wav, 2, 2);         // bytes per sample frame
+  PutLe(wav, 16, 2);        // bits per sample
   tag("data");
   PutLe(wav, dataBytes, 4);
   wav.resize(wav.size() + dataBytes);
   std::uint8_t* data = wav.data() + 44;
-  const float* in = signal.data();
-  for (std::size_t i = 0; i < signal.size(); ++i) {
-    const float scaled = std::clamp(in[i], -1.0f, 1.0f) * 32767.0f;
+  const float* in = signal.samples.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    float scaled = in[i] * 32767.0f;
+    scaled = scaled > 32767.0f ? 32767.0f : (scaled < -32767.0f ? -32767.0f : scaled);
     const auto sample = static_cast<std::int32_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
     data[2 * i] = static_cast<std::uint8_t>(sample & 0xFF);
     data[2 * i + 1] = static_cast<std::uint8_t>((sample >> 8) & 0xFF);
@@ -250,9 +272,11 @@ std::vector<std::uint8_t> ToWav(const Signal& signal) {
 // ---------------------------------------------------------------------------------------------
 // Effects
 
-// A soft wooden tick: a tiny noise tap on a short knock with the uneven overtone of a wood block.
+constexpr int EffectRate = SoundBank::SampleRate;
+
+// A soft wooden tick: a tiny noise tap on a short knock with the uneven overtones of a wood block.
 Signal MakeTurn() {
-  Signal s(ToSamples(0.070));
+  Signal s(0.070, EffectRate);
   static constexpr Partial Wood[] = {{1.0, 1.0, 1.0}, {2.76, 0.4, 0.45}, {5.4, 0.12, 0.25}};
   AddNote(s, {.frequency = 760.0, .attack = 0.0006, .decay = 0.013, .length = 0.070}, Wood);
   Add(s, {.frequency = 190.0, .amplitude = 0.45, .attack = 0.001, .decay = 0.016, .length = 0.070});
@@ -263,7 +287,7 @@ Signal MakeTurn() {
 
 // A light blip: one clean tone that flicks upwards.
 Signal MakeButton() {
-  Signal s(ToSamples(0.065));
+  Signal s(0.065, EffectRate);
   const Tone blip = {.frequency = 1040.0,
                      .attack = 0.004,
                      .decay = 0.028,
@@ -281,48 +305,57 @@ Signal MakeButton() {
   return s;
 }
 
-// A soft whoosh: noise through a band-pass filter whose centre sweeps up and back down, swelling
-// and fading like a page brushed aside.
+// A soft whoosh: noise through two band-pass filters in a row whose centre sweeps up and back
+// down, swelling and fading like a page brushed aside.
 Signal MakeSwipe() {
-  Signal s(ToSamples(0.260));
+  Signal s(0.260, EffectRate);
   Noise noise(91u);
-  const double damping = 1.1;  // a wide band: airy, not whistling
-  double low = 0.0;
-  double band = 0.0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double x = static_cast<double>(i) / static_cast<double>(s.size() - 1);
+  const double damping = 1.0;  // a wide band: airy, not whistling
+  const double last = static_cast<double>(s.samples.size() - 1);
+  std::array<double, 2> low = {0.0, 0.0};
+  std::array<double, 2> band = {0.0, 0.0};
+  for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const double x = static_cast<double>(i) / last;
     const double sweep = std::sin(std::numbers::pi * std::pow(x, 0.7));
-    const double centre = 350.0 * std::pow(2600.0 / 350.0, sweep);
-    const double f = 2.0 * std::sin(std::numbers::pi * centre / Rate);
-    const double high = noise.Next() - low - damping * band;
-    band += f * high;
-    low += f * band;
+    const double centre = 300.0 * std::pow(2200.0 / 300.0, sweep);
+    const double f = 2.0 * std::sin(std::numbers::pi * centre / s.rate);
+    double in = noise.Next();
+    for (std::size_t stage = 0; stage < 2; ++stage) {
+      const double high = in - low[stage] - damping * band[stage];
+      band[stage] += f * high;
+      low[stage] += f * band[stage];
+      in = band[stage];
+    }
     const double swell = std::sin(std::numbers::pi * std::pow(x, 0.8));
-    s[i] = static_cast<float>((band + 0.35 * low) * swell * swell);
+    s.samples[i] = static_cast<float>((band[1] + 0.3 * low[1]) * swell * swell);
   }
-  Finish(s, -7.0);
+  Finish(s, -6.0);
   return s;
 }
 
-// A sparkling chime: three bell notes climbing a major triad, with two faint glints above.
+// A sparkling chime: three bell notes climbing a major triad, each with a slightly sharp twin
+// that makes it shimmer, and two faint glints above.
 Signal MakeHint() {
-  Signal s(ToSamples(0.460));
-  static constexpr Partial Bell[] = {{1.0, 1.0, 1.0}, {2.0, 0.28, 0.55}, {3.0, 0.1, 0.35}};
+  Signal s(0.460, EffectRate);
+  static constexpr Partial Bell[] = {
+      {1.0, 1.0, 1.0}, {1.004, 0.4, 1.0}, {2.0, 0.28, 0.55}, {3.0, 0.1, 0.35}};
   const std::array<int, 3> notes = {84, 88, 91};  // C6, E6, G6
   for (std::size_t n = 0; n < notes.size(); ++n) {
+    const double start = 0.075 * static_cast<double>(n);
     AddNote(s,
-            {.start = 0.075 * static_cast<double>(n),
+            {.start = start,
              .frequency = Note(notes[n]),
              .amplitude = 0.8 + 0.1 * static_cast<double>(n),
              .attack = 0.003,
              .decay = 0.15,
-             .length = 0.46 - 0.075 * static_cast<double>(n),
+             .length = 0.46 - start,
              .release = 0.08},
             Bell);
   }
-  for (const double start : {0.20, 0.27}) {
+  const std::array<std::pair<double, int>, 2> glints = {{{0.20, 100}, {0.27, 103}}};
+  for (const auto& [start, note] : glints) {
     Add(s, {.start = start,
-            .frequency = Note(start < 0.25 ? 100 : 103),
+            .frequency = Note(note),
             .amplitude = 0.1,
             .attack = 0.002,
             .decay = 0.04,
@@ -336,7 +369,7 @@ Signal MakeHint() {
 // Coin clinks: two quick bright metal pings and a softer third, each with uneven overtones and a
 // tiny tap at its edge.
 Signal MakeCoins() {
-  Signal s(ToSamples(0.420));
+  Signal s(0.420, EffectRate);
   static constexpr Partial Metal[] = {
       {1.0, 1.0, 1.0}, {2.32, 0.5, 0.6}, {3.87, 0.25, 0.4}, {5.12, 0.1, 0.3}};
   struct Ping {
@@ -364,7 +397,7 @@ Signal MakeCoins() {
 
 // Power coming on: a warm hum that rises an octave under a quick climbing arpeggio.
 Signal MakeStart() {
-  Signal s(ToSamples(0.620));
+  Signal s(0.620, EffectRate);
   for (int harmonic = 1; harmonic <= 3; ++harmonic) {
     const double h = harmonic;
     Add(s, {.frequency = 98.0 * h,
@@ -395,9 +428,10 @@ Signal MakeStart() {
 
 // A happy fanfare: three rising brassy notes that open into a ringing C major chord.
 Signal MakeWin() {
-  Signal s(ToSamples(1.4));
+  Signal s(1.4, EffectRate);
   static constexpr Partial Brass[] = {
       {1.0, 1.0, 1.0}, {2.0, 0.5, 0.8}, {3.0, 0.3, 0.6}, {4.0, 0.15, 0.5}, {5.0, 0.07, 0.4}};
+  static constexpr Partial Horn[] = {{1.0, 1.0, 1.0}, {2.0, 0.4, 0.7}, {3.0, 0.15, 0.5}};
   const std::array<int, 3> leadIn = {72, 76, 79};  // C5, E5, G5
   for (std::size_t n = 0; n < leadIn.size(); ++n) {
     AddNote(s,
@@ -420,7 +454,7 @@ Signal MakeWin() {
              .decay = 0.55,
              .length = 1.04,
              .release = 0.4},
-            Brass);
+            Horn);
   }
   Add(s, {.start = 0.36,
           .frequency = Note(96),
@@ -437,64 +471,65 @@ Signal MakeWin() {
 // Music
 
 constexpr int MusicBars = 8;
+constexpr std::size_t TuneSlots = 2 * MusicBars;
+constexpr double RingOut = 4.0;  // seconds; longer than any note lasts past its bar
 constexpr double Beat = 60.0 / SoundBank::MusicTempo;
 constexpr double Bar = Beat * SoundBank::MusicBeatsPerBar;
 
 // Adds source, scaled by gain, into out from sample first on.
 void Mix(Signal& out, const Signal& source, std::size_t first, float gain) {
-  const std::size_t count = std::min(source.size(), out.size() - std::min(first, out.size()));
-  float* target = out.data() + first;
-  const float* from = source.data();
+  first = std::min(first, out.samples.size());
+  const std::size_t count = std::min(source.samples.size(), out.samples.size() - first);
+  float* target = out.samples.data() + first;
+  const float* from = source.samples.data();
   for (std::size_t i = 0; i < count; ++i) target[i] += gain * from[i];
 }
 
-// One voice of the music. Most notes come back many times in the loop, so each pitch is rendered
-// once and then mixed in wherever it is played.
+// One voice of the music. The same notes and chords come back many times in the loop, so each is
+// rendered once and then mixed in wherever it is played.
 class Instrument {
  public:
   // wholeCycles rounds every partial to a whole number of cycles a bar (at most a couple of
-  // cents off), so a held chord tone that starts again next bar joins its own tail in phase.
+  // cents off), so a chord tone that starts again next bar joins its own tail in phase.
   Instrument(Tone shape, std::span<const Partial> partials, bool wholeCycles)
       : shape_(shape), partials_(partials), wholeCycles_(wholeCycles) {}
 
-  void Play(Signal& out, int midi, double start, double gain) {
-    auto& note = notes_[midi];
-    if (note.empty()) {
-      note.assign(ToSamples(shape_.length), 0.0f);
-      for (const Partial& partial : partials_) {
+  // Adds the notes, sounding together, at start seconds into out.
+  void Play(Signal& out, const std::vector<int>& notes, double start, double gain) {
+    auto found = rendered_.find(notes);
+    if (found == rendered_.end()) {
+      Signal sound(shape_.length, out.rate);
+      for (const int midi : notes) {
         Tone tone = shape_;
-        tone.frequency = Note(midi) * partial.ratio;
+        tone.frequency = Note(midi);
         if (wholeCycles_) tone.frequency = std::round(tone.frequency * Bar) / Bar;
-        tone.amplitude = partial.amplitude;
-        tone.decay = shape_.decay * partial.decayScale;
-        tone.length = std::min(shape_.length, tone.decay * 7.0 + tone.attack);
-        tone.release = std::min(shape_.release, tone.length * 0.5);
-        Add(note, tone);
+        AddNote(sound, tone, partials_);
       }
+      found = rendered_.emplace(notes, std::move(sound)).first;
     }
-    Mix(out, note, ToSamples(start), static_cast<float>(gain));
+    Mix(out, found->second, out.At(start), static_cast<float>(gain));
   }
 
  private:
   Tone shape_;
   std::span<const Partial> partials_;
   bool wholeCycles_;
-  std::map<int, Signal> notes_;
+  std::map<std::vector<int>, Signal> rendered_;
 };
 
 // A calm loop in C major over C - Am - F - G, twice: a low bass, a slow soft pad, a plucked
 // arpeggio and, the second time round, a quiet bell tune. Notes that ring past the end of the
 // loop are folded back onto its start, so playing it over and over sounds like one piece.
 Signal MakeMusic() {
-  const std::size_t loopSamples = ToSamples(Bar * MusicBars);
-  Signal s(loopSamples + ToSamples(4.0));
+  Signal s(Bar * MusicBars + RingOut, SoundBank::MusicSampleRate);
+  const std::size_t loopSamples = s.At(Bar * MusicBars);
 
   struct Chord {
     int bass;
-    std::array<int, 3> pad;
+    std::vector<int> pad;
     std::array<int, 4> arpeggio;
   };
-  static constexpr std::array<Chord, 4> Progression = {{
+  const std::array<Chord, 4> progression = {{
       {48, {60, 64, 67}, {72, 76, 79, 84}},  // C
       {45, {60, 64, 69}, {69, 72, 76, 81}},  // Am
       {41, {60, 65, 69}, {65, 69, 72, 77}},  // F
@@ -503,41 +538,43 @@ Signal MakeMusic() {
   static constexpr std::array<int, 8> FirstPattern = {0, 1, 2, 3, 2, 1, 2, 1};
   static constexpr std::array<int, 8> SecondPattern = {0, 2, 1, 3, 1, 2, 3, 2};
   // Two notes a bar, only in the second half; 0 is a rest.
-  static constexpr std::array<int, MusicBars* 2> Tune = {0,  0,  0,  0,  0,  0,  0,  0,
-                                                         88, 86, 84, 88, 81, 84, 83, 86};
+  static constexpr std::array<int, TuneSlots> Tune = {0,  0,  0,  0,  0,  0,  0,  0,
+                                                      88, 86, 84, 88, 81, 84, 83, 86};
   static constexpr Partial Round[] = {{1.0, 1.0, 1.0}, {2.0, 0.25, 0.6}};
   // Two slightly detuned sines that beat slowly against each other.
   static constexpr Partial Airy[] = {{0.9988, 1.0, 1.0}, {1.0012, 1.0, 1.0}};
-  static constexpr Partial Pluck[] = {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.5}, {3.0, 0.1, 0.3}};
+  static constexpr Partial Plucked[] = {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.5}, {3.0, 0.1, 0.3}};
   static constexpr Partial Bell[] = {{1.0, 1.0, 1.0}, {3.0, 0.12, 0.3}};
 
   Instrument bass({.attack = 0.02, .decay = 2.2, .length = Bar + 0.3, .release = 0.5}, Round,
                   false);
   // The pad swells in while the previous chord fades out.
   Instrument pad({.attack = 1.2, .decay = 9.0, .length = Bar + 1.4, .release = 1.4}, Airy, true);
-  Instrument pluck({.attack = 0.004, .decay = 0.4, .length = 1.4, .release = 0.3}, Pluck, false);
+  Instrument pluck({.attack = 0.004, .decay = 0.4, .length = 1.4, .release = 0.3}, Plucked, false);
   Instrument bell({.attack = 0.005, .decay = 0.9, .length = 2.6, .release = 0.6}, Bell, false);
 
   for (int b = 0; b < MusicBars; ++b) {
-    const Chord& chord = Progression[static_cast<std::size_t>(b % 4)];
+    const Chord& chord = progression[static_cast<std::size_t>(b % 4)];
     const double barStart = Bar * b;
-    bass.Play(s, chord.bass, barStart, 0.34);
-    for (const int note : chord.pad) pad.Play(s, note, barStart, 0.075);
+    bass.Play(s, {chord.bass}, barStart, 0.34);
+    pad.Play(s, chord.pad, barStart, 0.075);
     const auto& pattern = b < 4 ? FirstPattern : SecondPattern;
     for (std::size_t step = 0; step < pattern.size(); ++step) {
       const double accent = step % 2 == 0 ? 1.0 : 0.72;
-      pluck.Play(s, chord.arpeggio[static_cast<std::size_t>(pattern[step])],
+      pluck.Play(s, {chord.arpeggio[static_cast<std::size_t>(pattern[step])]},
                  barStart + Beat * 0.5 * static_cast<double>(step), 0.2 * accent);
     }
     for (int half = 0; half < 2; ++half) {
       const int note = Tune[static_cast<std::size_t>(b * 2 + half)];
-      if (note != 0) bell.Play(s, note, barStart + Bar * 0.5 * half, 0.13);
+      if (note != 0) bell.Play(s, {note}, barStart + Bar * 0.5 * half, 0.13);
     }
   }
 
-  for (std::size_t i = loopSamples; i < s.size(); ++i) s[i - loopSamples] += s[i];
-  s.resize(loopSamples);
-  Scale(s, static_cast<float>(Decibels(-12.0) / Peak(s)));
+  float* v = s.samples.data();
+  const std::size_t tail = s.samples.size() - loopSamples;
+  for (std::size_t i = 0; i < tail; ++i) v[i] += v[loopSamples + i];
+  s.samples.resize(loopSamples);
+  ScaleToPeak(s, -12.0);
   return s;
 }
 

@@ -11,8 +11,11 @@ namespace sparkhollow::shell {
 // PCM, mono); each sound is made once, on first use, and kept for the run of the app.
 class SoundBank {
  public:
-  // Samples per second of every sound.
+  // Samples per second of the effects.
   static constexpr int SampleRate = 44100;
+
+  // Samples per second of the music: its soft tones need no more, and it renders twice as fast.
+  static constexpr int MusicSampleRate = 22050;
 
   // Beats per minute of the music.
   static constexpr int MusicTempo = 80;

@@ -112,7 +112,8 @@ TEST_F(EngineTest, LifecycleRunsInItsOrder) {
   harness.Pause(true);
   harness.Pause(false);
   harness.Load("empty");
-  EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start", "probe:pause", "probe:resume", "probe:destroyed"));
+  EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start", "probe:pause", "probe:resume",
+                                    "probe:destroyed"));
 }
 
 TEST_F(EngineTest, InactiveObjectsNeitherStartNorStep) {
@@ -269,8 +270,10 @@ TEST_F(EngineTest, RotationReadsBackWithinOneTurn) {
 TEST_F(EngineTest, SpritesOfBothDensitiesComeOutTheSameSize) {
   const std::filesystem::path art = std::filesystem::path(::testing::TempDir()) / "engine-art";
   std::filesystem::create_directories(art / "board");
-  std::ofstream(art / "board" / "piece@1x.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48" viewBox="0 0 64 48"/>)";
-  std::ofstream(art / "board" / "piece@2x.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="96" viewBox="0 0 64 48"/>)";
+  std::ofstream(art / "board" / "piece@1x.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48" viewBox="0 0 64 48"/>)";
+  std::ofstream(art / "board" / "piece@2x.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="96" viewBox="0 0 64 48"/>)";
   SceneHarness local(art, nullptr);
   local.GetEngine().RegisterScene("s", [](Scene& scene) {
     scene.Create("One").Add<Sprite>("board", "piece@1x").MakePixelPerfect();
@@ -284,7 +287,8 @@ TEST_F(EngineTest, SpritesOfBothDensitiesComeOutTheSameSize) {
 }
 
 TEST_F(EngineTest, LabelsSplitMarkupIntoColouredRuns) {
-  const std::vector<TextLine> lines = ParseMarkup("Level: [EDE676]12[-] now\n[004F6A]A[BD3922]B[-]C[-]", Color{});
+  const std::vector<TextLine> lines =
+      ParseMarkup("Level: [EDE676]12[-] now\n[004F6A]A[BD3922]B[-]C[-]", Color{});
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(lines[0].size(), 3u);
   EXPECT_EQ(lines[0][1].text, "12");
@@ -294,7 +298,8 @@ TEST_F(EngineTest, LabelsSplitMarkupIntoColouredRuns) {
   EXPECT_EQ(lines[1][2].color, Color::FromHex("004F6A")) << "[-] ends only the latest colour";
   EXPECT_EQ(ParseMarkup("[12345] [zzzzzz]", Color{})[0][0].text, "[12345] [zzzzzz]");
 
-  engine().RegisterScene("label", [](Scene& scene) { scene.Create("L").Add<Label>("a [FF0000]b[-]\nc"); });
+  engine().RegisterScene("label",
+                         [](Scene& scene) { scene.Create("L").Add<Label>("a [FF0000]b[-]\nc"); });
   harness.Load("label");
   ASSERT_EQ(harness.Backend().texts.size(), 3u);
   EXPECT_EQ(harness.Backend().texts[1].text, "b");
@@ -316,7 +321,8 @@ TEST_F(EngineTest, DelayedCallsRunOnTimeUnlessTheirOwnerIsGone) {
   harness.Load("calls");
   std::vector<std::string> calls;
   engine().Invoke(0.5f, [&] { calls.push_back("free"); });
-  engine().Invoke(0.5f, [&] { calls.push_back("owned"); }, &harness.Object("Owner"));
+  engine().Invoke(
+      0.5f, [&] { calls.push_back("owned"); }, &harness.Object("Owner"));
   harness.StepSeconds(0.4f);
   EXPECT_TRUE(calls.empty());
   harness.Object("Owner").Destroy();
@@ -342,7 +348,8 @@ TEST_F(EngineTest, BackKeyCountsForOneFrame) {
 }
 
 TEST_F(EngineTest, HandlersWriteInOneTransactionAndAFailureKeepsNothing) {
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "engine-store.sqlite3";
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "engine-store.sqlite3";
   std::filesystem::remove(file);
   MemoryLog storeLog;
   auto store = SqlitePreferenceStore::Open(file, storeLog);
@@ -382,7 +389,8 @@ TEST_F(EngineTest, AudioSourcesPlayMuteAndCutEachOther) {
   const auto& audio = harness.Backend().audio;
   ASSERT_GE(audio.size(), 4u);
   EXPECT_EQ(audio[audio.size() - 2].kind, HeadlessBackend::AudioEvent::Kind::Play);
-  EXPECT_EQ(audio.back().kind, HeadlessBackend::AudioEvent::Kind::Mute) << "muted, the clip still plays";
+  EXPECT_EQ(audio.back().kind, HeadlessBackend::AudioEvent::Kind::Mute)
+      << "muted, the clip still plays";
   EXPECT_EQ(harness.Backend().clipSizes.size(), 1u) << "a clip is loaded once";
   EXPECT_EQ(source.Playing()->name, "turn");
 }

@@ -20,7 +20,8 @@ ArtCatalog::ArtCatalog(std::filesystem::path artFolder) : folder_(std::move(artF
   }
 }
 
-std::optional<std::filesystem::path> ArtCatalog::File(const std::string& atlas, const std::string& sprite) const {
+std::optional<std::filesystem::path> ArtCatalog::File(const std::string& atlas,
+                                                      const std::string& sprite) const {
   const auto it = atlases_.find(atlas);
   if (it == atlases_.end() || !std::binary_search(it->second.begin(), it->second.end(), sprite)) {
     return std::nullopt;

@@ -18,7 +18,8 @@ class ArtCatalog {
   explicit ArtCatalog(std::filesystem::path artFolder);
 
   // The file of a sprite, if the atlas has it.
-  std::optional<std::filesystem::path> File(const std::string& atlas, const std::string& sprite) const;
+  std::optional<std::filesystem::path> File(const std::string& atlas,
+                                            const std::string& sprite) const;
 
   // The declared pixel size of a sprite (its svg width and height); 0 x 0 when it is missing.
   Vec2 ImageSize(const std::string& atlas, const std::string& sprite) const;

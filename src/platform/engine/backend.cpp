@@ -7,9 +7,11 @@ namespace sparkhollow::platform {
 
 std::string LanguageName(const std::string& languageCode, const std::string& countryCode) {
   std::string code = languageCode.substr(0, languageCode.find_first_of("-_"));
-  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   std::string country = countryCode;
-  std::transform(country.begin(), country.end(), country.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(country.begin(), country.end(), country.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   if (code == "en") return "English";
   if (code == "ru") return "Russian";
   if (code == "uk") return "Ukrainian";

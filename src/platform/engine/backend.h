@@ -13,10 +13,10 @@ namespace sparkhollow::platform {
 struct ImageDraw {
   std::string atlas;
   std::string sprite;
-  Vec2 center;  // pixels
-  Vec2 size;  // pixels, after scale
+  Vec2 center;                // pixels
+  Vec2 size;                  // pixels, after scale
   float rotationDegrees = 0;  // counter-clockwise on screen
-  bool flipX = false;  // drawn mirrored (a negative x scale)
+  bool flipX = false;         // drawn mirrored (a negative x scale)
   bool flipY = false;
   Color color;
 };
@@ -24,14 +24,24 @@ struct ImageDraw {
 // One run of text to draw, in window pixels: its left end on the baseline's line box top.
 struct TextDraw {
   std::string text;  // UTF-8, one line, no markup
-  Vec2 topLeft;  // pixels
+  Vec2 topLeft;      // pixels
   float pixelSize = 16;
   Color color;
 };
 
 // What happened at the window since the last frame.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, BackDown, BackUp, FocusLost, FocusGained, Quit, Resized };
+  enum class Kind {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    BackDown,
+    BackUp,
+    FocusLost,
+    FocusGained,
+    Quit,
+    Resized
+  };
   Kind kind;
   Vec2 position;  // pixels, for pointer events
 };

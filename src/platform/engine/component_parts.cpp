@@ -46,7 +46,8 @@ std::vector<TextLine> ParseMarkup(const std::string& text, Color base) {
       continue;
     }
     if (ch == '[' && i + 7 < text.size() && text[i + 7] == ']' &&
-        std::all_of(text.begin() + static_cast<long>(i) + 1, text.begin() + static_cast<long>(i) + 7, isHex)) {
+        std::all_of(text.begin() + static_cast<long>(i) + 1,
+                    text.begin() + static_cast<long>(i) + 7, isHex)) {
       flush();
       Color colour = Color::FromHex(text.c_str() + i + 1);
       colour.a = base.a;
@@ -152,7 +153,9 @@ void AudioSource::Begin(std::shared_ptr<const AudioClip> what, bool looping) {
 
 void AudioSource::Play() { Begin(clip, loop); }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> once) { Begin(std::move(once), false); }
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> once) {
+  Begin(std::move(once), false);
+}
 
 void AudioSource::Stop() {
   if (channel_ >= 0) GetEngine().GetBackend().StopChannel(channel_);

@@ -26,7 +26,8 @@ void CollectActive(SceneObject& object, std::vector<Component*>& out) {
 void CollectColliders(const SceneObject& object, std::vector<const BoxCollider*>& out) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   for (const auto& component : object.Components()) {
-    if (auto* collider = dynamic_cast<const BoxCollider*>(component.get()); collider && collider->enabled) {
+    if (auto* collider = dynamic_cast<const BoxCollider*>(component.get());
+        collider && collider->enabled) {
       out.push_back(collider);
     }
   }
@@ -57,11 +58,14 @@ Engine::~Engine() {
 
 // ---- Scenes -------------------------------------------------------------------------
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
-    GetLog().Error("Cannot load the scene \"" + name + "\": no such scene; staying in \"" + SceneName() + "\"");
+    GetLog().Error("Cannot load the scene \"" + name + "\": no such scene; staying in \"" +
+                   SceneName() + "\"");
     return;
   }
   pendingScene_ = name;
@@ -84,7 +88,9 @@ void Engine::FinishLoad() {
   pressed_ = nullptr;
   pointerHeld_ = false;
   Scene* old = scene_.get();
-  std::erase_if(calls_, [old](const DelayedCall& call) { return call.owner != nullptr && &call.owner->GetScene() == old; });
+  std::erase_if(calls_, [old](const DelayedCall& call) {
+    return call.owner != nullptr && &call.owner->GetScene() == old;
+  });
   scene_.reset();
   scene_ = std::make_unique<Scene>(*this, pendingScene_);
   GetLog().Debug("Scene \"" + pendingScene_ + "\" loaded");
@@ -141,7 +147,8 @@ void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<v
     auto* tween = dynamic_cast<Tween*>(component);
     if (tween == nullptr || !tween->enabled || !tween->Running()) continue;
     anyTweenRunning_ = true;
-    if (tween->Advance(dt)) finished.insert(finished.end(), tween->onFinished.begin(), tween->onFinished.end());
+    if (tween->Advance(dt))
+      finished.insert(finished.end(), tween->onFinished.begin(), tween->onFinished.end());
   }
 }
 
@@ -167,7 +174,9 @@ void Engine::SweepDestroyed(SceneObject& object) {
     SceneObject& child = **it;
     if (child.PendingDestroy()) {
       if (pressed_ != nullptr && Contains(child, pressed_)) pressed_ = nullptr;
-      std::erase_if(calls_, [&child](const DelayedCall& call) { return call.owner != nullptr && Contains(child, call.owner); });
+      std::erase_if(calls_, [&child](const DelayedCall& call) {
+        return call.owner != nullptr && Contains(child, call.owner);
+      });
       child.DestroyComponents();
       it = children.erase(it);
     } else {
@@ -177,9 +186,12 @@ void Engine::SweepDestroyed(SceneObject& object) {
   }
 }
 
-void Engine::Frame(float dt) {
+void Engine::Frame(float elapsed) {
+  // Delayed calls keep to the clock even after the game slept; objects and tweens step at most a
+  // tenth of a second at once, so nothing jumps after a stall.
+  time_ += std::max(0.0f, elapsed);
+  const float dt = std::clamp(elapsed, 0.0f, 0.1f);
   frameTime_ = dt;
-  time_ += dt;
   anyTweenRunning_ = false;
   InTransaction([&] {
     StartNewComponents();
@@ -216,7 +228,7 @@ double Engine::SecondsToNextCall() const {
   return std::max(0.0, next - time_);
 }
 
-void Engine::Run(int maxFrames) {
+void Engine::Run(int maxFrames, const std::function<void()>& onFirstFrame) {
   double last = GetBackend().Seconds();
   int frames = 0;
   bool draw = true;
@@ -229,12 +241,12 @@ void Engine::Run(int maxFrames) {
     const std::vector<InputEvent> events = GetBackend().PollEvents(wait);
     for (const InputEvent& event : events) HandleEvent(event);
     const double now = GetBackend().Seconds();
-    // A long sleep is not game time: clamp so tweens do not jump.
-    const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+    const auto dt = static_cast<float>(now - last);
     last = now;
     const bool wasAnimating = Animating() || !events.empty();
     Frame(dt);
     if (draw || wasAnimating || Animating()) Render();
+    if (frames == 0 && onFirstFrame) onFirstFrame();
     draw = false;
     inputThisFrame_ = false;
     frameRequested_ = false;
@@ -274,7 +286,8 @@ void Engine::HandleEvent(const InputEvent& event) {
 
 float Engine::PixelsPerUnit() const {
   const Camera* camera = scene_->MainCamera();
-  const float size = camera != nullptr && camera->orthographicSize > 0 ? camera->orthographicSize : 1.0f;
+  const float size =
+      camera != nullptr && camera->orthographicSize > 0 ? camera->orthographicSize : 1.0f;
   return ScreenSize().x / (kDesignWidth * size);
 }
 
@@ -378,9 +391,18 @@ void Engine::Render() {
     const float pixelSize = 24 * ppu;
     const Vec2 measured = backend.MeasureText(toastText_, pixelSize);
     const Vec2 center{screen.x / 2, screen.y - 140 * ppu};
-    backend.DrawImage({"ui", "toast", center, {measured.x + 60 * ppu, measured.y + 28 * ppu}, 0, false, false,
+    backend.DrawImage({"ui",
+                       "toast",
+                       center,
+                       {measured.x + 60 * ppu, measured.y + 28 * ppu},
+                       0,
+                       false,
+                       false,
                        Color{1, 1, 1, 0.92f}});
-    backend.DrawText({toastText_, {center.x - measured.x / 2, center.y - measured.y / 2}, pixelSize, Color{1, 1, 1, 1}});
+    backend.DrawText({toastText_,
+                      {center.x - measured.x / 2, center.y - measured.y / 2},
+                      pixelSize,
+                      Color{1, 1, 1, 1}});
   }
   backend.EndFrame();
 }
@@ -390,7 +412,9 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
   const Transform2D world = parentWorld * object.LocalTransform();
   const float ppu = PixelsPerUnit();
   const Vec2 screen = ScreenSize();
-  const auto toPixels = [&](Vec2 p) { return Vec2{screen.x / 2 + p.x * ppu, screen.y / 2 - p.y * ppu}; };
+  const auto toPixels = [&](Vec2 p) {
+    return Vec2{screen.x / 2 + p.x * ppu, screen.y / 2 - p.y * ppu};
+  };
   for (const auto& component : object.Components()) {
     if (!component->enabled) continue;
     if (const auto* sprite = dynamic_cast<const Sprite*>(component.get())) {
@@ -426,7 +450,8 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
           std::size_t start = 0;
           while (start <= span.text.size()) {
             std::size_t end = wrap > 0 ? span.text.find(' ', start) : std::string::npos;
-            const std::string word = span.text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+            const std::string word = span.text.substr(
+                start, end == std::string::npos ? std::string::npos : end + 1 - start);
             if (word.empty()) break;
             const float w = GetBackend().MeasureText(word, pixelSize).x;
             if (wrap > 0 && width > 0 && width + w > wrap) {
@@ -442,7 +467,8 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       }
       const float lineHeight = pixelSize * label->lineSpacing;
       const Vec2 center = toPixels(world.Apply({0, 0}));
-      float top = center.y - lineHeight * static_cast<float>(lines.size()) / 2 + (lineHeight - pixelSize * 1.17f) / 2;
+      float top = center.y - lineHeight * static_cast<float>(lines.size()) / 2 +
+                  (lineHeight - pixelSize * 1.17f) / 2;
       for (const auto& line : lines) {
         float width = 0;
         for (const Piece& piece : line) width += piece.width;

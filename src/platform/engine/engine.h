@@ -65,9 +65,10 @@ class Engine {
   SceneObject& PersistentRoot() { return persistent_->Root(); }
 
   // ---- Running -------------------------------------------------------------------
-  // One frame: input, start of new components, fixed steps, frame steps, tweens and their
-  // finished handlers, delayed calls, then a pending scene load. `dt` is the frame time.
-  void Frame(float dt);
+  // One frame: start of new components, fixed steps, frame steps, tweens and their finished
+  // handlers, delayed calls, then a pending scene load. `elapsed` is the time since the last
+  // frame; objects step at most 0.1 s of it.
+  void Frame(float elapsed);
   // Draws the loaded scene, the kept objects and the toast.
   void Render();
   // True when the next frame would look different: something moves, input came, a toast shows.
@@ -76,8 +77,9 @@ class Engine {
   void RequestFrame() { frameRequested_ = true; }
   // Seconds until the next delayed call is due, or a negative value when none is waiting.
   double SecondsToNextCall() const;
-  // Runs the app until it quits: poll, frame, draw. `maxFrames` > 0 stops after that many.
-  void Run(int maxFrames = 0);
+  // Runs the app until it quits: poll, frame, draw, and sleep while nothing moves. `maxFrames`
+  // > 0 stops after that many frames; `onFirstFrame` runs once the first frame is presented.
+  void Run(int maxFrames = 0, const std::function<void()>& onFirstFrame = {});
 
   // ---- Input (the backend's events, or a test's) ------------------------------------
   void HandleEvent(const InputEvent& event);

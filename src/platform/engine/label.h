@@ -31,7 +31,7 @@ class Label : public ComponentOf<Label> {
   float fontSize = 28;  // design units, before the object's scale
   Color color;
   TextAlign align = TextAlign::Center;
-  float wrapWidth = 0;  // design units; 0 keeps each line whole
+  float wrapWidth = 0;       // design units; 0 keeps each line whole
   float lineSpacing = 1.2f;  // times the font size
 
   // The text split into lines of coloured runs, markup removed (wrapping is done when drawn).

@@ -44,7 +44,8 @@ Transform2D SceneObject::LocalTransform() const {
 
 Transform2D SceneObject::WorldTransform() const {
   Transform2D world = LocalTransform();
-  for (const SceneObject* up = parent_; up != nullptr; up = up->parent_) world = up->LocalTransform() * world;
+  for (const SceneObject* up = parent_; up != nullptr; up = up->parent_)
+    world = up->LocalTransform() * world;
   return world;
 }
 
@@ -59,7 +60,8 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 std::unique_ptr<SceneObject> SceneObject::Detach() {
   if (parent_ == nullptr) return nullptr;
   auto& siblings = parent_->children_;
-  const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [this](const auto& c) { return c.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
@@ -69,7 +71,8 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
 namespace {
 
 // Moves a hierarchy into another scene's index.
-void Rehome(SceneObject& object, Scene& from, Scene& to, const std::function<void(SceneObject&, Scene&, Scene&)>& each) {
+void Rehome(SceneObject& object, Scene& from, Scene& to,
+            const std::function<void(SceneObject&, Scene&, Scene&)>& each) {
   each(object, from, to);
   for (const auto& child : object.Children()) Rehome(*child, from, to, each);
 }
@@ -142,7 +145,8 @@ void SceneObject::RemoveComponent(Component* component) {
 SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   std::unordered_map<const SceneObject*, SceneObject*> copies;
   std::vector<std::pair<Component*, const Component*>> components;
-  const std::function<void(const SceneObject&, SceneObject&)> copy = [&](const SceneObject& from, SceneObject& to) {
+  const std::function<void(const SceneObject&, SceneObject&)> copy = [&](const SceneObject& from,
+                                                                         SceneObject& to) {
     copies[&from] = &to;
     to.active_ = from.active_;
     to.localPosition = from.localPosition;
@@ -171,9 +175,7 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   return root;
 }
 
-void SceneObject::Destroy() {
-  destroyed_ = true;
-}
+void SceneObject::Destroy() { destroyed_ = true; }
 
 void SceneObject::DestroyComponents() {
   for (const auto& child : children_) child->DestroyComponents();

@@ -12,7 +12,8 @@ namespace sparkhollow::platform {
 class Sprite : public ComponentOf<Sprite> {
  public:
   Sprite() = default;
-  Sprite(std::string atlasName, std::string name) : atlas(std::move(atlasName)), spriteName(std::move(name)) {}
+  Sprite(std::string atlasName, std::string name)
+      : atlas(std::move(atlasName)), spriteName(std::move(name)) {}
 
   std::string atlas;
   std::string spriteName;

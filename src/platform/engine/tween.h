@@ -60,7 +60,9 @@ class ScaleTween : public Tween {
 // A tween of the object's local position.
 class PositionTween : public Tween {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<PositionTween>(*this); }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<PositionTween>(*this);
+  }
 
  protected:
   void Apply(Vec3 value) override;
@@ -69,7 +71,9 @@ class PositionTween : public Tween {
 // A tween of the object's rotation about the view axis (the z of the Euler angles).
 class RotationTween : public Tween {
  public:
-  std::unique_ptr<Component> Clone() const override { return std::make_unique<RotationTween>(*this); }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<RotationTween>(*this);
+  }
 
  protected:
   void Apply(Vec3 value) override;

@@ -37,7 +37,9 @@ void HeadlessBackend::PlayClip(int channel, int clip, bool loop) {
   audio.push_back({AudioEvent::Kind::Play, channel, clip, loop});
 }
 
-void HeadlessBackend::StopChannel(int channel) { audio.push_back({AudioEvent::Kind::Stop, channel, -1, false}); }
+void HeadlessBackend::StopChannel(int channel) {
+  audio.push_back({AudioEvent::Kind::Stop, channel, -1, false});
+}
 
 void HeadlessBackend::MuteChannel(int channel, bool muted) {
   audio.push_back({muted ? AudioEvent::Kind::Mute : AudioEvent::Kind::Unmute, channel, -1, false});

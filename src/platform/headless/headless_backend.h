@@ -17,14 +17,15 @@ class HeadlessBackend final : public Backend {
   struct AudioEvent {
     enum class Kind { Play, Stop, Mute, Unmute } kind;
     int channel;
-    int clip;  // for Play
+    int clip;   // for Play
     bool loop;  // for Play
   };
 
   Vec2 screenSize{540, 960};
   float dpi = 160;
   std::string language = "English";
-  std::chrono::system_clock::time_point now = std::chrono::system_clock::from_time_t(1766400000);  // 2025-12-22
+  std::chrono::system_clock::time_point now =
+      std::chrono::system_clock::from_time_t(1766400000);  // 2025-12-22
   double seconds = 0;
 
   // What the last finished frame drew, in drawing order.

@@ -15,8 +15,10 @@ class SimpleRandom final : public RandomSource {
   std::int32_t Range(std::int32_t minInclusive, std::int32_t maxInclusive) override {
     if (maxInclusive <= minInclusive) return minInclusive;
     state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive + 1);
-    return static_cast<std::int32_t>(minInclusive + static_cast<std::int64_t>((state_ >> 33) % span));
+    const auto span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive + 1);
+    return static_cast<std::int32_t>(minInclusive +
+                                     static_cast<std::int64_t>((state_ >> 33) % span));
   }
 
  private:
@@ -25,7 +27,8 @@ class SimpleRandom final : public RandomSource {
 
 }  // namespace
 
-SceneHarness::SceneHarness(std::filesystem::path artFolder, PreferenceStore* store, RandomSource* random)
+SceneHarness::SceneHarness(std::filesystem::path artFolder, PreferenceStore* store,
+                           RandomSource* random)
     : art_(std::make_unique<ArtCatalog>(std::move(artFolder))) {
   if (random == nullptr) {
     ownRandom_ = std::make_unique<SimpleRandom>();
@@ -79,7 +82,8 @@ void SceneHarness::Tap(std::string_view name) {
   if (engine_->HitTest(point) != &object) {
     const SceneObject* top = engine_->HitTest(point);
     throw std::runtime_error("cannot tap \"" + std::string(name) + "\": " +
-                             (top ? "\"" + top->Name() + "\" is on top" : std::string("nothing catches the pointer there")));
+                             (top ? "\"" + top->Name() + "\" is on top"
+                                  : std::string("nothing catches the pointer there")));
   }
   engine_->PointerDown(point);
   Step();

@@ -20,7 +20,8 @@ class Sprite;
 class SceneHarness {
  public:
   // A harness on the real art (for sprite sizes) with the given store, which may be null.
-  SceneHarness(std::filesystem::path artFolder, PreferenceStore* store, RandomSource* random = nullptr);
+  SceneHarness(std::filesystem::path artFolder, PreferenceStore* store,
+               RandomSource* random = nullptr);
   ~SceneHarness();
 
   Engine& GetEngine() { return *engine_; }

@@ -1,0 +1,251 @@
+// Sparkhollow: picks the backends, reads the settings and starts the first scene.
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/portable_random.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/gallery_scene.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/settings/product_settings.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "shell/localizations.h"
+#include "shell/sound_bank.h"
+
+namespace {
+
+using namespace sparkhollow;
+using namespace sparkhollow::platform;
+
+constexpr std::string_view kUsage =
+    "usage: sparkhollow [OPTIONS]\n"
+    "  --gallery [--page N]        show every sprite of every atlas, a page at a time\n"
+    "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
+    "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
+    "  --settings FILE             product settings layered over assets/settings.json\n"
+    "  --screenshot FILE [--frames N]\n"
+    "                              draw N frames (default 5), save the last as a PNG, and exit\n"
+    "  --frames N                  with --screenshot: frames to draw; alone: quit after N frames\n"
+    "  --quit-after SECONDS        quit after that much wall time (for measurements)\n"
+    "  --size WxH                  window size in points (default 540x960)\n";
+
+// When the program started, as near as static initialisation gets to the process start.
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+struct Options {
+  bool gallery = false;
+  int page = 1;
+  std::string language;
+  std::optional<std::filesystem::path> settings;
+  std::optional<std::string> screenshot;
+  int frames = 0;
+  double quitAfter = 0;
+  int width = 540;
+  int height = 960;
+};
+
+std::optional<int> Number(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) {
+        std::cerr << "sparkhollow: " << word << " needs a value\n";
+        return std::nullopt;
+      }
+      return std::string_view(argv[++i]);
+    };
+    if (word == "--gallery") {
+      options.gallery = true;
+    } else if (word == "--page" || word == "--frames") {
+      const auto text = value();
+      const auto number = text ? Number(*text) : std::nullopt;
+      if (!number || *number < 1) {
+        std::cerr << "sparkhollow: " << word << " takes a whole number from 1\n";
+        return std::nullopt;
+      }
+      (word == "--page" ? options.page : options.frames) = *number;
+    } else if (word == "--quit-after") {
+      const auto text = value();
+      const auto number = text ? Number(*text) : std::nullopt;
+      if (!number || *number < 1) {
+        std::cerr << "sparkhollow: --quit-after takes whole seconds from 1\n";
+        return std::nullopt;
+      }
+      options.quitAfter = *number;
+    } else if (word == "--lang") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.language = std::string(*text);
+    } else if (word == "--settings") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.settings = std::filesystem::path(*text);
+    } else if (word == "--screenshot") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.screenshot = std::string(*text);
+    } else if (word == "--size") {
+      const auto text = value();
+      const std::size_t x = text ? text->find('x') : std::string_view::npos;
+      const auto w = x != std::string_view::npos ? Number(text->substr(0, x)) : std::nullopt;
+      const auto h = x != std::string_view::npos ? Number(text->substr(x + 1)) : std::nullopt;
+      if (!w || !h || *w < 100 || *h < 100) {
+        std::cerr << "sparkhollow: --size takes WIDTHxHEIGHT, for example 540x960\n";
+        return std::nullopt;
+      }
+      options.width = *w;
+      options.height = *h;
+    } else if (word == "--help" || word == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else {
+      std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << kUsage;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+// The folder holding art/, Levels/ and settings.json: beside the program when installed, else
+// the source tree the build came from.
+std::filesystem::path FindAssets(const char* argv0) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("SPARKHOLLOW_ASSETS")) candidates.emplace_back(env);
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::weakly_canonical(argv0, error);
+  for (std::filesystem::path dir = program.parent_path(); !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path()) {
+    candidates.push_back(dir / "assets");
+  }
+  candidates.emplace_back(SPARKHOLLOW_SOURCE_ASSETS);
+  for (const auto& candidate : candidates) {
+    if (std::filesystem::is_directory(candidate / "art", error)) return candidate;
+  }
+  return SPARKHOLLOW_SOURCE_ASSETS;
+}
+
+// The engine's random numbers come from the game's portable generator.
+class PortableRandomSource final : public RandomSource {
+ public:
+  void Seed(std::uint64_t seed) override { random_.Seed(seed); }
+  std::int32_t Range(std::int32_t minInclusive, std::int32_t maxInclusive) override {
+    return random_.Range(minInclusive, maxInclusive);
+  }
+
+ private:
+  PortableRandom random_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
+  StderrLog log;
+  const std::filesystem::path assets = FindAssets(argv[0]);
+
+  try {
+    const ProductSettings settings =
+        options->settings ? ProductSettings::Load(assets / ProductSettings::ShippedFileName,
+                                                  *options->settings, log)
+                          : ProductSettings::Load(assets / ProductSettings::ShippedFileName, log);
+
+    ArtCatalog art(assets / "art");
+    SdlBackendOptions window;
+    window.width = options->width;
+    window.height = options->height;
+    window.fontFile = SPARKHOLLOW_FONT_FILE;
+    window.hidden = options->screenshot.has_value();
+    window.log = &log;
+    SdlBackend backend(art, window);
+
+    std::unique_ptr<SqlitePreferenceStore> store;
+    if (char* folder = SDL_GetPrefPath("Sparkhollow", "Sparkhollow")) {
+      store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(folder), log);
+      SDL_free(folder);
+    } else {
+      log.Warning(std::string("No folder for saved progress: ") + SDL_GetError() +
+                  "; nothing will be kept");
+    }
+
+    PortableRandomSource random;
+    Engine engine({&backend, &log, store.get(), &random, &art});
+    if (!options->language.empty()) engine.SetLanguage(options->language);
+    engine.RegisterScene(GalleryScene::kName, [](Scene& scene) { GalleryScene::Build(scene); });
+    GalleryScene::page = options->page;
+    for (const std::string_view name : shell::SoundBank::EffectNames()) {
+      GalleryScene::sounds.push_back(std::make_shared<AudioClip>(
+          AudioClip{std::string(name), shell::SoundBank::Effect(name)}));
+    }
+    GalleryScene::music =
+        std::make_shared<AudioClip>(AudioClip{"music", shell::SoundBank::Music()});
+    // The gallery's last pages show the string table of the game's language.
+    shell::Localizations localizations(engine.SystemLanguage(), log, 5,
+                                       settings.AppLink(settings.Store.PackageId));
+    for (const auto& [language, table] : localizations.AllTables()) {
+      if (language != engine.SystemLanguage() &&
+          !(engine.SystemLanguage() == "Brazilian" && language == "Portuguese"))
+        continue;
+      std::vector<std::pair<std::string, std::string>> rows(table->begin(), table->end());
+      std::sort(rows.begin(), rows.end());
+      for (const auto& [key, text] : rows)
+        GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
+    }
+    engine.LoadScene(GalleryScene::kName);
+
+    if (options->screenshot) {
+      // A fixed number of frames at a steady pace, the last one saved.
+      const int frames = options->frames > 0 ? options->frames : 5;
+      for (int frame = 1; frame <= frames; ++frame) {
+        for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
+        engine.Frame(1.0f / 60);
+        if (frame == frames) backend.RequestScreenshot(*options->screenshot);
+        engine.Render();
+      }
+      return 0;
+    }
+    if (options->quitAfter > 0) {
+      const double deadline = backend.Seconds() + options->quitAfter;
+      const std::function<void()> check = [&] {
+        if (backend.Seconds() >= deadline) {
+          engine.Quit();
+        } else {
+          engine.Invoke(0.25f, check);
+        }
+      };
+      engine.Invoke(0.25f, check);
+    }
+    engine.Run(options->frames, [] {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  kProgramStart)
+                            .count();
+      std::printf("first frame presented %.1f ms after start\n", ms);
+      std::fflush(stdout);
+    });
+  } catch (const std::exception& error) {
+    log.Error(error.what());
+    return 1;
+  }
+  return 0;
+}

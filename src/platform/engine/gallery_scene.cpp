@@ -1,0 +1,162 @@
+#include "platform/engine/gallery_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/label.h"
+#include "platform/engine/sprite.h"
+
+namespace sparkhollow::platform {
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRows = 6;
+constexpr int kPerPage = kColumns * kRows;
+constexpr float kTile = 108;
+
+struct Entry {
+  std::string atlas;
+  std::string sprite;
+};
+
+std::vector<Entry> AllSprites(const Engine& engine) {
+  std::vector<Entry> entries;
+  for (const auto& [atlas, sprites] : engine.Art().Atlases()) {
+    for (const std::string& sprite : sprites) entries.push_back({atlas, sprite});
+  }
+  return entries;
+}
+
+// Steps the gallery's page on input, reloading the scene with the new page.
+class GalleryPager : public ComponentOf<GalleryPager> {
+ public:
+  explicit GalleryPager(int pages) : pages_(pages) {}
+  void Update(float) override {
+    if (GetEngine().BackReleased()) Turn(1);
+  }
+  void Turn(int by) {
+    GalleryScene::page = (GalleryScene::page - 1 + by + pages_) % pages_ + 1;
+    GetEngine().LoadScene(GalleryScene::kName);
+  }
+
+ private:
+  int pages_;
+};
+
+}  // namespace
+
+constexpr int kTextLinesPerPage = 18;
+
+int ArtPageCount(const Scene& scene) {
+  const std::size_t count = AllSprites(scene.GetEngine()).size();
+  return std::max(1, static_cast<int>((count + kPerPage - 1) / kPerPage));
+}
+
+int GalleryScene::PageCount(const Scene& scene) {
+  const int textPages =
+      static_cast<int>((texts.size() + kTextLinesPerPage - 1) / kTextLinesPerPage);
+  return ArtPageCount(scene) + textPages;
+}
+
+void GalleryScene::Build(Scene& scene) {
+  Engine& engine = scene.GetEngine();
+  scene.Create("Camera").Add<Camera>();
+  const std::vector<Entry> entries = AllSprites(engine);
+  const int pages = PageCount(scene);
+  page = std::clamp(page, 1, pages);
+  const int shown = page;
+
+  SceneObject& background = scene.Create("Background");
+  background.Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
+
+  SceneObject& title = scene.Create("Title");
+  title.localPosition = {0, 405, 0};
+  title.Add<Label>(
+      "Sparkhollow art  [FFD34D]" + std::to_string(shown) + "/" + std::to_string(pages) + "[-]",
+      26);
+
+  SceneObject& grid = scene.Create("Grid");
+  if (shown > ArtPageCount(scene)) {
+    // A page of texts, drawn with the game's font and markup, wrapped to the screen.
+    const int first = (shown - ArtPageCount(scene) - 1) * kTextLinesPerPage;
+    std::string page;
+    for (int i = first;
+         i < std::min<int>(first + kTextLinesPerPage, static_cast<int>(texts.size())); ++i) {
+      page += (page.empty() ? "" : "\n") + texts[static_cast<std::size_t>(i)];
+    }
+    SceneObject& block = grid.CreateChild("Texts");
+    block.localPosition = {-235, 0, 0};
+    auto& label = block.Add<Label>(page, 14);
+    label.align = TextAlign::Left;
+    label.wrapWidth = 470;
+    label.lineSpacing = 1.25f;
+  }
+  const int first =
+      shown > ArtPageCount(scene) ? static_cast<int>(entries.size()) : (shown - 1) * kPerPage;
+  for (int i = first; i < std::min<int>(first + kPerPage, static_cast<int>(entries.size())); ++i) {
+    const Entry& entry = entries[static_cast<std::size_t>(i)];
+    const int slot = i - first;
+    SceneObject& tile = grid.CreateChild(entry.atlas + "/" + entry.sprite);
+    tile.localPosition = {(static_cast<float>(slot % kColumns) - 1.5f) * kTile,
+                          300 - static_cast<float>(slot / kColumns) * (kTile + 14), 0};
+    SceneObject& plate = tile.CreateChild("Plate");
+    auto& plateSprite = plate.Add<Sprite>("ui", "panel");
+    plateSprite.size = {kTile - 6, kTile - 6};
+    plateSprite.color.a = 0.3f;
+    SceneObject& picture = tile.CreateChild("Picture");
+    picture.localPosition = {0, 8, 0};
+    auto& sprite = picture.Add<Sprite>(entry.atlas, entry.sprite);
+    sprite.MakePixelPerfect();
+    const float largest = std::max(sprite.size.x, sprite.size.y);
+    if (largest > kTile - 30) picture.localScale = Vec3{1, 1, 1} * ((kTile - 30) / largest);
+    SceneObject& name = tile.CreateChild("Name");
+    name.localPosition = {0, -kTile / 2 + 2, 0};
+    auto& label = name.Add<Label>(entry.sprite, 10);
+    label.color = {0.85f, 0.9f, 1, 1};
+    label.wrapWidth = kTile - 6;
+  }
+
+  SceneObject& pager = scene.Create("Pager");
+  auto& turn = pager.Add<GalleryPager>(pages);
+  for (const int side : {-1, 1}) {
+    SceneObject& half = scene.Create(side < 0 ? "PreviousPage" : "NextPage");
+    half.localPosition = {side * 125.0f, 0, 0};
+    half.Add<BoxCollider>(Vec2{250, 890});
+    half.Add<EventTrigger>().onTap.push_back([&turn, side] { turn.Turn(side); });
+  }
+
+  // The sounds, along the bottom, above the page halves so a tap plays rather than turns.
+  auto& speaker = pager.Add<AudioSource>();
+  auto& musicSource = scene.Create("Music").Add<AudioSource>();
+  std::vector<std::shared_ptr<const AudioClip>> row = sounds;
+  if (music) row.push_back(music);
+  const float spacing = row.empty() ? 0 : 480.0f / static_cast<float>(row.size());
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const std::shared_ptr<const AudioClip> clip = row[i];
+    SceneObject& button = scene.Create("Play " + clip->name);
+    button.localPosition = {-240 + spacing * (static_cast<float>(i) + 0.5f), -415, 0};
+    auto& face = button.Add<Sprite>("ui", "btn_wide_alt");
+    face.size = {spacing - 6, 34};
+    button.Add<Label>(clip->name, 13);
+    button.Add<BoxCollider>(Vec2{spacing - 6, 34});
+    const bool isMusic = clip == music;
+    button.Add<EventTrigger>().onTap.push_back([&speaker, &musicSource, clip, isMusic] {
+      if (!isMusic) {
+        speaker.PlayOneShot(clip);
+      } else if (musicSource.Playing() != nullptr) {
+        musicSource.Stop();
+      } else {
+        musicSource.clip = clip;
+        musicSource.loop = true;
+        musicSource.Play();
+      }
+    });
+  }
+}
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,594 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace sparkhollow::platform {
+namespace {
+
+// Sprites larger than this are drawn from a smaller raster, stretched; no screen needs more.
+constexpr int kMaxRaster = 4096;
+// Sound channels opened up front; a source with a higher channel number grows the set.
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;
+// Open font sizes kept; a label whose size is tweened would otherwise open one per frame.
+constexpr std::size_t kMaxFonts = 32;
+
+Uint8 Channel(float value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+void Modulate(SDL_Texture* texture, const Color& color) {
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+}
+
+SDL_Texture* UploadSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (texture != nullptr) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+std::string FormatNumber(float value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// The opening tag's attributes without one named attribute (name="..." or name='...').
+std::string WithoutAttribute(std::string tag, const std::string& name) {
+  std::size_t from = 0;
+  for (std::size_t at; (at = tag.find(name, from)) != std::string::npos;) {
+    from = at + 1;
+    // Only a whole attribute name: "width" must not match inside "stroke-width".
+    if (at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1])) == 0) continue;
+    const std::size_t equals = tag.find_first_not_of(" \t\r\n", at + name.size());
+    if (equals == std::string::npos || tag[equals] != '=') continue;
+    const std::size_t quote = tag.find_first_not_of(" \t\r\n", equals + 1);
+    if (quote == std::string::npos || (tag[quote] != '"' && tag[quote] != '\'')) continue;
+    const std::size_t end = tag.find(tag[quote], quote + 1);
+    if (end == std::string::npos) break;
+    tag.erase(at - 1, end + 2 - at);  // with the space before it
+    from = at - 1;
+  }
+  return tag;
+}
+
+// The drawing with its root sized to exactly width x height, stretched to fill it: the SVG
+// loader keeps a drawing's aspect, which would leave a panel drawn wider than its file blurred.
+std::string StretchedSvg(const std::string& svg, int width, int height) {
+  const std::size_t open = svg.find("<svg");
+  const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return svg;
+  const std::string original = svg.substr(open + 4, close - open - 4);
+  const Vec2 declared = ArtCatalog::SvgSize(svg.substr(open, close - open + 1));
+  std::string tag = original;
+  for (const char* name : {"width", "height", "preserveAspectRatio"}) {
+    tag = WithoutAttribute(tag, name);
+  }
+  std::string root = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                     "\" preserveAspectRatio=\"none\"";
+  const bool hasViewBox = WithoutAttribute(original, "viewBox").size() != original.size();
+  if (!hasViewBox && declared.x > 0 && declared.y > 0) {
+    root += " viewBox=\"0 0 " + FormatNumber(declared.x) + " " + FormatNumber(declared.y) + "\"";
+  }
+  return svg.substr(0, open + 4) + root + tag + svg.substr(close);
+}
+
+bool IsBackKey(SDL_Keycode key) {
+  return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
+
+// "ru_RU.UTF-8" or "pt-BR" as a language and a country code.
+std::pair<std::string, std::string> SplitLocale(const std::string& locale) {
+  const std::string name = locale.substr(0, locale.find_first_of(".@"));
+  const std::size_t separator = name.find_first_of("_-");
+  if (separator == std::string::npos) return {name, ""};
+  return {name.substr(0, separator), name.substr(separator + 1)};
+}
+
+bool IsNeutralLocale(const std::string& language) {
+  return language.empty() || language == "C" || language == "POSIX";
+}
+
+}  // namespace
+
+// ---- Texture cache --------------------------------------------------------------------
+
+SDL_Texture* SdlBackend::TextureCache::Find(const std::string& key) {
+  const auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  entries_.splice(entries_.begin(), entries_, it->second);
+  return it->second->second;
+}
+
+void SdlBackend::TextureCache::Add(const std::string& key, SDL_Texture* texture) {
+  entries_.emplace_front(key, texture);
+  index_[key] = entries_.begin();
+  while (entries_.size() > capacity_) {
+    SDL_DestroyTexture(entries_.back().second);
+    index_.erase(entries_.back().first);
+    entries_.pop_back();
+  }
+}
+
+void SdlBackend::TextureCache::Clear() {
+  for (const auto& entry : entries_) SDL_DestroyTexture(entry.second);
+  entries_.clear();
+  index_.clear();
+}
+
+// ---- Start and end --------------------------------------------------------------------
+
+SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
+    : art_(art),
+      options_(std::move(options)),
+      log_(options_.log != nullptr ? options_.log : &stderrLog_) {
+  const auto fail = [this](const std::string& what) {
+    const std::string message = what + ": " + SDL_GetError();
+    Shutdown();
+    throw std::runtime_error(message);
+  };
+  // Android's back key arrives as SDLK_AC_BACK only when SDL does not handle it itself.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("Cannot start SDL");
+  sdlStarted_ = true;
+  counterStart_ = SDL_GetPerformanceCounter();
+  counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (window_ == nullptr) fail("Cannot create the window");
+  const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer_ == nullptr) {
+    log_->Info(std::string("No accelerated renderer (") + SDL_GetError() +
+               "); drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) fail("Cannot create the renderer");
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) fail("Cannot start SDL_ttf");
+  ttfStarted_ = true;
+  // The font is read once; each pixel size opens its own face from memory.
+  std::ifstream font(options_.fontFile, std::ios::binary);
+  fontData_.assign(std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>());
+  if (fontData_.empty()) {
+    log_->Error("Cannot read the font \"" + options_.fontFile.string() + "\"; text is not drawn");
+    fontReported_ = true;
+  }
+  OpenAudio();
+}
+
+void SdlBackend::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_->Info(std::string("No audio device (") + SDL_GetError() + "); the game is silent");
+    return;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_->Info(std::string("Cannot open audio (") + Mix_GetError() + "); the game is silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  audioOk_ = true;
+  allocatedChannels_ = Mix_AllocateChannels(kInitialChannels);
+}
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+void SdlBackend::Shutdown() {
+  if (audioOk_) {
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : clips_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioOk_ = false;
+  }
+  clips_.clear();
+  sprites_.Clear();
+  texts_.Clear();
+  for (const auto& [size, font] : fonts_) TTF_CloseFont(font.first);
+  fonts_.clear();
+  if (ttfStarted_) TTF_Quit();
+  ttfStarted_ = false;
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  IMG_Quit();
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+// ---- Screen ---------------------------------------------------------------------------
+
+Vec2 SdlBackend::ScreenSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+float SdlBackend::Dpi() const {
+  float diagonal = 0;
+  float horizontal = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, nullptr) != 0) return 160;
+  const float dpi = diagonal > 0 ? diagonal : horizontal;
+  // Virtual and misconfigured displays report anything; such a number would size buttons badly.
+  return std::isfinite(dpi) && dpi >= 50 && dpi <= 1000 ? dpi : 160;
+}
+
+Vec2 SdlBackend::WindowPointsToPixels(float x, float y) const {
+  int points = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window_, &points, &pointsHigh);
+  const Vec2 pixels = ScreenSize();
+  if (points <= 0 || pointsHigh <= 0) return {x, y};
+  return {x * pixels.x / static_cast<float>(points), y * pixels.y / static_cast<float>(pointsHigh)};
+}
+
+// ---- Drawing --------------------------------------------------------------------------
+
+void SdlBackend::BeginFrame(Color clear) {
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+const std::string* SdlBackend::SvgText(const std::filesystem::path& file) {
+  if (const auto it = svgTexts_.find(file); it != svgTexts_.end()) return &it->second;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return &svgTexts_.emplace(file, std::move(text)).first->second;
+}
+
+SDL_Texture* SdlBackend::SpriteTexture(const std::string& atlas, const std::string& sprite,
+                                       int width, int height) {
+  const std::string name = atlas + "/" + sprite;
+  const std::string key = name + "/" + std::to_string(width) + "/" + std::to_string(height);
+  if (SDL_Texture* cached = sprites_.Find(key)) return cached;
+  const auto report = [this, &name](const std::string& why) {
+    if (reportedSprites_.insert(name).second) {
+      log_->Warning("Cannot draw the sprite \"" + name + "\": " + why);
+    }
+    return nullptr;
+  };
+  const auto file = art_.File(atlas, sprite);
+  if (!file) return report("no such file");
+  const std::string* svg = SvgText(*file);
+  if (svg == nullptr) return report("cannot read " + file->string());
+
+  SDL_RWops* source = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
+  SDL_RWclose(source);
+  // Drawn with another aspect than its file's: rasterise it stretched rather than scale pixels.
+  if (surface != nullptr &&
+      (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
+    const std::string stretched = StretchedSvg(*svg, width, height);
+    SDL_RWops* again = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+    if (SDL_Surface* exact = IMG_LoadSVG_RW(again)) {
+      SDL_FreeSurface(surface);
+      surface = exact;
+    }
+    SDL_RWclose(again);
+  }
+  if (surface == nullptr) return report(IMG_GetError());
+  SDL_Texture* texture = UploadSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (texture == nullptr) return report(SDL_GetError());
+  sprites_.Add(key, texture);
+  return texture;
+}
+
+void SdlBackend::DrawImage(const ImageDraw& image) {
+  if (image.color.a <= 0 || image.size.x < 0.5f || image.size.y < 0.5f) return;
+  const int width = std::clamp(static_cast<int>(std::lround(image.size.x)), 1, kMaxRaster);
+  const int height = std::clamp(static_cast<int>(std::lround(image.size.y)), 1, kMaxRaster);
+  SDL_Texture* texture = SpriteTexture(image.atlas, image.sprite, width, height);
+  if (texture == nullptr) return;
+  Modulate(texture, image.color);
+  const SDL_FRect target{image.center.x - image.size.x / 2, image.center.y - image.size.y / 2,
+                         image.size.x, image.size.y};
+  int flip = SDL_FLIP_NONE;
+  if (image.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (image.flipY) flip |= SDL_FLIP_VERTICAL;
+  // SDL turns clockwise on screen; the engine's angles are counter-clockwise.
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -image.rotationDegrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+TTF_Font* SdlBackend::Font(int pixelSize) {
+  if (fontData_.empty()) return nullptr;
+  if (const auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+    it->second.second = ++fontUse_;
+    return it->second.first;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+  TTF_Font* font = TTF_OpenFontRW(source, 1, pixelSize);
+  if (font == nullptr) {
+    if (!fontReported_) log_->Error(std::string("Cannot open the font: ") + TTF_GetError());
+    fontReported_ = true;
+    return nullptr;
+  }
+  if (fonts_.size() >= kMaxFonts) {
+    const auto oldest = std::min_element(
+        fonts_.begin(), fonts_.end(),
+        [](const auto& a, const auto& b) { return a.second.second < b.second.second; });
+    TTF_CloseFont(oldest->second.first);
+    fonts_.erase(oldest);
+  }
+  fonts_[pixelSize] = {font, ++fontUse_};
+  return font;
+}
+
+void SdlBackend::DrawText(const TextDraw& text) {
+  if (text.text.empty() || text.color.a <= 0 || text.pixelSize < 1) return;
+  const int size = static_cast<int>(std::lround(text.pixelSize));
+  const std::string key = std::to_string(size) + "\n" + text.text;
+  SDL_Texture* texture = texts_.Find(key);
+  if (texture == nullptr) {
+    TTF_Font* font = Font(size);
+    if (font == nullptr) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.text.c_str(), {255, 255, 255, 255});
+    if (surface == nullptr) return;
+    texture = UploadSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return;
+    texts_.Add(key, texture);
+  }
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  Modulate(texture, text.color);
+  const SDL_FRect target{text.topLeft.x, text.topLeft.y, static_cast<float>(width),
+                         static_cast<float>(height)};
+  SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+}
+
+Vec2 SdlBackend::MeasureText(const std::string& text, float pixelSize) {
+  const int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
+  TTF_Font* font = Font(size);
+  if (font == nullptr) {
+    // Without a font nothing is drawn; a rough size still lets layouts be made.
+    return {0.55f * pixelSize * static_cast<float>(text.size()), 1.17f * pixelSize};
+  }
+  int width = 0;
+  int height = 0;
+  if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &width, &height);
+  const int lineSkip = TTF_FontLineSkip(font);
+  return {static_cast<float>(width),
+          static_cast<float>(lineSkip > 0 ? lineSkip : std::max(height, TTF_FontHeight(font)))};
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+    log_->Error(std::string("Cannot save a screenshot: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  bool saved = shot != nullptr &&
+               SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                    shot->pitch) == 0 &&
+               IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  if (!saved) {
+    log_->Error("Cannot save a screenshot to \"" + pngPath + "\": " + SDL_GetError());
+  }
+  if (shot != nullptr) SDL_FreeSurface(shot);
+  return saved;
+}
+
+void SdlBackend::EndFrame() {
+  if (!screenshotPath_.empty()) {
+    SaveScreenshot(screenshotPath_);
+    screenshotPath_.clear();
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// ---- Input and time -------------------------------------------------------------------
+
+std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
+  std::vector<InputEvent> events;
+  const auto pointer = [&events](InputEvent::Kind kind, Vec2 position) {
+    events.push_back({kind, position});
+  };
+  const auto simple = [&events](InputEvent::Kind kind) { events.push_back({kind, {}}); };
+  SDL_Event event;
+  bool have = false;
+  if (waitSeconds > 0) {
+    const int milliseconds = static_cast<int>(std::ceil(std::min(waitSeconds, 3600.0) * 1000));
+    have = SDL_WaitEventTimeout(&event, milliseconds) == 1;
+  }
+  if (!have) have = SDL_PollEvent(&event) == 1;
+  for (; have; have = SDL_PollEvent(&event) == 1) {
+    switch (event.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's copies of them as mouse clicks are dropped.
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+          break;
+        pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                  : InputEvent::Kind::PointerUp,
+                WindowPointsToPixels(static_cast<float>(event.button.x),
+                                     static_cast<float>(event.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer(InputEvent::Kind::PointerMove,
+                WindowPointsToPixels(static_cast<float>(event.motion.x),
+                                     static_cast<float>(event.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        // One pointer: the first finger down is followed until it lifts; others are ignored.
+        if (event.type == SDL_FINGERDOWN) {
+          if (fingerDown_) break;
+          fingerDown_ = true;
+          pointerFinger_ = event.tfinger.fingerId;
+        } else if (!fingerDown_ || event.tfinger.fingerId != pointerFinger_) {
+          break;
+        }
+        const Vec2 screen = ScreenSize();
+        const Vec2 position{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
+        if (event.type == SDL_FINGERDOWN) {
+          pointer(InputEvent::Kind::PointerDown, position);
+        } else if (event.type == SDL_FINGERUP) {
+          fingerDown_ = false;
+          pointer(InputEvent::Kind::PointerUp, position);
+        } else {
+          pointer(InputEvent::Kind::PointerMove, position);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (event.key.repeat != 0 || !IsBackKey(event.key.keysym.sym)) break;
+        simple(event.type == SDL_KEYDOWN ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            simple(InputEvent::Kind::FocusLost);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            simple(InputEvent::Kind::FocusGained);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_EXPOSED:
+            // Either way the window needs drawing again, also when nothing animates.
+            simple(InputEvent::Kind::Resized);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        simple(InputEvent::Kind::FocusLost);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        simple(InputEvent::Kind::FocusGained);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // The device lost every texture; they are rasterised again on their next draw.
+        sprites_.Clear();
+        texts_.Clear();
+        simple(InputEvent::Kind::Resized);
+        break;
+      case SDL_QUIT:
+        simple(InputEvent::Kind::Quit);
+        break;
+      default:
+        break;
+    }
+  }
+  return events;
+}
+
+double SdlBackend::Seconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+std::chrono::system_clock::time_point SdlBackend::Now() const {
+  return std::chrono::system_clock::now();
+}
+
+// ---- Sound ----------------------------------------------------------------------------
+
+int SdlBackend::LoadClip(const std::vector<std::uint8_t>& wav) {
+  if (!audioOk_ || wav.empty()) return -1;
+  SDL_RWops* source = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  // Closed here: on data it does not recognise, SDL_mixer returns without freeing the source.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+  SDL_RWclose(source);
+  if (chunk == nullptr) {
+    log_->Warning(std::string("Cannot load a sound: ") + Mix_GetError());
+    return -1;
+  }
+  clips_.push_back(chunk);
+  return static_cast<int>(clips_.size()) - 1;
+}
+
+void SdlBackend::EnsureChannel(int channel) {
+  if (channel < allocatedChannels_) return;
+  allocatedChannels_ = Mix_AllocateChannels(std::max(channel + 1, allocatedChannels_ * 2));
+  for (int i = 0; i < allocatedChannels_ && i < static_cast<int>(mutedChannels_.size()); ++i) {
+    if (mutedChannels_[i]) Mix_Volume(i, 0);
+  }
+}
+
+void SdlBackend::PlayClip(int channel, int clip, bool loop) {
+  if (!audioOk_ || channel < 0 || channel >= kMaxChannels || clip < 0 ||
+      clip >= static_cast<int>(clips_.size())) {
+    return;
+  }
+  EnsureChannel(channel);
+  const bool muted = channel < static_cast<int>(mutedChannels_.size()) && mutedChannels_[channel];
+  Mix_Volume(channel, muted ? 0 : MIX_MAX_VOLUME);
+  Mix_PlayChannel(channel, clips_[clip], loop ? -1 : 0);
+}
+
+void SdlBackend::StopChannel(int channel) {
+  if (!audioOk_ || channel < 0 || channel >= allocatedChannels_) return;
+  Mix_HaltChannel(channel);
+}
+
+void SdlBackend::MuteChannel(int channel, bool muted) {
+  if (channel < 0 || channel >= kMaxChannels) return;
+  if (channel >= static_cast<int>(mutedChannels_.size())) mutedChannels_.resize(channel + 1, false);
+  mutedChannels_[channel] = muted;
+  if (audioOk_ && channel < allocatedChannels_) Mix_Volume(channel, muted ? 0 : MIX_MAX_VOLUME);
+}
+
+// ---- System ---------------------------------------------------------------------------
+
+std::string SdlBackend::SystemLanguage() const {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string language = locales[0].language != nullptr ? locales[0].language : "";
+    std::string country = locales[0].country != nullptr ? locales[0].country : "";
+    SDL_free(locales);
+    if (!IsNeutralLocale(language)) return LanguageName(language, country);
+  }
+  if (const char* lang = std::getenv("LANG")) {
+    const auto [language, country] = SplitLocale(lang);
+    if (!IsNeutralLocale(language)) return LanguageName(language, country);
+  }
+  return "English";
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log_->Warning("Cannot open \"" + url + "\": " + SDL_GetError());
+  }
+}
+
+void SdlBackend::SetClipboardText(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    log_->Warning(std::string("Cannot set the clipboard: ") + SDL_GetError());
+  }
+}
+
+}  // namespace sparkhollow::platform

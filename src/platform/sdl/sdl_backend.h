@@ -1,0 +1,137 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/art_catalog.h"
+#include "platform/engine/backend.h"
+#include "platform/log.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct Mix_Chunk;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sparkhollow::platform {
+
+// How the SDL window is made.
+struct SdlBackendOptions {
+  int width = 540;  // window points; portrait
+  int height = 960;
+  std::string title = "Sparkhollow";
+  std::filesystem::path fontFile;  // DejaVu Sans, as the build copies it
+  bool hidden = false;             // no visible window (screenshot runs)
+  bool vsync = true;
+  Log* log = nullptr;  // where problems are reported; standard error when null
+};
+
+// The engine's backend on SDL2: a resizable window drawn with SDL_Renderer, sprites rasterised
+// from their SVG files at the size they are drawn, text from SDL_ttf, sound from SDL_mixer (silent
+// when there is no audio device), mouse and touch as one pointer. One at a time per process.
+class SdlBackend final : public Backend {
+ public:
+  // Opens the window and renderer (throws std::runtime_error when either cannot be made), the
+  // font and, when a device is there, the audio.
+  explicit SdlBackend(const ArtCatalog& art, SdlBackendOptions options = {});
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+  // Frees every texture, font and clip and shuts SDL down.
+  ~SdlBackend() override;
+
+  Vec2 ScreenSize() const override;
+  float Dpi() const override;
+
+  void BeginFrame(Color clear) override;
+  void DrawImage(const ImageDraw& image) override;
+  void DrawText(const TextDraw& text) override;
+  void EndFrame() override;
+  Vec2 MeasureText(const std::string& text, float pixelSize) override;
+
+  std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  double Seconds() const override;
+  std::chrono::system_clock::time_point Now() const override;
+
+  int LoadClip(const std::vector<std::uint8_t>& wav) override;
+  void PlayClip(int channel, int clip, bool loop) override;
+  void StopChannel(int channel) override;
+  void MuteChannel(int channel, bool muted) override;
+
+  std::string SystemLanguage() const override;
+  void OpenUrl(const std::string& url) override;
+  void SetClipboardText(const std::string& text) override;
+
+  // Writes what has been drawn since BeginFrame to a PNG file; call it before EndFrame presents
+  // the frame (or use RequestScreenshot). False, with a log line, when it fails.
+  bool SaveScreenshot(const std::string& pngPath);
+  // Makes the next EndFrame save the frame to a PNG file before presenting it.
+  void RequestScreenshot(std::string pngPath) { screenshotPath_ = std::move(pngPath); }
+  // True when an audio device opened; otherwise every sound call is a no-op.
+  bool AudioOk() const { return audioOk_; }
+  // The window, for main's own needs (icon, fullscreen).
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  // Textures by key, dropping the least recently used past a bound.
+  class TextureCache {
+   public:
+    explicit TextureCache(std::size_t capacity) : capacity_(capacity) {}
+    SDL_Texture* Find(const std::string& key);
+    void Add(const std::string& key, SDL_Texture* texture);
+    void Clear();
+
+   private:
+    std::size_t capacity_;
+    std::list<std::pair<std::string, SDL_Texture*>> entries_;  // most recent first
+    std::unordered_map<std::string, std::list<std::pair<std::string, SDL_Texture*>>::iterator>
+        index_;
+  };
+
+  void Shutdown();
+  void OpenAudio();
+  SDL_Texture* SpriteTexture(const std::string& atlas, const std::string& sprite, int width,
+                             int height);
+  const std::string* SvgText(const std::filesystem::path& file);
+  TTF_Font* Font(int pixelSize);
+  Vec2 WindowPointsToPixels(float x, float y) const;
+  void EnsureChannel(int channel);
+
+  const ArtCatalog& art_;
+  SdlBackendOptions options_;
+  StderrLog stderrLog_;
+  Log* log_;
+  bool sdlStarted_ = false;
+  bool ttfStarted_ = false;
+  bool audioOk_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::uint64_t counterStart_ = 0;
+  double counterFrequency_ = 1;
+
+  TextureCache sprites_{384};
+  TextureCache texts_{512};
+  std::map<std::filesystem::path, std::string> svgTexts_;
+  std::set<std::string> reportedSprites_;
+
+  std::vector<unsigned char> fontData_;
+  bool fontReported_ = false;
+  std::map<int, std::pair<TTF_Font*, std::uint64_t>> fonts_;  // pixel size: font, last use
+  std::uint64_t fontUse_ = 0;
+
+  std::vector<Mix_Chunk*> clips_;
+  std::vector<bool> mutedChannels_;
+  int allocatedChannels_ = 0;
+
+  std::int64_t pointerFinger_ = -1;  // the touch that is the pointer, while one is down
+  bool fingerDown_ = false;
+  std::string screenshotPath_;
+};
+
+}  // namespace sparkhollow::platform
