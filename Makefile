@@ -17,11 +17,9 @@ configure: deps
 build: configure
 	@$(CMAKE_BUILD) $(PRESET) -j $(JOBS)
 
-# Until the game window exists, `make run` shows the worked-example board and its power.
+# Starts the game in a window (ARGS are passed on, for example ARGS="--lang Russian").
 run: build
-	@./build/$(PRESET)/tools/sparkhollow-levels/sparkhollow-levels show assets/examples/worked-example.txt
-	@echo
-	@./build/$(PRESET)/tools/sparkhollow-levels/sparkhollow-levels power assets/examples/worked-example.txt
+	@./build/$(PRESET)/src/app/sparkhollow $(ARGS)
 
 test: build format-check
 	@ctest --preset $(PRESET) -j $(JOBS)
@@ -38,7 +36,9 @@ sanitize:
 bench: deps
 	@cmake --preset release >/dev/null
 	@$(CMAKE_BUILD) release -j $(JOBS)
-	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true; done
+	@for b in build/release/bench/*_bench; do echo "== $$b"; \
+	  if [ -n "$$DISPLAY" ]; then $$b --benchmark_counters_tabular=true; \
+	  else xvfb-run -a -s "-screen 0 1280x1024x24" $$b --benchmark_counters_tabular=true; fi; done
 
 clean:
 	@rm -rf build

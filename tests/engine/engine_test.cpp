@@ -406,6 +406,16 @@ TEST_F(EngineTest, ToastsShowForAWhile) {
   EXPECT_TRUE(harness.Backend().texts.empty());
 }
 
+TEST(ArtCatalog, ReadsTheDeclaredSizeOfADrawing) {
+  EXPECT_EQ(
+      ArtCatalog::SvgSize(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48">)"),
+      (Vec2{64, 48}));
+  EXPECT_EQ(ArtCatalog::SvgSize(
+                R"(<?xml version="1.0"?><svg stroke-width="3" width='80px' height="20.5">)"),
+            (Vec2{80, 20.5f}));
+  EXPECT_EQ(ArtCatalog::SvgSize("<svg viewBox=\"0 0 10 10\">"), (Vec2{0, 0}));
+}
+
 TEST(Languages, CodesMapToTheNamesTheStringTableUses) {
   EXPECT_EQ(LanguageName("uk", "UA"), "Ukrainian");
   EXPECT_EQ(LanguageName("pt", "BR"), "Brazilian");

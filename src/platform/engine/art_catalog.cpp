@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace sparkhollow::platform {
@@ -29,13 +28,35 @@ std::optional<std::filesystem::path> ArtCatalog::File(const std::string& atlas,
   return folder_ / atlas / (sprite + ".svg");
 }
 
+namespace {
+
+// The number at the start of an attribute's value in the root <svg> tag ("64" or "64px").
+float RootAttribute(const std::string& svg, const std::string& name) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string::npos) return 0;
+  const std::size_t close = svg.find('>', open);
+  const std::string tag =
+      svg.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  for (std::size_t at = tag.find(name + "="); at != std::string::npos;
+       at = tag.find(name + "=", at + 1)) {
+    // A whole attribute name, not the end of another ("stroke-width").
+    const char before = at > 0 ? tag[at - 1] : ' ';
+    if (before != ' ' && before != '\n' && before != '\t' && before != '\r') continue;
+    const std::size_t value = at + name.size() + 2;
+    if (value > tag.size() || (tag[value - 1] != '"' && tag[value - 1] != '\'')) continue;
+    try {
+      return std::stof(tag.substr(value));
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 Vec2 ArtCatalog::SvgSize(const std::string& svg) {
-  // The root element's width and height attributes, in pixels ("64" or "64px").
-  static const std::regex width(R"(<svg[^>]*\swidth\s*=\s*"([0-9.]+))");
-  static const std::regex height(R"(<svg[^>]*\sheight\s*=\s*"([0-9.]+))");
-  std::smatch w, h;
-  if (!std::regex_search(svg, w, width) || !std::regex_search(svg, h, height)) return {};
-  return {std::stof(w[1].str()), std::stof(h[1].str())};
+  return {RootAttribute(svg, "width"), RootAttribute(svg, "height")};
 }
 
 Vec2 ArtCatalog::ImageSize(const std::string& atlas, const std::string& sprite) const {

@@ -356,6 +356,13 @@ void Engine::SetPaused(bool paused) {
 
 // ---- Services -----------------------------------------------------------------------
 
+std::tm Engine::LocalTime() const {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(Now());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
 std::string Engine::SystemLanguage() const {
   return languageOverride_.empty() ? GetBackend().SystemLanguage() : languageOverride_;
 }

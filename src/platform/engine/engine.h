@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,8 +108,10 @@ class Engine {
   double Time() const { return time_; }
   // The frame time of the frame being stepped.
   float FrameTime() const { return frameTime_; }
-  // The wall clock, in the device's local time.
+  // The wall clock.
   std::chrono::system_clock::time_point Now() const { return services_.backend->Now(); }
+  // The wall clock as the device's local date and time.
+  std::tm LocalTime() const;
   // The screen's size in physical pixels and its density.
   Vec2 ScreenSize() const { return services_.backend->ScreenSize(); }
   float Dpi() const { return services_.backend->Dpi(); }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/art_catalog.h"
@@ -46,25 +47,37 @@ class SdlBackend final : public Backend {
   // Frees every texture, font and clip and shuts SDL down.
   ~SdlBackend() override;
 
+  // The renderer's output size in physical pixels.
   Vec2 ScreenSize() const override;
+  // The display's DPI, or 160 when it reports none or a value no screen has.
   float Dpi() const override;
 
+  // Drawing as Backend says: sprites from their SVG files cached per drawn size, text in DejaVu
+  // Sans cached per text and size, both tinted by their colour.
   void BeginFrame(Color clear) override;
   void DrawImage(const ImageDraw& image) override;
   void DrawText(const TextDraw& text) override;
   void EndFrame() override;
   Vec2 MeasureText(const std::string& text, float pixelSize) override;
 
+  // Mouse (left button) and the first finger as the pointer in physical pixels; Escape,
+  // Backspace and the Android back key as back; focus, app background and quit; a resize or an
+  // exposed window as Resized, since either needs a redraw.
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  // Seconds from the performance counter since the backend started.
   double Seconds() const override;
+  // The system clock.
   std::chrono::system_clock::time_point Now() const override;
 
+  // SDL_mixer chunks on numbered channels; a muted channel stays muted for later plays.
   int LoadClip(const std::vector<std::uint8_t>& wav) override;
   void PlayClip(int channel, int clip, bool loop) override;
   void StopChannel(int channel) override;
   void MuteChannel(int channel, bool muted) override;
 
+  // The first preferred locale (then LANG), as the string table names languages; else English.
   std::string SystemLanguage() const override;
+  // Opening addresses and the clipboard through SDL; failures are logged.
   void OpenUrl(const std::string& url) override;
   void SetClipboardText(const std::string& text) override;
 
