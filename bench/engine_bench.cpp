@@ -129,7 +129,7 @@ void IdleGame(benchmark::State& state) {
     return;
   }
   ChildRun run;
-  for (auto _ : state) run = RunGame({"--gallery", "--quit-after", "3"}, "");
+  for (auto _ : state) run = RunGame({"--gallery", "--quit-after", "3", "--software"}, "");
   state.counters["idle_core_share_percent"] = run.cpuSeconds / 3.0 * 100.0;
   state.counters["peak_rss_mb"] = run.maxRssMb;
 }
@@ -143,6 +143,7 @@ void Frame81Cells(benchmark::State& state) {
   SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;
   options.vsync = false;
+  options.software = true;
   options.log = &log;
   SdlBackend backend(art, options);
   class NoRandom final : public RandomSource {

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "board/portable_random.h"
@@ -40,6 +42,7 @@ constexpr std::string_view kUsage =
     "                              draw N frames (default 5), save the last as a PNG, and exit\n"
     "  --frames N                  with --screenshot: frames to draw; alone: quit after N frames\n"
     "  --quit-after SECONDS        quit after that much wall time (for measurements)\n"
+    "  --software                  draw on the processor (no GL probe: the quickest start)\n"
     "  --size WxH                  window size in points (default 540x960)\n";
 
 // When the program started, as near as static initialisation gets to the process start.
@@ -52,6 +55,7 @@ struct Options {
   std::optional<std::filesystem::path> settings;
   std::optional<std::string> screenshot;
   int frames = 0;
+  bool software = false;
   double quitAfter = 0;
   int width = 540;
   int height = 960;
@@ -77,6 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     };
     if (word == "--gallery") {
       options.gallery = true;
+    } else if (word == "--software") {
+      options.software = true;
     } else if (word == "--page" || word == "--frames") {
       const auto text = value();
       const auto number = text ? Number(*text) : std::nullopt;
@@ -164,6 +170,15 @@ int main(int argc, char** argv) {
   if (!options) return 2;
   StderrLog log;
   const std::filesystem::path assets = FindAssets(argv[0]);
+  // The sounds are made by code; a second core makes them while the first opens the window.
+  std::thread makeSounds([] {
+    shell::SoundBank::Effect("turn");
+    shell::SoundBank::Music();
+  });
+  struct JoinAtExit {
+    std::thread& thread;
+    ~JoinAtExit() { thread.join(); }
+  } joinSounds{makeSounds};
 
   try {
     const ProductSettings settings =
@@ -177,6 +192,7 @@ int main(int argc, char** argv) {
     window.height = options->height;
     window.fontFile = SPARKHOLLOW_FONT_FILE;
     window.hidden = options->screenshot.has_value();
+    window.software = options->software;
     window.log = &log;
     SdlBackend backend(art, window);
 
@@ -194,12 +210,18 @@ int main(int argc, char** argv) {
     if (!options->language.empty()) engine.SetLanguage(options->language);
     engine.RegisterScene(GalleryScene::kName, [](Scene& scene) { GalleryScene::Build(scene); });
     GalleryScene::page = options->page;
-    for (const std::string_view name : shell::SoundBank::EffectNames()) {
-      GalleryScene::sounds.push_back(std::make_shared<AudioClip>(
-          AudioClip{std::string(name), shell::SoundBank::Effect(name)}));
-    }
-    GalleryScene::music =
-        std::make_shared<AudioClip>(AudioClip{"music", shell::SoundBank::Music()});
+    for (const std::string_view name : shell::SoundBank::EffectNames())
+      GalleryScene::soundNames.emplace_back(name);
+    GalleryScene::soundNames.emplace_back("music");
+    GalleryScene::clipFor = [](const std::string& name) {
+      static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+      auto& clip = clips[name];
+      if (!clip) {
+        clip = std::make_shared<AudioClip>(AudioClip{
+            name, name == "music" ? shell::SoundBank::Music() : shell::SoundBank::Effect(name)});
+      }
+      return clip;
+    };
     // The gallery's last pages show the string table of the game's language.
     shell::Localizations localizations(engine.SystemLanguage(), log, 5,
                                        settings.AppLink(settings.Store.PackageId));
@@ -225,17 +247,16 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (options->quitAfter > 0) {
-      const double deadline = backend.Seconds() + options->quitAfter;
-      const std::function<void()> check = [&] {
-        if (backend.Seconds() >= deadline) {
-          engine.Quit();
-        } else {
-          engine.Invoke(0.25f, check);
-        }
-      };
-      engine.Invoke(0.25f, check);
-    }
+    // Quitting after a wall-clock time, for measurements: a check every quarter second.
+    const double deadline = backend.Seconds() + options->quitAfter;
+    std::function<void()> checkDeadline = [&] {
+      if (backend.Seconds() >= deadline) {
+        engine.Quit();
+      } else {
+        engine.Invoke(0.25f, checkDeadline);
+      }
+    };
+    if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
     engine.Run(options->frames, [] {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   kProgramStart)

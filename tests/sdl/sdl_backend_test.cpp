@@ -426,8 +426,9 @@ TEST(SdlBackendAudioTest, SoundCallsAreSafeWithOrWithoutADevice) {
     options.hidden = true;
     options.log = &log;
     SdlBackend backend(catalog, options);
-    EXPECT_EQ(backend.AudioOk(), c.opens);
+    EXPECT_FALSE(backend.AudioOk()) << "the device opens with the first clip, not with the window";
     const int clip = backend.LoadClip(wav);
+    EXPECT_EQ(backend.AudioOk(), c.opens);
     EXPECT_EQ(clip >= 0, c.opens);
     EXPECT_EQ(backend.LoadClip({1, 2, 3, 4}), -1);
     EXPECT_EQ(backend.LoadClip({}), -1);

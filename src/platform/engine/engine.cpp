@@ -246,11 +246,11 @@ void Engine::Run(int maxFrames, const std::function<void()>& onFirstFrame) {
     const bool wasAnimating = Animating() || !events.empty();
     Frame(dt);
     if (draw || wasAnimating || Animating()) Render();
-    if (frames == 0 && onFirstFrame) onFirstFrame();
+    if (frames++ == 0 && onFirstFrame) onFirstFrame();
     draw = false;
     inputThisFrame_ = false;
     frameRequested_ = false;
-    if (maxFrames > 0 && ++frames >= maxFrames) break;
+    if (maxFrames > 0 && frames >= maxFrames) break;
   }
 }
 

@@ -133,25 +133,23 @@ void GalleryScene::Build(Scene& scene) {
   // The sounds, along the bottom, above the page halves so a tap plays rather than turns.
   auto& speaker = pager.Add<AudioSource>();
   auto& musicSource = scene.Create("Music").Add<AudioSource>();
-  std::vector<std::shared_ptr<const AudioClip>> row = sounds;
-  if (music) row.push_back(music);
-  const float spacing = row.empty() ? 0 : 480.0f / static_cast<float>(row.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const std::shared_ptr<const AudioClip> clip = row[i];
-    SceneObject& button = scene.Create("Play " + clip->name);
+  const std::size_t count = clipFor ? soundNames.size() : 0;
+  const float spacing = count == 0 ? 0 : 480.0f / static_cast<float>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = soundNames[i];
+    SceneObject& button = scene.Create("Play " + name);
     button.localPosition = {-240 + spacing * (static_cast<float>(i) + 0.5f), -415, 0};
     auto& face = button.Add<Sprite>("ui", "btn_wide_alt");
     face.size = {spacing - 6, 34};
-    button.Add<Label>(clip->name, 13);
+    button.Add<Label>(name, 13);
     button.Add<BoxCollider>(Vec2{spacing - 6, 34});
-    const bool isMusic = clip == music;
-    button.Add<EventTrigger>().onTap.push_back([&speaker, &musicSource, clip, isMusic] {
-      if (!isMusic) {
-        speaker.PlayOneShot(clip);
+    button.Add<EventTrigger>().onTap.push_back([&speaker, &musicSource, name] {
+      if (name != "music") {
+        speaker.PlayOneShot(clipFor(name));
       } else if (musicSource.Playing() != nullptr) {
         musicSource.Stop();
       } else {
-        musicSource.clip = clip;
+        musicSource.clip = clipFor(name);
         musicSource.loop = true;
         musicSource.Play();
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,11 @@ class GalleryScene {
   // The page shown, counted from 1; kept across the reloads that turn the pages.
   static inline int page = 1;
 
-  // Sounds offered along the bottom of every page: a tap plays one (music loops until tapped
-  // again). Filled by the program.
-  static inline std::vector<std::shared_ptr<const AudioClip>> sounds;
-  static inline std::shared_ptr<const AudioClip> music;
+  // Sounds offered along the bottom of every page, by name; a tap plays one, fetched from
+  // `clipFor` at that moment (the one named "music" loops until tapped again). Filled by the
+  // program.
+  static inline std::vector<std::string> soundNames;
+  static inline std::function<std::shared_ptr<const AudioClip>(const std::string& name)> clipFor;
 
   // Texts shown on extra pages after the art, one entry a line (the string table of a language).
   static inline std::vector<std::string> texts;

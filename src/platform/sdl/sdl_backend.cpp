@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace sparkhollow::platform {
 namespace {
@@ -89,6 +90,24 @@ std::string StretchedSvg(const std::string& svg, int width, int height) {
   return svg.substr(0, open + 4) + root + tag + svg.substr(close);
 }
 
+// The drawing rasterised at exactly width x height pixels (stretched when its own aspect
+// differs); safe to call from several threads at once.
+SDL_Surface* RasterizeSvg(const std::string& svg, int width, int height) {
+  // Drawn with another aspect than its file's: rasterise it stretched rather than scale pixels.
+  const Vec2 declared = ArtCatalog::SvgSize(svg.substr(0, 2048));
+  const bool keepsAspect =
+      declared.x <= 0 || declared.y <= 0 ||
+      std::abs(declared.x * static_cast<float>(height) - declared.y * static_cast<float>(width)) <=
+          std::max(declared.x, declared.y) * 1.5f;
+  const std::string stretched = keepsAspect ? std::string() : StretchedSvg(svg, width, height);
+  const std::string& text = keepsAspect ? svg : stretched;
+  SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  SDL_Surface* surface =
+      keepsAspect ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+  SDL_RWclose(source);
+  return surface;
+}
+
 bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
@@ -145,6 +164,11 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
   };
   // Android's back key arrives as SDLK_AC_BACK only when SDL does not handle it itself.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (options_.software) {
+    // No GL probe at all: the window surface and the renderer stay on the processor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("Cannot start SDL");
   sdlStarted_ = true;
   counterStart_ = SDL_GetPerformanceCounter();
@@ -156,12 +180,13 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
                              options_.width, options_.height, flags);
   if (window_ == nullptr) fail("Cannot create the window");
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (renderer_ == nullptr) {
+  renderer_ = options_.software ? nullptr
+                                : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer_ == nullptr && !options_.software) {
     log_->Info(std::string("No accelerated renderer (") + SDL_GetError() +
                "); drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) fail("Cannot create the renderer");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
@@ -175,10 +200,12 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
     log_->Error("Cannot read the font \"" + options_.fontFile.string() + "\"; text is not drawn");
     fontReported_ = true;
   }
-  OpenAudio();
 }
 
 void SdlBackend::OpenAudio() {
+  // Opened with the first clip, so probing for a sound device never delays the first frame.
+  if (audioTried_) return;
+  audioTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_->Info(std::string("No audio device (") + SDL_GetError() + "); the game is silent");
     return;
@@ -250,8 +277,86 @@ Vec2 SdlBackend::WindowPointsToPixels(float x, float y) const {
 // ---- Drawing --------------------------------------------------------------------------
 
 void SdlBackend::BeginFrame(Color clear) {
-  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  clear_ = clear;
+  cleared_ = false;
+  queue_.clear();
+}
+
+// ---- Drawing: a frame is queued, then drawn at once ---------------------------------
+//
+// Sprites missing from the cache are rasterised first, on every core, so a screen full of new
+// art (the first frame above all) costs the time of its slowest drawing rather than the sum.
+
+void SdlBackend::PrepareSprites() {
+  struct Job {
+    std::string key;
+    const std::string* svg;
+    int width;
+    int height;
+    SDL_Surface* surface = nullptr;
+  };
+  std::vector<Job> jobs;
+  std::set<std::string> queued;
+  for (const QueuedDraw& item : queue_) {
+    const auto* drawn = std::get_if<ImageDraw>(&item);
+    if (drawn == nullptr) continue;
+    const ImageDraw& image = *drawn;
+    const int width = std::clamp(static_cast<int>(std::lround(image.size.x)), 1, kMaxRaster);
+    const int height = std::clamp(static_cast<int>(std::lround(image.size.y)), 1, kMaxRaster);
+    const std::string key = image.atlas + "/" + image.sprite + "/" + std::to_string(width) + "/" +
+                            std::to_string(height);
+    if (queued.count(key) || sprites_.Find(key) != nullptr) continue;
+    const auto file = art_.File(image.atlas, image.sprite);
+    const std::string* svg = file ? SvgText(*file) : nullptr;
+    if (svg == nullptr) continue;  // reported when it is drawn
+    queued.insert(key);
+    jobs.push_back({key, svg, width, height});
+  }
+  if (jobs.size() < 2) return;  // one drawing is made where it is drawn
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(cores, jobs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t worker = 0; worker < workers; ++worker) {
+    threads.emplace_back([&jobs, worker, workers] {
+      for (std::size_t i = worker; i < jobs.size(); i += workers) {
+        jobs[i].surface = RasterizeSvg(*jobs[i].svg, jobs[i].width, jobs[i].height);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (Job& job : jobs) {
+    if (job.surface == nullptr) continue;
+    if (SDL_Texture* texture = UploadSurface(renderer_, job.surface))
+      sprites_.Add(job.key, texture);
+    SDL_FreeSurface(job.surface);
+  }
+}
+
+void SdlBackend::Flush() {
+  PrepareSprites();
+  if (!cleared_) {
+    SDL_SetRenderDrawColor(renderer_, Channel(clear_.r), Channel(clear_.g), Channel(clear_.b), 255);
+    SDL_RenderClear(renderer_);
+    cleared_ = true;
+  }
+  for (const QueuedDraw& item : queue_) {
+    if (const auto* text = std::get_if<TextDraw>(&item)) {
+      DrawTextNow(*text);
+    } else {
+      DrawImageNow(std::get<ImageDraw>(item));
+    }
+  }
+  queue_.clear();
+}
+
+void SdlBackend::DrawImage(const ImageDraw& image) {
+  if (image.color.a <= 0 || image.size.x < 0.5f || image.size.y < 0.5f) return;
+  queue_.emplace_back(image);
+}
+
+void SdlBackend::DrawText(const TextDraw& text) {
+  if (text.text.empty() || text.color.a <= 0 || text.pixelSize < 1) return;
+  queue_.emplace_back(text);
 }
 
 const std::string* SdlBackend::SvgText(const std::filesystem::path& file) {
@@ -278,20 +383,7 @@ SDL_Texture* SdlBackend::SpriteTexture(const std::string& atlas, const std::stri
   const std::string* svg = SvgText(*file);
   if (svg == nullptr) return report("cannot read " + file->string());
 
-  SDL_RWops* source = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
-  SDL_RWclose(source);
-  // Drawn with another aspect than its file's: rasterise it stretched rather than scale pixels.
-  if (surface != nullptr &&
-      (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
-    const std::string stretched = StretchedSvg(*svg, width, height);
-    SDL_RWops* again = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
-    if (SDL_Surface* exact = IMG_LoadSVG_RW(again)) {
-      SDL_FreeSurface(surface);
-      surface = exact;
-    }
-    SDL_RWclose(again);
-  }
+  SDL_Surface* surface = RasterizeSvg(*svg, width, height);
   if (surface == nullptr) return report(IMG_GetError());
   SDL_Texture* texture = UploadSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -300,8 +392,7 @@ SDL_Texture* SdlBackend::SpriteTexture(const std::string& atlas, const std::stri
   return texture;
 }
 
-void SdlBackend::DrawImage(const ImageDraw& image) {
-  if (image.color.a <= 0 || image.size.x < 0.5f || image.size.y < 0.5f) return;
+void SdlBackend::DrawImageNow(const ImageDraw& image) {
   const int width = std::clamp(static_cast<int>(std::lround(image.size.x)), 1, kMaxRaster);
   const int height = std::clamp(static_cast<int>(std::lround(image.size.y)), 1, kMaxRaster);
   SDL_Texture* texture = SpriteTexture(image.atlas, image.sprite, width, height);
@@ -341,8 +432,7 @@ TTF_Font* SdlBackend::Font(int pixelSize) {
   return font;
 }
 
-void SdlBackend::DrawText(const TextDraw& text) {
-  if (text.text.empty() || text.color.a <= 0 || text.pixelSize < 1) return;
+void SdlBackend::DrawTextNow(const TextDraw& text) {
   const int size = static_cast<int>(std::lround(text.pixelSize));
   const std::string key = std::to_string(size) + "\n" + text.text;
   SDL_Texture* texture = texts_.Find(key);
@@ -381,6 +471,7 @@ Vec2 SdlBackend::MeasureText(const std::string& text, float pixelSize) {
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+  Flush();
   int width = 0;
   int height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
@@ -400,6 +491,7 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
 }
 
 void SdlBackend::EndFrame() {
+  Flush();
   if (!screenshotPath_.empty()) {
     SaveScreenshot(screenshotPath_);
     screenshotPath_.clear();
@@ -519,6 +611,7 @@ std::chrono::system_clock::time_point SdlBackend::Now() const {
 // ---- Sound ----------------------------------------------------------------------------
 
 int SdlBackend::LoadClip(const std::vector<std::uint8_t>& wav) {
+  OpenAudio();
   if (!audioOk_ || wav.empty()) return -1;
   SDL_RWops* source = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   // Closed here: on data it does not recognise, SDL_mixer returns without freeing the source.

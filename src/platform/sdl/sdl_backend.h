@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/art_catalog.h"
@@ -31,7 +32,8 @@ struct SdlBackendOptions {
   std::filesystem::path fontFile;  // DejaVu Sans, as the build copies it
   bool hidden = false;             // no visible window (screenshot runs)
   bool vsync = true;
-  Log* log = nullptr;  // where problems are reported; standard error when null
+  bool software = false;  // draw on the processor, never probing for GL (quickest to start)
+  Log* log = nullptr;     // where problems are reported; standard error when null
 };
 
 // The engine's backend on SDL2: a resizable window drawn with SDL_Renderer, sprites rasterised
@@ -86,7 +88,8 @@ class SdlBackend final : public Backend {
   bool SaveScreenshot(const std::string& pngPath);
   // Makes the next EndFrame save the frame to a PNG file before presenting it.
   void RequestScreenshot(std::string pngPath) { screenshotPath_ = std::move(pngPath); }
-  // True when an audio device opened; otherwise every sound call is a no-op.
+  // True when an audio device opened (it is opened with the first clip); otherwise every sound
+  // call is a no-op.
   bool AudioOk() const { return audioOk_; }
   // The window, for main's own needs (icon, fullscreen).
   SDL_Window* Window() const { return window_; }
@@ -107,7 +110,14 @@ class SdlBackend final : public Backend {
         index_;
   };
 
+  // A drawing call of the frame, drawn at EndFrame (or when a screenshot needs the pixels).
+  using QueuedDraw = std::variant<ImageDraw, TextDraw>;
+
   void Shutdown();
+  void PrepareSprites();
+  void Flush();
+  void DrawImageNow(const ImageDraw& image);
+  void DrawTextNow(const TextDraw& text);
   void OpenAudio();
   SDL_Texture* SpriteTexture(const std::string& atlas, const std::string& sprite, int width,
                              int height);
@@ -123,6 +133,10 @@ class SdlBackend final : public Backend {
   bool sdlStarted_ = false;
   bool ttfStarted_ = false;
   bool audioOk_ = false;
+  bool audioTried_ = false;
+  std::vector<QueuedDraw> queue_;
+  Color clear_;
+  bool cleared_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::uint64_t counterStart_ = 0;
