@@ -528,6 +528,14 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
   return false;
 }
 
+// Crosses on a No-borders or Invisible board: none to two on 5 x 5, one to three on 7 x 7, two to
+// five on 9 x 9, rising over the set.
+int RisingCrosses(int size, double t) {
+  const int first = size == 5 ? 0 : size == 7 ? 1 : 2;
+  const int last = size == 5 ? 2 : size == 7 ? 3 : 5;
+  return Round(Lerp(first, last, t));
+}
+
 }  // namespace
 
 Recipe RecipeFor(Difficulties set, double t) {
@@ -551,25 +559,13 @@ Recipe RecipeFor(Difficulties set, double t) {
       r.fill = Lerp(size == 5 ? 0.6 : 0.7, size == 9 ? 1.0 : 0.92, t);
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
-      r.crosses = Round(Lerp(size == 5   ? 0
-                             : size == 7 ? 1
-                                         : 2,
-                             size == 5   ? 2
-                             : size == 7 ? 3
-                                         : 5,
-                             t));
+      r.crosses = RisingCrosses(size, t);
       return r;
     case Pack::Invisible:
       r.fill = 1.0;
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
-      r.crosses = Round(Lerp(size == 5   ? 0
-                             : size == 7 ? 1
-                                         : 2,
-                             size == 5   ? 2
-                             : size == 7 ? 3
-                                         : 5,
-                             t));
+      r.crosses = RisingCrosses(size, t);
       return r;
     case Pack::Greedy:
       r.fill = Lerp(size == 5 ? 0.55 : 0.6, 0.85, t);
