@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/log.h"
+
+namespace sparkhollow::platform {
+
+// The game-services platform: the player's sign-in, achievements and the leaderboard. Reports end
+// later on the main thread (or at once, for clients that answer synchronously) through their
+// completion, which learns whether the platform took the report.
+class GameServices {
+ public:
+  // Called once when a request ends; true when the platform accepted it.
+  using Completion = std::function<void(bool success)>;
+
+  virtual ~GameServices() = default;
+
+  // True while a player is signed in to the platform.
+  virtual bool IsSignedIn() const = 0;
+
+  // Starts signing the player in; `done` learns whether it worked.
+  virtual void SignIn(Completion done) = 0;
+
+  // Reports an achievement's progress in percent (100 unlocks it) for the platform's id.
+  virtual void ReportProgress(std::string_view achievementId, double progress, Completion done) = 0;
+
+  // Submits a score to the leaderboard with the platform's id.
+  virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) = 0;
+
+  // Opens the platform's own screen of the leaderboard with this id.
+  virtual void ShowLeaderboard(std::string_view leaderboardId) = 0;
+
+  // Opens the platform's own screen of the player's achievements.
+  virtual void ShowAchievements() = 0;
+};
+
+// The desktop client for players without a game-services account: nobody is ever signed in,
+// every request fails at once and the screens are not there, which the log says.
+class OfflineGameServices final : public GameServices {
+ public:
+  // Writes its notes about missing screens to `log`, which must outlive this object.
+  explicit OfflineGameServices(Log& log) : log_(log) {}
+
+  // Always false.
+  bool IsSignedIn() const override { return false; }
+
+  // Reports failure at once.
+  void SignIn(Completion done) override;
+
+  // Reports failure at once.
+  void ReportProgress(std::string_view achievementId, double progress, Completion done) override;
+
+  // Reports failure at once.
+  void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) override;
+
+  // Shows nothing; notes it in the log.
+  void ShowLeaderboard(std::string_view leaderboardId) override;
+
+  // Shows nothing; notes it in the log.
+  void ShowAchievements() override;
+
+ private:
+  Log& log_;
+};
+
+}  // namespace sparkhollow::platform
