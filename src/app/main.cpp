@@ -17,7 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "board/portable_random.h"
+#include "board/level_id.h"
+#include "game/game.h"
+#include "game/game_scene.h"
+#include "game/portable_random_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gallery_scene.h"
 #include "platform/log.h"
@@ -35,9 +38,11 @@ using namespace sparkhollow::platform;
 constexpr std::string_view kUsage =
     "usage: sparkhollow [OPTIONS]\n"
     "  --gallery [--page N]        show every sprite of every atlas, a page at a time\n"
+    "  --level ID                  play one level, for example 2-15 (set number, level number)\n"
     "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
     "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
     "  --settings FILE             product settings layered over assets/settings.json\n"
+    "  --store FILE                keep progress in this database instead of the user's folder\n"
     "  --screenshot FILE [--frames N]\n"
     "                              draw N frames (default 5), save the last as a PNG, and exit\n"
     "  --frames N                  with --screenshot: frames to draw; alone: quit after N frames\n"
@@ -50,9 +55,11 @@ const auto kProgramStart = std::chrono::steady_clock::now();
 
 struct Options {
   bool gallery = false;
+  std::optional<std::string> level;
   int page = 1;
   std::string language;
   std::optional<std::filesystem::path> settings;
+  std::optional<std::filesystem::path> store;
   std::optional<std::string> screenshot;
   int frames = 0;
   bool software = false;
@@ -81,6 +88,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     };
     if (word == "--gallery") {
       options.gallery = true;
+    } else if (word == "--level") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (!LevelId::Parse(*text)) {
+        std::cerr << "sparkhollow: --level takes a level identifier such as 2-15\n";
+        return std::nullopt;
+      }
+      options.level = std::string(*text);
     } else if (word == "--software") {
       options.software = true;
     } else if (word == "--page" || word == "--frames") {
@@ -103,6 +118,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const auto text = value();
       if (!text) return std::nullopt;
       options.language = std::string(*text);
+    } else if (word == "--store") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.store = std::filesystem::path(*text);
     } else if (word == "--settings") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -151,18 +170,6 @@ std::filesystem::path FindAssets(const char* argv0) {
   return SPARKHOLLOW_SOURCE_ASSETS;
 }
 
-// The engine's random numbers come from the game's portable generator.
-class PortableRandomSource final : public RandomSource {
- public:
-  void Seed(std::uint64_t seed) override { random_.Seed(seed); }
-  std::int32_t Range(std::int32_t minInclusive, std::int32_t maxInclusive) override {
-    return random_.Range(minInclusive, maxInclusive);
-  }
-
- private:
-  PortableRandom random_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +204,9 @@ int main(int argc, char** argv) {
     SdlBackend backend(art, window);
 
     std::unique_ptr<SqlitePreferenceStore> store;
-    if (char* folder = SDL_GetPrefPath("Sparkhollow", "Sparkhollow")) {
+    if (options->store) {
+      store = SqlitePreferenceStore::Open(*options->store, log);
+    } else if (char* folder = SDL_GetPrefPath("Sparkhollow", "Sparkhollow")) {
       store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(folder), log);
       SDL_free(folder);
     } else {
@@ -205,7 +214,7 @@ int main(int argc, char** argv) {
                   "; nothing will be kept");
     }
 
-    PortableRandomSource random;
+    game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
     if (!options->language.empty()) engine.SetLanguage(options->language);
     engine.RegisterScene(GalleryScene::kName, [](Scene& scene) { GalleryScene::Build(scene); });
@@ -234,7 +243,14 @@ int main(int argc, char** argv) {
       for (const auto& [key, text] : rows)
         GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
-    engine.LoadScene(GalleryScene::kName);
+    engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
+    game::Game::AssetsRoot = assets;
+    if (options->level) {
+      game::Game::LevelString = *options->level;
+      engine.LoadScene("game");
+    } else {
+      engine.LoadScene(GalleryScene::kName);
+    }
 
     if (options->screenshot) {
       // A fixed number of frames at a steady pace, the last one saved.

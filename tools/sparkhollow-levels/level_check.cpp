@@ -8,17 +8,13 @@
 #include "board/level_id.h"
 #include "board/level_reader.h"
 #include "board/scramble.h"
+#include "board/tutorial.h"
 #include "level_file.h"
 #include "level_rules.h"
 #include "puzzle.h"
 #include "solver.h"
 
 namespace sparkhollow::tools {
-
-const int kTutorialAngles[5][5] = {
-    {0, 270, 180, 0, 0}, {0, 90, 0, 0, 0}, {0, 270, 0, 0, 180},
-    {0, 0, 180, 0, 90},  {0, 0, 0, 0, 90},
-};
 
 namespace {
 

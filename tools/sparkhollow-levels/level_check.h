@@ -40,7 +40,4 @@ class LevelCheck {
   static LevelReport CheckTutorial(const std::filesystem::path& file);
 };
 
-// The tutorial's fixed table of solution angles, row by row from the top.
-extern const int kTutorialAngles[5][5];
-
 }  // namespace sparkhollow::tools

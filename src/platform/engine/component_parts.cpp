@@ -1,5 +1,6 @@
 // The small built-in components: sprites, labels, colliders, tweens and audio sources.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/audio_source.h"
 #include "platform/engine/box_collider.h"
@@ -77,7 +78,10 @@ std::string Label::PlainText() const {
 // ---- BoxCollider --------------------------------------------------------------
 
 bool BoxCollider::Contains(Vec2 world) const {
-  const Vec2 local = Object().WorldTransform().Inverse().Apply(world) - center;
+  const Transform2D transform = Object().WorldTransform();
+  // A panel shrunk to nothing (a closed panel's scale tween) catches no touch.
+  if (std::abs(transform.a * transform.d - transform.b * transform.c) < 1e-9f) return false;
+  const Vec2 local = transform.Inverse().Apply(world) - center;
   return std::abs(local.x) <= size.x * 0.5f && std::abs(local.y) <= size.y * 0.5f;
 }
 

@@ -40,8 +40,11 @@ SceneHarness::SceneHarness(std::filesystem::path artFolder, PreferenceStore* sto
 SceneHarness::~SceneHarness() = default;
 
 void SceneHarness::Load(const std::string& scene) {
+  const bool replacing = !engine_->SceneName().empty();
   engine_->LoadScene(scene);
   Step();
+  // A load during a frame takes effect at its end; one more frame starts the new scene.
+  if (replacing) Step();
 }
 
 void SceneHarness::Step(int frames, float dt) {

@@ -28,7 +28,7 @@ class SceneHarness {
   HeadlessBackend& Backend() { return backend_; }
   MemoryLog& Log() { return log_; }
 
-  // Loads a scene and steps one frame, so its objects have started.
+  // Loads a scene and steps until its objects have started.
   void Load(const std::string& scene);
   // Steps frames of `dt` seconds each (default: 60 a second), drawing each one.
   void Step(int frames = 1, float dt = 1.0f / 60);

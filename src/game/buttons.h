@@ -1,0 +1,48 @@
+#pragma once
+
+#include "board/point.h"
+#include "platform/engine/component.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::game {
+
+// The input of one board cell: a tap turns its piece a quarter turn, a hold of more than half a
+// second offers a hint.
+class Buttons : public platform::ComponentOf<Buttons> {
+ public:
+  platform::RotationTween* tr = nullptr;  // the turn tween most recently added
+  Point pos;                              // the cell's square
+  float timer = 0;                        // how long the current press has been held
+  bool hold = false;                      // a press is being timed
+  bool opened = false;                    // opened by a hint: no longer reacts
+  Point lastRotatedEl;                    // the square this cell turned last
+
+  // Registers the cell's view in GameFieldCells.
+  void Start() override;
+  // The finger went down on the cell: starts timing a hold.
+  void OnPressEl();
+  // Times the hold and opens the hint offer.
+  void FixedUpdate(float dt) override;
+  // Performs the turn.
+  void OnMouseDown();
+  // The turn tween ended: evaluates the board.
+  void RotationFinished();
+
+  void OnPress() override { OnPressEl(); }
+  // A finger that lifts ends the press: a short tap never opens the hint offer.
+  void OnRelease() override { hold = false; }
+  // A press and release on the cell turn its piece.
+  void OnTap() override { OnMouseDown(); }
+  void Remap(const platform::ObjectRemap& remap) override;
+
+  // The angle a turn from `angle` leads to: a quarter turn counter-clockwise, or clockwise in
+  // clockwise mode, taken from the angle within one turn; 360 is stored as 0.
+  static int TurnedAngle(int angle, bool clockwise);
+
+ private:
+  // Turns one stub of a house or station; the last one's end finishes the turn.
+  void TurnOut(platform::SceneObject* go, int angle, bool last);
+  platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);
+};
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,41 @@
+#include "game/cell.h"
+
+#include "game/game.h"
+
+namespace sparkhollow::game {
+
+platform::SceneObject* Cell::Out(int k) const {
+  switch (k) {
+    case 1:
+      return out1;
+    case 2:
+      return out2;
+    case 3:
+      return out3;
+    default:
+      return out4;
+  }
+}
+
+void Cell::Start() {
+  for (int k = 1; k <= 4; ++k) {
+    if (platform::SceneObject* stub = Out(k)) {
+      if (auto* sprite = stub->Get<platform::Sprite>())
+        sprite->spriteName = Game::HighDensity() ? "halflinel" : "halflinel1";
+    }
+  }
+  Game::UpdateConnected();
+}
+
+void Cell::Remap(const platform::ObjectRemap& remap) {
+  for (platform::SceneObject** object :
+       {&out1, &out2, &out3, &out4, &frame, &crossEl, &cross1, &cross2}) {
+    *object = remap(*object);
+  }
+  if (sprite != nullptr) {
+    platform::SceneObject* owner = remap(&sprite->Object());
+    sprite = owner != nullptr ? owner->Get<platform::Sprite>() : nullptr;
+  }
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+
+namespace sparkhollow::game {
+
+// The view of one board cell: the four connection stubs of a house or station, the hint frame,
+// the cross picture with its two channels, and the piece's sprite used for transparency.
+class Cell : public platform::ComponentOf<Cell> {
+ public:
+  platform::SceneObject* out1 = nullptr;
+  platform::SceneObject* out2 = nullptr;
+  platform::SceneObject* out3 = nullptr;
+  platform::SceneObject* out4 = nullptr;
+  platform::SceneObject* frame = nullptr;
+  platform::SceneObject* crossEl = nullptr;
+  platform::SceneObject* cross1 = nullptr;
+  platform::SceneObject* cross2 = nullptr;
+  platform::Sprite* sprite = nullptr;
+
+  // Stub k (1 to 4).
+  platform::SceneObject* Out(int k) const;
+
+  // Gives the stubs their powered picture and evaluates the board.
+  void Start() override;
+  void Remap(const platform::ObjectRemap& remap) override;
+};
+
+}  // namespace sparkhollow::game

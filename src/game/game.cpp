@@ -1,0 +1,508 @@
+#include "game/game.h"
+
+#include <string>
+
+#include "board/level_id.h"
+#include "board/level_reader.h"
+#include "board/tutorial.h"
+#include "game/buttons.h"
+#include "game/cell.h"
+#include "game/saved_game.h"
+#include "platform/effect_player.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/label.h"
+#include "platform/engine/tween.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+namespace {
+
+using platform::SceneObject;
+using platform::Sprite;
+
+platform::Engine* CurrentEngine() {
+  return Game::Instance != nullptr ? &Game::Instance->GetEngine() : nullptr;
+}
+
+platform::PreferenceStore* Store() {
+  platform::Engine* engine = CurrentEngine();
+  return engine != nullptr ? engine->Store() : nullptr;
+}
+
+bool LevelSolved() {
+  platform::PreferenceStore* store = Store();
+  const int done =
+      store != nullptr ? store->GetInt(state::Keys::SetDone(DifficultiesName(Game::Diff)).name) : 0;
+  return done >= Game::LevelNumber;
+}
+
+std::string Density(const std::string& name) {
+  return name + (Game::HighDensity() ? "@2x" : "@1x");
+}
+
+std::string PieceName(NodeType type, bool on) {
+  const char* base = type == NodeType::StraightLink ? "5x5_line"
+                     : type == NodeType::AngleLink  ? "5x5_angle"
+                                                    : "5x5_triple";
+  return Density(std::string(base) + (on ? "_light" : ""));
+}
+
+void SetSprite(Sprite& sprite, const std::string& atlas, const std::string& name, float scale) {
+  sprite.atlas = atlas;
+  sprite.spriteName = name;
+  sprite.MakePixelPerfect();
+  sprite.Object().localScale = {scale, scale, 0};
+}
+
+// The pictures a drawing starts from, before the power decides the final ones.
+const char* InitialPicture(NodeType type) {
+  switch (type) {
+    case NodeType::StraightLink:
+      return "s_connection";
+    case NodeType::AngleLink:
+      return "a_connection";
+    case NodeType::TLink:
+      return "t_connection";
+    case NodeType::Host:
+      return "5x5_building_light@2x";
+    case NodeType::Source:
+      return "5x5_powerplant@2x";
+    case NodeType::Cross:
+      return "cross_el";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Game::ResetStatics() {
+  Instance = nullptr;
+  GameFieldCells = {};
+  complete = GameOver = DrawTip = load = bUpdateConnected = Clockwise = false;
+  AnimDuration = 0.2f;
+  TutStep = TutCounter = antiDebilProtectionCounter = 0;
+  CellToOpen = nullptr;
+  Internet = false;
+  LevelString = "1-1";
+  LevelStringPrev.clear();
+  Diff = Difficulties::Easy;
+  Size = 5;
+  LevelNumber = LevelScore = StartLevelScore = LevelMoney = LevelCount = 0;
+  Tutorialed = false;
+  Mixed = true;
+}
+
+bool Game::HighDensity() {
+  platform::Engine* engine = CurrentEngine();
+  return engine == nullptr || engine->Dpi() >= 10;
+}
+
+void Game::PlayEffect(std::string_view effect) {
+  platform::Engine* engine = CurrentEngine();
+  SceneObject* sound = engine != nullptr ? engine->Find("Sound") : nullptr;
+  if (sound == nullptr) return;
+  for (const auto& component : sound->Components()) {
+    if (auto* player = dynamic_cast<platform::EffectPlayer*>(component.get())) {
+      player->PlayEffect(effect);
+      return;
+    }
+  }
+}
+
+SceneObject* Game::CellObject(int row, int column) {
+  platform::Engine* engine = CurrentEngine();
+  return engine != nullptr ? engine->Find(std::to_string(row + 1) + std::to_string(column + 1))
+                           : nullptr;
+}
+
+void Game::Remap(const platform::ObjectRemap& remap) {
+  FogPanel = remap(FogPanel);
+  CellTemplate = remap(CellTemplate);
+  ReshuffleBtn = remap(ReshuffleBtn);
+  ClockwiseBtn = remap(ClockwiseBtn);
+}
+
+// ---- Scene start --------------------------------------------------------------------------
+
+void Game::SetResolution() {
+  platform::Engine& engine = GetEngine();
+  const platform::Vec2 screen = engine.ScreenSize();
+  if (screen.x <= 0 || screen.y / screen.x < 2.0f) return;
+  if (SceneObject* camera = engine.Find("Camera")) {
+    if (auto* view = camera->Get<platform::Camera>()) view->orthographicSize = 1.15f;
+  }
+  if (SceneObject* theme1 = engine.Find("Theme1")) theme1->localPosition = {0, -283, 0};
+  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->localPosition = {0, -50, 0};
+  if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
+}
+
+void Game::Start() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  SetResolution();
+  const auto stored = [store](std::string_view key) {
+    return store != nullptr ? store->GetInt(key) : 0;
+  };
+  AnimDuration = stored(state::Keys::AnimEnabled.name) != 0 ? 0.1f : 0.0f;
+  bUpdateConnected = false;
+  bReshuffle = false;
+  Instance = this;
+  Tutorialed = store != nullptr && store->HasKey(state::Keys::Tut.name);
+  Mixed = Tutorialed;
+  Clockwise = stored(state::Keys::Clockwise.name) == 1;
+  if (ClockwiseBtn != nullptr) ClockwiseBtn->localScale = {Clockwise ? -0.15f : 0.15f, 0.15f, 0};
+  LevelStringPrev = LevelString;
+  if (Tutorialed) TutStep = TutCounter = 0;
+  complete = false;
+  const auto setText = [&engine](const char* name, const std::string& text) {
+    if (SceneObject* object = engine.Find(name)) {
+      if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
+    }
+  };
+  setText("MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+  const std::string levelText = GetLevelString();
+  StartLevelScore = LevelScore;
+  setText("LevelScoreLabel", std::to_string(LevelScore));
+  const std::size_t colon = levelText.find(':');
+  setText("DiffLabel", colon == std::string::npos ? levelText : levelText.substr(0, colon));
+  std::string number = colon == std::string::npos ? "" : levelText.substr(colon + 1);
+  std::erase(number, ' ');
+  setText("LevelLabel", "[EDE676]" + number + "[-]");
+  GameOver = DrawTip = load = false;
+  CellToOpen = nullptr;  // the last scene's cells are gone
+  antiDebilProtectionCounter = HostCount = TutStep = TutCounter = 0;
+  Allocate(Size);
+  GameFieldCells.Reset(Size);
+  if (!Tutorialed) {
+    for (int r = 0; r < 5 && r < Size; ++r) {
+      for (int c = 0; c < 5 && c < Size; ++c) GameFieldAngles(r, c) = kTutorialAngles[r][c];
+    }
+    if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
+  }
+  CreateField();
+  // The frame sits around the board's centre (the cells stand 20 units above the field's origin).
+  if (SceneObject* frame = engine.Find("Frame");
+      frame != nullptr && engine.Find("GameField") != nullptr) {
+    const SceneObject& field = *engine.Find("GameField");
+    frame->localPosition = {0, field.localPosition.y + 20 * field.localScale.y, 0};
+    if (auto* sprite = frame->Get<Sprite>()) {
+      sprite->spriteName = "frame" + std::to_string(Size);
+      sprite->MakePixelPerfect();
+    }
+  }
+  if (!FillField()) return;
+  DrawField();
+  PlayEffect("start");
+  UpdateConnected();
+}
+
+void Game::Update(float dt) {
+  (void)dt;
+  if (bUpdateConnected) {
+    UpdateConnected();
+    bUpdateConnected = false;
+  }
+}
+
+void Game::CreateField() {
+  platform::Engine& engine = GetEngine();
+  SceneObject* field = engine.Find("GameField");
+  if (field == nullptr || CellTemplate == nullptr) return;
+  const float h = 19.0f * static_cast<float>(Size - 1);
+  for (int r = Size - 1; r >= 0; --r) {
+    for (int c = 0; c < Size; ++c) {
+      SceneObject& cell =
+          CellTemplate->Clone(*field, std::to_string(r + 1) + std::to_string(c + 1));
+      cell.Show();
+      cell.localPosition = {38.0f * static_cast<float>(c) - h,
+                            h - 38.0f * static_cast<float>(r) + 20, 0};
+      cell.localScale = CellTemplate->localScale;
+      if (auto* buttons = cell.Get<Buttons>()) buttons->pos = Point(r, c);
+    }
+  }
+  switch (Size) {
+    case 5:
+      field->localScale = {2.03f, 2.03f, 0};
+      field->localPosition = {0, -10, 0};
+      break;
+    case 7:
+      field->localScale = {1.47f, 1.47f, 0};
+      field->localPosition = {0, -8, 0};
+      break;
+    case 9:
+      field->localScale = {1.14f, 1.14f, 0};
+      field->localPosition = {0, 3, 0};
+      break;
+    case 4:
+      field->localScale = {2.52f, 2.52f, 0};
+      field->localPosition = {0, -20, 0};
+      break;
+    default:
+      break;
+  }
+}
+
+bool Game::FillField() {
+  platform::Engine& engine = GetEngine();
+  if (!Tutorialed) {
+    if (SceneObject* label = engine.Find("LevelLabel"))
+      label->GetInChildren<platform::Label>()->text = "[EDE676]0[-]";
+    if (SceneObject* label = engine.Find("MoneyLabel"))
+      label->GetInChildren<platform::Label>()->text = "0";
+  }
+  const LevelReadResult result = LevelReader::FillField(AssetsRoot);
+  if (result.Loaded()) return true;
+  // A missing or malformed level restarts the set at level 1, and never counts as solved; when
+  // level 1 itself cannot be read, the player goes back to the level grid instead of looping.
+  engine.GetLog().Error("Cannot play level " + LevelId{Diff, LevelNumber}.ToString() + ": " +
+                        result.error);
+  if (LevelNumber == 1 || !Tutorialed) {
+    engine.LoadScene("levels");
+  } else {
+    LevelNumber = 1;
+    LevelString = LevelId{Diff, 1}.ToString();
+    engine.LoadScene("game");
+  }
+  complete = true;
+  return false;
+}
+
+// ---- Board evaluation -------------------------------------------------------------------
+
+bool Game::IsGameOver() {
+  int powered = 0;
+  for (const Node* node : GameField.Cells()) {
+    if (node != nullptr && node->Type == NodeType::Host && node->IsOn) ++powered;
+  }
+  GameOver = powered == HostCount;
+  return GameOver;
+}
+
+void Game::SetHouse(Sprite& sp, bool on) {
+  platform::PreferenceStore* store = Store();
+  const std::string house =
+      store != nullptr ? store->GetString(state::Keys::CurrentHouse.name) : "house0";
+  if (house == "house0" || house.empty()) {
+    SetSprite(sp, "board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f);
+    return;
+  }
+  const std::string number = house.substr(house.rfind("house") == 0 ? 5 : 0);
+  const std::optional<int> n = ParseDecimal(number);
+  const std::string atlas = Instance != nullptr ? Instance->houseAtlas : "houses";
+  SetSprite(sp, atlas, "h" + number + (on ? "_on" : ""), 0.55f);
+  const int look = n.value_or(0);
+  float scale = 0.55f;
+  if (look == 1) scale = 0.52f;
+  if (look == 2 || look == 4 || look == 5 || look == 7) scale = 0.6f;
+  if (look == 8 || look == 6) scale = 0.5f;
+  if (look == 6) sp.Object().localPosition = {5, 0, 0};
+  sp.Object().localScale = {scale, scale, 0};
+}
+
+void Game::UpdateConnected() {
+  if (complete) return;
+  const bool invisible = IsInvisible(Diff);
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      const Node* e = GameField.Contains(r, c) ? GameField(r, c) : nullptr;
+      SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
+      if (cellObject == nullptr) continue;
+      Cell* view = cellObject->Get<Cell>();
+      for (SceneObject* item : cellObject->FindAll("Item")) {
+        Sprite* sprite = item->Get<Sprite>();
+        if (sprite == nullptr) continue;
+        if (e->Type == NodeType::Host) {
+          SetHouse(*sprite, e->IsOn);
+          if (view != nullptr) {
+            const bool ports[4] = {e->IsOn1, e->IsOn2, e->IsOn3, e->IsOn4};
+            for (int k = 1; k <= 4; ++k) {
+              SceneObject* stub = view->Out(k);
+              Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
+              if (stubSprite == nullptr) continue;
+              stubSprite->spriteName =
+                  std::string(ports[k - 1] ? "halflinel" : "halfline") + (HighDensity() ? "" : "1");
+            }
+          }
+        } else if (e->Type == NodeType::Source) {
+          SetSprite(*sprite, "board", "5x5_powerplant@2x", 0.46f);
+        } else if (e->IsOn && e->Type != NodeType::Cross) {
+          SetSprite(*sprite, "board", PieceName(e->Type, true), 0.6f);
+        } else {
+          if (e->Type == NodeType::Cross) {
+            sprite->enabled = false;
+            if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
+            for (auto [picture, channel] :
+                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1},
+                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2}}) {
+              if (picture == nullptr) continue;
+              if (Sprite* channelSprite = picture->Get<Sprite>()) {
+                channelSprite->spriteName =
+                    channel != nullptr && channel->IsOn ? "cross_on" : "cross_off";
+              }
+            }
+          } else {
+            sprite->spriteName = PieceName(e->Type, false);
+          }
+          sprite->MakePixelPerfect();
+          item->localScale = {0.6f, 0.6f, 0};
+          if (invisible && GameFieldCells.Contains(r, c) && GameFieldCells(r, c) != nullptr &&
+              view != nullptr) {
+            if (e->Type == NodeType::Cross) {
+              if (e->AngleNode1 && !e->AngleNode1->IsOn && view->cross1)
+                view->cross1->Get<Sprite>()->SetAlpha(0);
+              if (e->AngleNode2 && !e->AngleNode2->IsOn && view->cross2)
+                view->cross2->Get<Sprite>()->SetAlpha(0);
+            } else if (view->sprite != nullptr) {
+              view->sprite->SetAlpha(0);
+            }
+          }
+        }
+      }
+    }
+  }
+  if (IsGameOver() && !complete && Instance != nullptr) Instance->OnLvlComplete();
+}
+
+// ---- Board view ---------------------------------------------------------------------------
+
+void Game::DrawField() {
+  platform::Engine& engine = GetEngine();
+  const bool solved = LevelSolved();
+  if (!solved) engine.Random().Seed(1);
+  const bool scrambling = Mixed && !bReshuffle && !load;
+  const Buttons* tipButtons =
+      DrawTip && CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr;
+  const auto drawn = [&](int r, int c) {
+    if (GameField(r, c) == nullptr) return false;
+    return !DrawTip || (tipButtons != nullptr && tipButtons->pos == Point(r, c));
+  };
+  const auto assignAngles = [&] {
+    for (int r = 0; r < Size; ++r) {
+      for (int c = 0; c < Size; ++c) {
+        if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
+        Node* e = GameField(r, c);
+        if (scrambling) {
+          e->Angle = Angles[static_cast<std::size_t>(engine.Random().Range(0, 3))];
+          GameFieldMixedAngles(r, c) = e->Angle;
+        } else if (Mixed && load) {
+          e->Angle = GameFieldSave(r, c);
+        }
+        if (DrawTip) e->Angle = GameFieldAngles(r, c);
+        e->SetOuts();
+      }
+    }
+  };
+  assignAngles();
+  // A replay is not seeded: a scramble that happens to light every house is drawn again.
+  for (int retry = 0; scrambling && !DrawTip && retry < 16; ++retry) {
+    GameBoard::PropagatePower();
+    if (PoweredHouseCount() < HostCount || HostCount == 0) break;
+    assignAngles();
+  }
+  const bool firstDrawing = !DrawTip && !bReshuffle;
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      if (!drawn(r, c)) continue;
+      SceneObject* cellObject = CellObject(r, c);
+      SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
+      if (item == nullptr) continue;
+      Node* e = GameField(r, c);
+      if (Sprite* sprite = item->Get<Sprite>()) {
+        sprite->spriteName = InitialPicture(e->Type);
+        sprite->atlas = "board";
+        sprite->enabled = true;
+      }
+      e->IsOn = e->Type == NodeType::Source;
+      if (e->Type == NodeType::Host || e->Type == NodeType::Source) {
+        Cell* view = cellObject->Get<Cell>();
+        item->localScale = {0.8f, 0.8f, 0};
+        for (int k = 1; k <= 4 && view != nullptr; ++k) {
+          SceneObject* stub = view->Out(k);
+          if (stub == nullptr) continue;
+          if (Sprite* stubSprite = stub->Get<Sprite>(); stubSprite && !e->Out(k).IsNoOut())
+            stubSprite->enabled = true;
+          if (firstDrawing) {
+            stub->SetLocalRotation({0, 0, stub->LocalRotation().z + static_cast<float>(e->Angle)});
+          } else {
+            stub->SetLocalRotation({0, 0, static_cast<float>(e->Angle + 90 * (k - 1))});
+          }
+        }
+      } else {
+        item->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+      }
+    }
+  }
+  load = false;
+  bReshuffle = false;
+  GameBoard::PropagatePower();
+  DrawTip = false;
+  UpdateConnected();
+}
+
+// ---- Turns ------------------------------------------------------------------------------
+
+void Game::SaveGame() {
+  platform::PreferenceStore* store = Store();
+  if (store == nullptr || LevelSolved()) return;
+  Grid<std::uint8_t> opened(Size);
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      SceneObject* cellObject = GameField(r, c) != nullptr ? CellObject(r, c) : nullptr;
+      const Buttons* buttons = cellObject != nullptr ? cellObject->Get<Buttons>() : nullptr;
+      opened(r, c) = buttons != nullptr && buttons->opened ? 1 : 0;
+    }
+  }
+  const std::string set(DifficultiesName(Diff));
+  store->SetString(state::Keys::SetSave(set).name, FormatSave(GameField, opened, LevelScore));
+  store->SetString(state::Keys::SetMixedAnglesSave(set).name,
+                   FormatMixedAngles(GameField, GameFieldMixedAngles));
+}
+
+void Game::OnClockwise() {
+  PlayEffect("button");
+  Clockwise = !Clockwise;
+  if (platform::PreferenceStore* store = Store())
+    store->SetInt(state::Keys::Clockwise.name, Clockwise ? 1 : 0);
+  if (ClockwiseBtn != nullptr) ClockwiseBtn->localScale = {Clockwise ? -0.15f : 0.15f, 0.15f, 0};
+}
+
+void Game::AdvanceTutorialAfterTurn() {
+  platform::Engine& engine = GetEngine();
+  SceneObject* field = engine.Find("GameField");
+  SceneObject* tutPanel = engine.Find("TutPanel");
+  const auto lift = [&](const char* name, bool up) {
+    SceneObject* cell = engine.Find(name);
+    if (cell == nullptr) return;
+    if (up && tutPanel != nullptr) {
+      cell->SetParent(*tutPanel, true);
+    } else if (!up && field != nullptr) {
+      cell->SetParent(*field, true);
+      cell->localScale = {0.2f, 0.2f, 0};
+    }
+  };
+  const auto show = [&](const char* name, bool visible) {
+    if (SceneObject* object = engine.Find(name)) object->SetActive(visible);
+  };
+  if (TutStep == 1) {
+    lift("33", false);
+    if (FogPanel != nullptr) FogPanel->Hide();
+    show("Step2", false);
+    TutStep = 2;
+  } else if (TutStep == 2 && TutCounter == 3) {
+    lift("32", true);
+    if (FogPanel != nullptr) FogPanel->Show();
+    show("Step3", true);
+  } else if (TutStep == 3) {
+    lift("32", false);
+    if (FogPanel != nullptr) FogPanel->Hide();
+    TutStep = 4;
+  }
+}
+
+void Game::OnLvlComplete() {
+  // The completion itself (scores, coins, progress, the panel) is the next piece of this scene.
+  complete = true;
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "board/game_board.h"
+#include "board/grid.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+
+namespace sparkhollow::game {
+
+class Cell;
+
+// The controller of the scene "game": the board of one level and everything the player does on
+// it. The board grids and the level's values are the statics of GameBoard, which Game extends, so
+// Game::GameField names the rules' own board.
+class Game : public platform::ComponentOf<Game>, public GameBoard {
+ public:
+  // ---- State shared with the cells, the menus and the outside clients --------------------
+  static inline Game* Instance = nullptr;
+  static inline Grid<Cell*> GameFieldCells;
+  static inline bool complete = false;          // the level was solved in this scene
+  static inline bool GameOver = false;          // every house is powered
+  static inline bool DrawTip = false;           // the next drawing opens the hint cell
+  static inline bool load = false;              // the next drawing takes the saved angles
+  static inline bool bUpdateConnected = false;  // evaluate the board on the next frame
+  static inline bool Clockwise = false;
+  static inline float AnimDuration = 0.2f;
+  static inline int TutStep = 0;
+  static inline int TutCounter = 0;
+  static inline int antiDebilProtectionCounter = 0;
+  static inline int TipPrice = 5;
+  static inline int maxScore = 1000000;
+  static inline platform::SceneObject* CellToOpen = nullptr;
+  static inline std::atomic<bool> Internet{false};
+  // Where the level files are: the folder holding "Levels/".
+  static inline std::filesystem::path AssetsRoot;
+
+  // ---- Scene references -----------------------------------------------------------------
+  platform::SceneObject* FogPanel = nullptr;
+  platform::SceneObject* CellTemplate = nullptr;
+  platform::SceneObject* ReshuffleBtn = nullptr;
+  platform::SceneObject* ClockwiseBtn = nullptr;
+  std::string houseAtlas = "houses";
+  std::array<int, 4> Angles{0, 90, 180, 270};
+  bool bReshuffle = false;
+
+  // Puts back the statics that belong to one run of the app, as at its start (for tests).
+  static void ResetStatics();
+
+  // The scene starts: the level of LevelString is read, laid out, restored or scrambled, drawn
+  // and evaluated.
+  void Start() override;
+  // Evaluates the board on the frame after a turn ended.
+  void Update(float dt) override;
+  // Lays out Size x Size cells cloned from the template under "GameField".
+  void CreateField();
+  // Reads the level file into the board and fills the level labels; false when the scene start
+  // must end because another load was asked for (a missing or malformed file).
+  bool FillField();
+  // The tall-screen adjustment of every screen.
+  void SetResolution();
+
+  // ---- The board on screen ----------------------------------------------------------------
+  // Refreshes the board's pictures from the power flags and tests for completion.
+  static void UpdateConnected();
+  // Gives a house sprite the picture, size and scale of the chosen house look.
+  static void SetHouse(platform::Sprite& sp, bool on);
+  // True when every house is powered; stores the answer in GameOver.
+  static bool IsGameOver();
+  // The cell object of a square ("11" is the top left).
+  static platform::SceneObject* CellObject(int row, int column);
+  // Puts the board on screen: pictures, angles (scrambled, restored or hinted), outs, a power
+  // pass and the final pictures.
+  void DrawField();
+  // Every house is powered: the level is complete.
+  virtual void OnLvlComplete();
+  // The clockwise button: switches the turn direction.
+  void OnClockwise();
+
+  void Remap(const platform::ObjectRemap& remap) override;
+
+  // The "@2x" art for screens of 10 dots per inch or more, "@1x" below.
+  static bool HighDensity();
+  // Plays a sound effect on the sound object, when there is one.
+  static void PlayEffect(std::string_view effect);
+  // Writes the set's game in progress (unless the level is already solved).
+  static void SaveGame();
+  // Moves the tutorial on when a turn has ended.
+  void AdvanceTutorialAfterTurn();
+};
+
+}  // namespace sparkhollow::game

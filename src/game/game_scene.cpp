@@ -1,0 +1,132 @@
+#include "game/game_scene.h"
+
+#include "game/buttons.h"
+#include "game/cell.h"
+#include "game/game.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/label.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::game {
+namespace {
+
+using platform::SceneObject;
+using platform::Sprite;
+
+SceneObject& LabelObject(SceneObject& parent, const char* name, platform::Vec3 position,
+                         float size) {
+  SceneObject& object = parent.CreateChild(name);
+  object.localPosition = position;
+  object.Add<platform::Label>("", size);
+  return object;
+}
+
+// One board cell: the piece picture "Item", the four stubs of a house or station (pointing right,
+// up, left and down), the hint frame and the cross picture, with the cell's collider and its input
+// and view components.
+SceneObject& BuildCellTemplate(SceneObject& parent) {
+  SceneObject& cell = parent.CreateChild("CellTemplate");
+  cell.Add<platform::BoxCollider>(platform::Vec2{38, 38});
+  auto& view = cell.Add<Cell>();
+  for (int k = 1; k <= 4; ++k) {
+    SceneObject& stub = cell.CreateChild("out" + std::to_string(k));
+    auto& stubSprite = stub.Add<Sprite>("board", "halflinel");
+    stubSprite.MakePixelPerfect();
+    stubSprite.enabled = false;
+    stub.localScale = {0.6f, 0.6f, 0};
+    stub.SetLocalRotation({0, 0, 90.0f * static_cast<float>(k - 1)});
+    (k == 1 ? view.out1 : k == 2 ? view.out2 : k == 3 ? view.out3 : view.out4) = &stub;
+  }
+  // The stubs come first, so a house or station is drawn over their inner ends.
+  SceneObject& item = cell.CreateChild("Item");
+  auto& itemSprite = item.Add<Sprite>("board", "s_connection");
+  itemSprite.MakePixelPerfect();
+  itemSprite.enabled = false;  // an empty square shows nothing; the drawing enables its piece
+  item.localScale = {0.6f, 0.6f, 0};
+  view.sprite = &itemSprite;
+  SceneObject& frame = cell.CreateChild("frame");
+  frame.Add<Sprite>("board", "hint_frame").MakePixelPerfect();
+  frame.localScale = {0.55f, 0.55f, 0};
+  frame.Hide();
+  view.frame = &frame;
+  SceneObject& crossEl = cell.CreateChild("CrossEl");
+  crossEl.localScale = {0.6f, 0.6f, 0};
+  crossEl.Add<Sprite>("board", "cross_el").MakePixelPerfect();
+  crossEl.Hide();
+  view.crossEl = &crossEl;
+  for (int channel = 1; channel <= 2; ++channel) {
+    SceneObject& picture = crossEl.CreateChild("cross" + std::to_string(channel));
+    picture.Add<Sprite>("board", "cross_off").MakePixelPerfect();
+    // The second channel is the first one's picture half a turn on.
+    picture.SetLocalRotation({0, 0, channel == 1 ? 0.0f : 180.0f});
+    (channel == 1 ? view.cross1 : view.cross2) = &picture;
+  }
+  cell.Add<Buttons>();
+  cell.Hide();
+  return cell;
+}
+
+SceneObject& BuildPanel(SceneObject& parent, const char* name, const char* text) {
+  SceneObject& panel = parent.CreateChild(name);
+  panel.localScale = {0, 0, 0};
+  auto& face = panel.Add<Sprite>("ui", "panel");
+  face.MakePixelPerfect();
+  panel.Add<platform::BoxCollider>(face.size);
+  auto& tween = panel.Add<platform::ScaleTween>();
+  tween.from = {0, 0, 0};
+  tween.to = {1, 1, 1};
+  tween.duration = 0.25f;
+  tween.easing = platform::Easing::EaseOutBack;
+  SceneObject& label =
+      panel.CreateChild(std::string(name) == "TipPanel" ? "TipLabel" : "TutTipLabel");
+  label.localPosition = {0, 40, 0};
+  auto& words = label.Add<platform::Label>(text, 24);
+  words.wrapWidth = 340;
+  return panel;
+}
+
+}  // namespace
+
+void BuildGameScene(platform::Scene& scene) {
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& theme1 = main.CreateChild("Theme1");
+  theme1.CreateChild("Sky").Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
+  SceneObject& skyline = theme1.CreateChild("Skyline");
+  skyline.localPosition = {0, -300, 0};
+  skyline.Add<Sprite>("decor", "theme1_decor").MakePixelPerfect();
+
+  SceneObject& top = main.CreateChild("TopPanel");
+  top.localPosition = {0, 0, 0};
+  LabelObject(top, "LevelLabel", {-150, 390, 0}, 24);
+  LabelObject(top, "DiffLabel", {-150, 355, 0}, 20);
+  SceneObject& money = LabelObject(top, "MoneyLabel", {170, 390, 0}, 26);
+  money.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  LabelObject(top, "LevelScoreLabel", {170, 355, 0}, 22);
+
+  SceneObject& board = main.CreateChild("Board");
+  SceneObject& frame = board.CreateChild("Frame");
+  frame.localPosition = {0, 20, 0};
+  frame.Add<Sprite>("frames", "frame5").MakePixelPerfect();
+  SceneObject& field = board.CreateChild("GameField");
+  SceneObject& cellTemplate = BuildCellTemplate(main);
+
+  SceneObject& fog = scene.Create("FogPanel");
+  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
+  fog.Get<Sprite>()->color = {1, 1, 1, 0.85f};
+  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  fog.Hide();
+  scene.Create("TutPanel");
+  BuildPanel(scene.Root(), "TipPanel", "");
+  BuildPanel(scene.Root(), "TutTipPanel", "");
+
+  SceneObject& controller = scene.Create("Game");
+  auto& game = controller.Add<Game>();
+  game.FogPanel = &fog;
+  game.CellTemplate = &cellTemplate;
+  (void)field;
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,143 @@
+#include "game/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/buttons.h"
+#include "game/game.h"
+#include "game/portable_random_source.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+namespace {
+
+// The scene "game" on the headless engine with a real store on a temporary file, past the
+// tutorial, on the shipped levels.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::ResetStatics();
+    // One file per test: CTest runs the tests side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("game-scene-" + test + ".sqlite3");
+    std::filesystem::remove(file);
+    store = platform::SqlitePreferenceStore::Open(file, storeLog);
+    store->SetInt(state::Keys::Tut.name, 1);
+    store->SetInt(state::Keys::AnimEnabled.name, 1);
+    harness = std::make_unique<platform::SceneHarness>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+    harness->GetEngine().RegisterScene("game",
+                                       [](platform::Scene& scene) { BuildGameScene(scene); });
+    Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  }
+  void TearDown() override {
+    harness.reset();
+    Game::ResetStatics();
+  }
+
+  void Open(const std::string& id) {
+    Game::LevelString = id;
+    harness->Load("game");
+  }
+
+  // Taps every cell as often as it takes to reach its solution angle.
+  void Solve() {
+    for (int r = 0; r < Game::Size; ++r) {
+      for (int c = 0; c < Game::Size; ++c) {
+        for (int taps = 0; taps < 4 && !SolvedAt(r, c); ++taps) {
+          harness->Tap(std::to_string(r + 1) + std::to_string(c + 1));
+          harness->StepSeconds(0.15f);
+        }
+      }
+    }
+  }
+
+  static bool SolvedAt(int r, int c) {
+    const Node* node = Game::GameField(r, c);
+    if (node == nullptr) return true;
+    Node copy = *node;
+    copy.Angle = Game::GameFieldAngles(r, c);
+    copy.SetOuts();
+    return copy.OpenSides() == node->OpenSides();
+  }
+
+  platform::MemoryLog storeLog;
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
+  PortableRandomSource random;
+  std::unique_ptr<platform::SceneHarness> harness;
+};
+
+TEST_F(GameSceneTest, CellsAreLaidOutByRowAndColumn) {
+  struct Case {
+    std::string id, cell;
+    platform::Vec3 position;
+  };
+  const Case cases[] = {
+      {"1-1", "11", {-76, 96, 0}},   {"1-1", "33", {0, 20, 0}},    {"1-1", "55", {76, -56, 0}},
+      {"13-1", "11", {-57, 77, 0}},  {"13-1", "44", {57, -37, 0}}, {"3-1", "11", {-152, 172, 0}},
+      {"3-1", "99", {152, -132, 0}},
+  };
+  for (const Case& c : cases) {
+    Open(c.id);
+    EXPECT_EQ(harness->Object(c.cell).localPosition, c.position) << c.id << " " << c.cell;
+  }
+}
+
+TEST_F(GameSceneTest, AnUnsolvedLevelStartsFromTheSameScrambleAndNeverSolved) {
+  Open("2-12");
+  std::vector<int> first;
+  for (const Node* node : Game::GameField.Cells()) first.push_back(node ? node->Angle : -1);
+  EXPECT_FALSE(Game::GameOver);
+  Open("2-12");
+  std::vector<int> again;
+  for (const Node* node : Game::GameField.Cells()) again.push_back(node ? node->Angle : -1);
+  EXPECT_EQ(first, again);
+}
+
+TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
+  Open("1-1");
+  int row = -1, column = -1;
+  for (int r = 0; r < Game::Size && row < 0; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
+        row = r;
+        column = c;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(row, 0);
+  const int before = Game::GameField(row, column)->Angle;
+  harness->Tap(std::to_string(row + 1) + std::to_string(column + 1));
+  EXPECT_EQ(Game::GameField(row, column)->Angle, Buttons::TurnedAngle(before, false));
+  EXPECT_EQ(Game::LevelScore, 245);
+  EXPECT_EQ(harness->Text("LevelScoreLabel"), "245");
+  EXPECT_EQ(store->GetInt(state::Keys::Turns.name), 1);
+  EXPECT_TRUE(store->HasKey(state::Keys::SetSave("Easy").name));
+}
+
+TEST_F(GameSceneTest, TurnsGoCounterClockwiseOrClockwise) {
+  EXPECT_EQ(Buttons::TurnedAngle(270, false), 0);
+  EXPECT_EQ(Buttons::TurnedAngle(0, true), -90);
+  EXPECT_EQ(Buttons::TurnedAngle(-90, true), 180);
+  EXPECT_EQ(Buttons::TurnedAngle(-180, false), 270);
+}
+
+TEST_F(GameSceneTest, PlayingEveryCellToItsSolutionCompletesTheLevel) {
+  for (const std::string id : {"1-1", "13-5", "5-3", "7-2", "10-4"}) {
+    Open(id);
+    Solve();
+    harness->Step(2);
+    EXPECT_TRUE(Game::complete) << id;
+  }
+}
+
+}  // namespace
+}  // namespace sparkhollow::game
