@@ -5,6 +5,7 @@
 #include "board/level_id.h"
 #include "board/level_reader.h"
 #include "board/tutorial.h"
+#include "game/achievements.h"
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/saved_game.h"
@@ -163,6 +164,8 @@ void Game::Start() {
   setText("MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
   const std::string levelText = GetLevelString();
   StartLevelScore = LevelScore;
+  // Opened without the level grid (--level): the set's own count tells where it ends.
+  if (LevelCount <= 0) LevelCount = LevelSetOf(Diff).levelCount;
   setText("LevelScoreLabel", std::to_string(LevelScore));
   const std::size_t colon = levelText.find(':');
   setText("DiffLabel", colon == std::string::npos ? levelText : levelText.substr(0, colon));
@@ -198,10 +201,24 @@ void Game::Start() {
 }
 
 void Game::Update(float dt) {
-  (void)dt;
   if (bUpdateConnected) {
     UpdateConnected();
     bUpdateConnected = false;
+  }
+  // The money label counts up one coin every step until it shows the goal.
+  if (bAnimateCoins) {
+    GetEngine().RequestFrame();
+    animateCoinsTime -= dt;
+    if (animateCoinsTime < 0) {
+      SceneObject* money = GetEngine().Find("MoneyLabel");
+      auto* label = money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
+      const int shown = label != nullptr ? ParseDecimal(label->text).value_or(0) : 0;
+      if (label != nullptr && static_cast<float>(shown) < animateCoinsGoal)
+        label->text = std::to_string(shown + 1);
+      if (label == nullptr || static_cast<float>(shown + 1) >= animateCoinsGoal)
+        bAnimateCoins = false;
+      animateCoinsTime = animateCoinsStep;
+    }
   }
 }
 
@@ -500,9 +517,139 @@ void Game::AdvanceTutorialAfterTurn() {
   }
 }
 
+// ---- Completion ---------------------------------------------------------------------------
+
+namespace {
+
+// The sets after which a pack has no next set.
+bool LastSetOfPack(Difficulties set) { return !LevelSetOf(set).next.has_value(); }
+
+void SetLabel(platform::Engine& engine, const char* name, const std::string& text) {
+  if (SceneObject* object = engine.Find(name)) {
+    if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
+  }
+}
+
+// Shows the rating prompt over the dimming layer.
+void OfferRating(platform::Engine& engine, SceneObject* fog) {
+  if (SceneObject* rate = engine.Find("RateApp")) {
+    if (auto* tween = rate->Get<platform::ScaleTween>()) tween->PlayForward();
+  }
+  if (fog != nullptr) fog->Show();
+}
+
+}  // namespace
+
 void Game::OnLvlComplete() {
-  // The completion itself (scores, coins, progress, the panel) is the next piece of this scene.
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
+  if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
+  PlayEffect("win");
   complete = true;
+  if (store == nullptr) return;
+  const std::string set(DifficultiesName(Diff));
+  const std::string doneKey = state::Keys::SetDone(set).name;
+  const bool first = store->GetInt(doneKey) < LevelNumber;
+  if (first) {
+    SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(LevelScore));
+    SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(LevelMoney));
+    store->DeleteKey(state::Keys::SetSave(set).name);
+    store->SetInt(LevelString, LevelScore);
+  } else {
+    const int best = store->GetInt(LevelString);
+    SetLabel(engine, "CompleteScoreLabel",
+             best < LevelScore ? "+" + std::to_string(LevelScore - best) : "+0");
+    SetLabel(engine, "CompleteMoneyLabel", "+0");
+    if (best < LevelScore && Tutorialed) {
+      store->SetInt(state::Keys::Score.name,
+                    store->GetInt(state::Keys::Score.name) + LevelScore - best);
+      store->SetInt(LevelString, LevelScore);
+    }
+    if (!Tutorialed) {
+      SetLabel(engine, "CompleteMoneyLabel", "+20");
+      store->SetInt(state::Keys::Money.name, store->GetInt(state::Keys::Money.name) + 20);
+      SetLabel(engine, "CompleteScoreLabel", "+0");
+      store->SetInt(state::Keys::Tut.name, 1);
+    }
+  }
+  if (SceneObject* panel = engine.Find("CompletePanel")) {
+    panel->Show();
+    if (auto* tween = panel->Get<platform::PositionTween>()) tween->PlayForward();
+  }
+  if (SceneObject* next = engine.Find("NextBtn")) next->localScale = {0.2f, 0.2f, 0};
+  if (first) {
+    store->SetInt(state::Keys::Score.name, store->GetInt(state::Keys::Score.name) + LevelScore);
+    store->SetInt(state::Keys::Money.name, store->GetInt(state::Keys::Money.name) + LevelMoney);
+    AnimateCoins(LevelMoney);
+  }
+  ++LevelNumber;
+  // Every house pulses once.
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      const Node* node = GameField(r, c);
+      SceneObject* cell =
+          node != nullptr && node->Type == NodeType::Host ? CellObject(r, c) : nullptr;
+      auto* pulse = cell != nullptr ? cell->GetInChildren<platform::ScaleTween>() : nullptr;
+      if (pulse == nullptr) continue;
+      const float s0 = pulse->Object().localScale.x;
+      pulse->from = {s0, s0, 0};
+      pulse->to = {s0 - 0.07f, s0 - 0.07f, 0};
+      pulse->PlayForward();
+    }
+  }
+  if (store->GetInt(doneKey) < LevelNumber) store->SetInt(doneKey, LevelNumber - 1);
+  const std::string rateKey = state::Keys::SetRate(set).name;
+  const bool rated = store->HasKey(state::Keys::Rated.name);
+  if (LevelNumber == 75 && !store->HasKey(rateKey) && !rated) OfferRating(engine, FogPanel);
+  if (LevelCount < LevelNumber && !LastSetOfPack(Diff) && LevelNumber != 1) {
+    LevelNumber = 1;
+    if (!store->HasKey(rateKey) && !rated) {
+      OfferRating(engine, FogPanel);
+      store->SetInt(rateKey, 1);
+    }
+    Diff = *LevelSetOf(Diff).next;
+  }
+  if (LevelCount < LevelNumber && Diff == Difficulties::HardGreedy && LevelNumber != 1 && !rated &&
+      !store->HasKey(state::Keys::SetRate("HardGreedy").name)) {
+    OfferRating(engine, FogPanel);
+    store->SetInt(state::Keys::SetRate("HardGreedy").name, 1);
+  }
+  LevelString = LevelId{Diff, LevelNumber}.ToString();
+  if (gameServices != nullptr) {
+    ReportTotalScore(*store, *gameServices, engine.GetLog(), gameServiceIds.leaderboard_energy,
+                     maxScore);
+    CheckLevelCompleteAchievements(*store, *gameServices, engine.GetLog(), Internet,
+                                   gameServiceIds);
+  }
+}
+
+void Game::AnimateCoins(int count) {
+  platform::Engine& engine = GetEngine();
+  SceneObject* money = engine.Find("MoneyLabel");
+  auto* label = money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
+  const int shown = label != nullptr ? ParseDecimal(label->text).value_or(0) : 0;
+  animateCoinsGoal = static_cast<float>(shown + count);
+  animateCoinsStep = 0.1f;
+  bAnimateCoins = true;
+}
+
+void Game::OnNext() {
+  PlayEffect("button");
+  platform::Engine& engine = GetEngine();
+  if (!Tutorialed) {
+    Tutorialed = true;
+    engine.LoadScene("map");
+    return;
+  }
+  const bool packDone = LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
+  SetLabel(engine, "LoadingLabel", "...");
+  engine.LoadScene(packDone ? "map" : "game");
+}
+
+void Game::OnBack() {
+  PlayEffect("button");
+  GetEngine().LoadScene(Tutorialed ? "levels" : "main");
 }
 
 }  // namespace sparkhollow::game

@@ -10,6 +10,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "platform/game_services.h"
+#include "platform/settings/product_settings.h"
 
 namespace sparkhollow::game {
 
@@ -39,6 +41,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   static inline std::atomic<bool> Internet{false};
   // Where the level files are: the folder holding "Levels/".
   static inline std::filesystem::path AssetsRoot;
+  // The game-services client and its configured ids; the program fills them (null: offline).
+  static inline platform::GameServices* gameServices = nullptr;
+  static inline platform::ProductSettings::GPGSIds gameServiceIds;
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* FogPanel = nullptr;
@@ -48,6 +53,10 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   std::string houseAtlas = "houses";
   std::array<int, 4> Angles{0, 90, 180, 270};
   bool bReshuffle = false;
+  bool bAnimateCoins = false;
+  float animateCoinsStep = 0.1f;
+  float animateCoinsGoal = 0;
+  float animateCoinsTime = 0;
 
   // Puts back the statics that belong to one run of the app, as at its start (for tests).
   static void ResetStatics();
@@ -77,8 +86,15 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   // Puts the board on screen: pictures, angles (scrambled, restored or hinted), outs, a power
   // pass and the final pictures.
   void DrawField();
-  // Every house is powered: the level is complete.
+  // Every house is powered: stores the score, the coins and the set's progress, moves on to the
+  // next level (or set), reports the score and the achievements, and shows the completion panel.
   virtual void OnLvlComplete();
+  // Starts the money label's count-up by `count` coins.
+  void AnimateCoins(int count);
+  // The completion panel's next button: the next level, or the level-set screen.
+  void OnNext();
+  // The back button: the level grid (the main menu from the tutorial).
+  void OnBack();
   // The clockwise button: switches the turn direction.
   void OnClockwise();
 

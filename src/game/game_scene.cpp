@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/event_trigger.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
@@ -127,6 +128,31 @@ void BuildGameScene(platform::Scene& scene) {
   game.FogPanel = &fog;
   game.CellTemplate = &cellTemplate;
   (void)field;
+
+  // The completion panel waits below the screen and slides up when the level is solved.
+  SceneObject& complete = scene.Create("CompletePanel");
+  complete.localPosition = {0, -1000, 0};
+  auto& slide = complete.Add<platform::PositionTween>();
+  slide.from = {0, -1000, 0};
+  slide.to = {0, -40, 0};
+  slide.duration = 0.4f;
+  slide.easing = platform::Easing::EaseOutBack;
+  auto& face = complete.Add<Sprite>("ui", "panel");
+  face.MakePixelPerfect();
+  complete.Add<platform::BoxCollider>(face.size);
+  SceneObject& title = LabelObject(complete, "CompleteLabel", {0, 95, 0}, 34);
+  title.Get<platform::Label>()->text = "Level complete!";
+  SceneObject& score = LabelObject(complete, "CompleteScoreLabel", {-70, 25, 0}, 30);
+  score.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  LabelObject(complete, "CompleteMoneyLabel", {80, 25, 0}, 30);
+  SceneObject& next = complete.CreateChild("NextBtn");
+  next.localPosition = {0, -80, 0};
+  next.localScale = {0.2f, 0.2f, 0};
+  SceneObject& nextFace = next.CreateChild("Face");
+  nextFace.localScale = {5, 5, 1};
+  nextFace.Add<Sprite>("ui", "btn_next").MakePixelPerfect();
+  next.Add<platform::BoxCollider>(platform::Vec2{400, 400});
+  next.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnNext(); });
 }
 
 }  // namespace sparkhollow::game

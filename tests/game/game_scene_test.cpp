@@ -61,6 +61,11 @@ class GameSceneTest : public ::testing::Test {
   static bool SolvedAt(int r, int c) {
     const Node* node = Game::GameField(r, c);
     if (node == nullptr) return true;
+    if (node->Type == NodeType::Cross) {
+      // Both pairings open every side: the angle within half a turn tells them apart.
+      const auto half = [](int angle) { return ((angle % 180) + 180) % 180; };
+      return half(node->Angle) == half(Game::GameFieldAngles(r, c));
+    }
     Node copy = *node;
     copy.Angle = Game::GameFieldAngles(r, c);
     copy.SetOuts();
@@ -137,6 +142,46 @@ TEST_F(GameSceneTest, PlayingEveryCellToItsSolutionCompletesTheLevel) {
     harness->Step(2);
     EXPECT_TRUE(Game::complete) << id;
   }
+}
+
+TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
+  store->SetInt(state::Keys::Money.name, 10);
+  Open("2-1");
+  harness->Tap("11");  // one turn, whatever it does
+  harness->StepSeconds(0.2f);
+  Solve();
+  harness->Step(2);
+  ASSERT_TRUE(Game::complete);
+  const int score = store->GetInt("2-1");
+  EXPECT_EQ(score, Game::StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name));
+  EXPECT_EQ(store->GetInt(state::Keys::Score.name), score);
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 12) << "the Normal set pays 2 coins";
+  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 1);
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
+  EXPECT_EQ(Game::LevelString, "2-2");
+  EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+" + std::to_string(score));
+  EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+2");
+
+  // A worse replay adds nothing and pays nothing.
+  Open("2-1");
+  Solve();
+  harness->StepSeconds(0.3f);
+  EXPECT_EQ(store->GetInt(state::Keys::Score.name), score);
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 12);
+  EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+0");
+  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 1);
+}
+
+TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSet) {
+  store->SetInt(state::Keys::SetDone("Easy").name, 149);
+  Open("1-150");
+  Solve();
+  harness->Step(2);
+  ASSERT_TRUE(Game::complete);
+  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Easy").name), 150);
+  EXPECT_EQ(Game::LevelString, "2-1");
+  EXPECT_TRUE(store->HasKey(state::Keys::SetRate("Easy").name))
+      << "the end of a set offers the rating";
 }
 
 }  // namespace
