@@ -195,6 +195,17 @@ void Game::Start() {
     }
   }
   if (!FillField()) return;
+  const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
+  if (store != nullptr && store->HasKey(saveKey) && !LevelSolved()) {
+    std::string error;
+    if (!LoadSave(&error)) {
+      // A game in progress that does not fit the board is dropped; the level starts afresh.
+      engine.GetLog().Debug("Restore failed: " + error);
+      store->DeleteKey(saveKey);
+      load = false;
+      OnNext();
+    }
+  }
   DrawField();
   PlayEffect("start");
   UpdateConnected();
@@ -645,6 +656,129 @@ void Game::OnNext() {
   const bool packDone = LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
   SetLabel(engine, "LoadingLabel", "...");
   engine.LoadScene(packDone ? "map" : "game");
+}
+
+// ---- Hints and reshuffle -------------------------------------------------------------------
+
+namespace {
+
+void PlayPanel(platform::Engine& engine, const char* name, bool forward) {
+  if (SceneObject* panel = engine.Find(name)) {
+    if (auto* tween = panel->Get<platform::ScaleTween>())
+      forward ? tween->PlayForward() : tween->PlayReverse();
+  }
+}
+
+}  // namespace
+
+void Game::OnUseTip() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (store == nullptr) return;
+  const int money = store->GetInt(state::Keys::Money.name);
+  if (money < TipPrice && Tutorialed) {
+    // Coins are short: the earn-coins panel takes the offer's place.
+    PlayPanel(engine, "WatchAdsPanel", true);
+    if (SceneObject* tip = engine.Find("TipPanel")) {
+      if (auto* tween = tip->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+      tip->localScale = {0, 0, 0};
+    }
+    return;
+  }
+  PlayEffect("hint");
+  if (Tutorialed) {
+    store->SetInt(state::Keys::Money.name, money - TipPrice);
+    store->SetInt(state::Keys::TipsUsed.name, store->GetInt(state::Keys::TipsUsed.name) + 1);
+    if (gameServices != nullptr)
+      CheckTableAchievement(*store, *gameServices, engine.GetLog(), Internet, gameServiceIds,
+                            "AchTips");
+    SetLabel(engine, "MoneyLabel", std::to_string(money - TipPrice));
+    PlayPanel(engine, "TipPanel", false);
+  } else {
+    PlayPanel(engine, "TutTipPanel", false);
+  }
+  if (Buttons* buttons = CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr) {
+    if (Node* node = ElementAt(buttons->pos)) node->Angle = GameFieldAngles[buttons->pos];
+    DrawTip = true;
+    buttons->opened = true;
+    if (Cell* view = CellToOpen->Get<Cell>(); view != nullptr && view->frame != nullptr)
+      view->frame->Show();
+    DrawField();
+  }
+  if (Tutorialed) {
+    SaveGame();
+  } else {
+    ++TutStep;
+    ++TutCounter;
+    if (SceneObject* step3 = engine.Find("Step3")) step3->Hide();
+  }
+}
+
+void Game::OnCloseTip() {
+  platform::Engine& engine = GetEngine();
+  if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
+  PlayEffect("button");
+  PlayPanel(engine, Tutorialed ? "TipPanel" : "TutTipPanel", false);
+  if (SceneObject* earn = engine.Find("WatchAdsPanel"); earn != nullptr && earn->localScale.x > 0) {
+    PlayPanel(engine, "WatchAdsPanel", false);
+  }
+  if (FogPanel != nullptr) FogPanel->Hide();
+}
+
+void Game::OnReshuffle() {
+  PlayEffect("button");
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (store != nullptr)
+    store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
+  const bool solved = LevelSolved();
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      Node* node = GameField(r, c);
+      if (node == nullptr) continue;
+      if (SceneObject* cell = CellObject(r, c)) {
+        if (Buttons* buttons = cell->Get<Buttons>(); buttons != nullptr && buttons->opened) {
+          buttons->opened = false;
+          if (Cell* view = cell->Get<Cell>(); view != nullptr && view->frame != nullptr)
+            view->frame->Hide();
+        }
+      }
+      node->Angle = solved ? Angles[static_cast<std::size_t>(engine.Random().Range(0, 3))]
+                           : GameFieldMixedAngles(r, c);
+    }
+  }
+  LevelScore = StartLevelScore;
+  SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
+  if (!solved) SaveGame();
+  bReshuffle = true;
+  DrawField();
+}
+
+bool Game::LoadSave(std::string* error) {
+  platform::PreferenceStore* store = Store();
+  if (store == nullptr) return false;
+  const std::string set(DifficultiesName(Diff));
+  const std::optional<SavedGame> saved =
+      ParseSave(store->GetString(state::Keys::SetSave(set).name),
+                store->GetString(state::Keys::SetMixedAnglesSave(set).name), GameField, error);
+  if (!saved) return false;
+  load = true;
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      if (GameField(r, c) == nullptr) continue;
+      GameFieldSave(r, c) = saved->angles(r, c);
+      GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
+      if (!saved->opened(r, c)) continue;
+      if (SceneObject* cell = CellObject(r, c)) {
+        if (Buttons* buttons = cell->Get<Buttons>()) buttons->opened = true;
+        if (Cell* view = cell->Get<Cell>(); view != nullptr && view->frame != nullptr)
+          view->frame->Show();
+      }
+    }
+  }
+  LevelScore = saved->levelScore;
+  SetLabel(GetEngine(), "LevelScoreLabel", std::to_string(LevelScore));
+  return true;
 }
 
 void Game::OnBack() {

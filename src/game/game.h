@@ -95,6 +95,16 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
   void OnBack();
+  // The hint offer's confirm button: opens the held cell at its solved angle for TipPrice coins
+  // (free in the tutorial), or offers the earn-coins panel when coins are short.
+  void OnUseTip();
+  // Closes whichever panel is open.
+  void OnCloseTip();
+  // Puts every piece back where the level started (a solved level is scrambled anew) and gives
+  // back the starting score.
+  void OnReshuffle();
+  // Reads the set's game in progress back onto the board; false when it does not fit the board.
+  bool LoadSave(std::string* error);
   // The clockwise button: switches the turn direction.
   void OnClockwise();
 

@@ -1,5 +1,7 @@
 #include "game/game_scene.h"
 
+#include <functional>
+
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/game.h"
@@ -69,6 +71,18 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
   return cell;
 }
 
+// A round icon button that calls `handler` when tapped.
+SceneObject& IconButton(SceneObject& parent, const char* name, const char* sprite,
+                        platform::Vec3 position, std::function<void()> handler) {
+  SceneObject& button = parent.CreateChild(name);
+  button.localPosition = position;
+  auto& face = button.Add<Sprite>("ui", sprite);
+  face.MakePixelPerfect();
+  button.Add<platform::BoxCollider>(face.size);
+  button.Add<platform::EventTrigger>().onTap.push_back(std::move(handler));
+  return button;
+}
+
 SceneObject& BuildPanel(SceneObject& parent, const char* name, const char* text) {
   SceneObject& panel = parent.CreateChild(name);
   panel.localScale = {0, 0, 0};
@@ -128,6 +142,26 @@ void BuildGameScene(platform::Scene& scene) {
   game.FogPanel = &fog;
   game.CellTemplate = &cellTemplate;
   (void)field;
+
+  // The bottom bar: back, reshuffle and the turn direction.
+  SceneObject& bar = main.CreateChild("BottomBar");
+  IconButton(bar, "BackBtn", "btn_back", {-170, -330, 0}, [&game] { game.OnBack(); });
+  game.ReshuffleBtn = &IconButton(bar, "ReshuffleBtn", "btn_reshuffle", {0, -330, 0},
+                                  [&game] { game.OnReshuffle(); });
+  game.ClockwiseBtn = &IconButton(bar, "ClockwiseBtn", "btn_clockwise", {170, -330, 0},
+                                  [&game] { game.OnClockwise(); });
+  game.ClockwiseBtn->localScale = {0.15f, 0.15f, 0};
+  if (auto* face = game.ClockwiseBtn->Get<Sprite>()) face->size = face->size * (1 / 0.15f) * 0.8f;
+  if (auto* box = game.ClockwiseBtn->Get<platform::BoxCollider>())
+    box->size = box->size * (1 / 0.15f) * 0.8f;
+  fog.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnCloseTip(); });
+  for (const char* panelName : {"TipPanel", "TutTipPanel"}) {
+    SceneObject* panel = scene.Find(panelName);
+    IconButton(*panel, "UseTipBtn", "btn_wide", {0, -70, 0}, [&game] { game.OnUseTip(); });
+    IconButton(*panel, "CloseTipBtn", "btn_close", {170, 120, 0}, [&game] { game.OnCloseTip(); });
+  }
+  SceneObject& earn = BuildPanel(scene.Root(), "WatchAdsPanel", "");
+  IconButton(earn, "CloseEarnBtn", "btn_close", {170, 120, 0}, [&game] { game.OnCloseTip(); });
 
   // The completion panel waits below the screen and slides up when the level is solved.
   SceneObject& complete = scene.Create("CompletePanel");

@@ -184,5 +184,79 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSet) {
       << "the end of a set offers the rating";
 }
 
+// The first square of the board holding a piece that turns (not a house or station).
+std::string FirstPieceCell() {
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
+        return std::to_string(r + 1) + std::to_string(c + 1);
+      }
+    }
+  }
+  return "";
+}
+
+TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
+  struct Case {
+    const char* level;
+    int coins;
+    bool opens;
+    int left;
+  };
+  for (const Case c : {Case{"2-3", 5, true, 0}, Case{"2-5", 4, false, 4}}) {
+    store->SetInt(state::Keys::Money.name, c.coins);
+    Open(c.level);
+    const std::string cell = FirstPieceCell();
+    // The cell pressed last is the one the offer opens.
+    Game::CellToOpen = &harness->Object(cell);
+    Game::Instance->OnUseTip();
+    harness->Step();
+    auto* buttons = harness->Object(cell).Get<Buttons>();
+    EXPECT_EQ(buttons->opened, c.opens) << c.coins;
+    EXPECT_EQ(store->GetInt(state::Keys::Money.name), c.left) << c.coins;
+    if (c.opens) {
+      EXPECT_TRUE(SolvedAt(buttons->pos.X, buttons->pos.Y));
+      EXPECT_EQ(store->GetInt(state::Keys::TipsUsed.name), 1);
+    } else {
+      EXPECT_GT(harness->Object("WatchAdsPanel").Get<platform::ScaleTween>()->Factor(), 0);
+    }
+  }
+}
+
+TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
+  Open("2-4");
+  std::vector<int> start;
+  for (const Node* node : Game::GameField.Cells()) start.push_back(node ? node->Angle : 0);
+  const std::string cell = FirstPieceCell();
+  harness->Tap(cell);
+  harness->StepSeconds(0.2f);
+  harness->Tap(cell);
+  harness->StepSeconds(0.2f);
+  std::vector<int> played;
+  for (const Node* node : Game::GameField.Cells()) played.push_back(node ? node->Angle : 0);
+  EXPECT_EQ(Game::LevelScore, 490);
+
+  Open("2-4");
+  std::vector<int> restored;
+  for (const Node* node : Game::GameField.Cells()) restored.push_back(node ? node->Angle : 0);
+  EXPECT_EQ(restored, played);
+  EXPECT_EQ(Game::LevelScore, 490);
+  EXPECT_EQ(harness->Text("LevelScoreLabel"), "490");
+
+  harness->Tap("ReshuffleBtn");
+  std::vector<int> reshuffled;
+  for (const Node* node : Game::GameField.Cells()) reshuffled.push_back(node ? node->Angle : 0);
+  EXPECT_EQ(reshuffled, start);
+  EXPECT_EQ(Game::LevelScore, 500);
+
+  // A saved text that does not fit the board is dropped, and the level starts afresh.
+  store->SetString(state::Keys::SetSave("Normal").name, "0 0 garbage");
+  Open("2-4");
+  harness->Step(2);
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
+  EXPECT_EQ(Game::LevelScore, 500);
+}
+
 }  // namespace
 }  // namespace sparkhollow::game
