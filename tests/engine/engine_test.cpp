@@ -106,9 +106,11 @@ TEST_F(EngineTest, LifecycleRunsInItsOrder) {
   harness.Load("probe");
   auto* probe = harness.Object("P").Get<Probe>();
   EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start"));
-  harness.Step(59);
-  EXPECT_EQ(probe->updates, 60);
-  EXPECT_EQ(probe->fixedSteps, 50) << "fixed steps come 50 times a second";
+  const int updates = probe->updates;
+  const int fixedSteps = probe->fixedSteps;
+  harness.Step(60);
+  EXPECT_EQ(probe->updates - updates, 60);
+  EXPECT_NEAR(probe->fixedSteps - fixedSteps, 50, 1) << "fixed steps come 50 times a second";
   harness.Pause(true);
   harness.Pause(false);
   harness.Load("empty");

@@ -224,6 +224,22 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
   }
 }
 
+TEST_F(GameSceneTest, HoldingACellOffersAHintAndATapDoesNot) {
+  Open("2-6");
+  const std::string cell = FirstPieceCell();
+  const int angle = Game::GameField(harness->Object(cell).Get<Buttons>()->pos.X,
+                                    harness->Object(cell).Get<Buttons>()->pos.Y)
+                        ->Angle;
+  harness->Tap(cell);
+  harness->StepSeconds(0.6f);
+  EXPECT_FALSE(harness->Object("FogPanel").ActiveSelf()) << "a short tap turns, it offers nothing";
+  harness->Hold(cell, 0.6f);
+  EXPECT_TRUE(harness->Object("FogPanel").ActiveSelf());
+  EXPECT_TRUE(harness->Object("TipPanel").Get<platform::ScaleTween>()->Running() ||
+              harness->Object("TipPanel").localScale.x > 0);
+  (void)angle;
+}
+
 TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   Open("2-4");
   std::vector<int> start;

@@ -43,8 +43,10 @@ void SceneHarness::Load(const std::string& scene) {
   const bool replacing = !engine_->SceneName().empty();
   engine_->LoadScene(scene);
   Step();
-  // A load during a frame takes effect at its end; one more frame starts the new scene.
+  // A load during a frame takes effect at its end; one more frame starts the new scene, and one
+  // more starts what its objects made as they started (a board's cells).
   if (replacing) Step();
+  Step();
 }
 
 void SceneHarness::Step(int frames, float dt) {
