@@ -67,7 +67,7 @@ platform::RotationTween& Buttons::NewTween(platform::SceneObject& object, float 
   return tween;
 }
 
-void Buttons::TurnOut(platform::SceneObject* go, int angle, bool last) {
+void Buttons::TurnOut(platform::SceneObject* go, bool last) {
   if (go == nullptr) return;
   if (auto* previous = go->Get<platform::RotationTween>()) {
     if (previous->Running()) return;
@@ -77,7 +77,6 @@ void Buttons::TurnOut(platform::SceneObject* go, int angle, bool last) {
   const float from = go->LocalRotation().z;
   const int delta = Game::Clockwise ? -90 : 90;
   tr = &NewTween(*go, from, static_cast<int>(from) + delta);
-  (void)angle;
   if (last) tr->onFinished.push_back([this] { RotationFinished(); });
   tr->PlayForward();
 }
@@ -110,10 +109,10 @@ void Buttons::OnMouseDown() {
     }
     loseStep();
     if (cell != nullptr) {
-      TurnOut(cell->out1, angle, false);
-      TurnOut(cell->out2, angle, false);
-      TurnOut(cell->out3, angle, false);
-      TurnOut(cell->out4, angle, true);
+      TurnOut(cell->out1, false);
+      TurnOut(cell->out2, false);
+      TurnOut(cell->out3, false);
+      TurnOut(cell->out4, true);
     }
     node->Angle = angle;
     lastRotatedEl = pos;

@@ -41,7 +41,7 @@ class Buttons : public platform::ComponentOf<Buttons> {
 
  private:
   // Turns one stub of a house or station; the last one's end finishes the turn.
-  void TurnOut(platform::SceneObject* go, int angle, bool last);
+  void TurnOut(platform::SceneObject* go, bool last);
   platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);
 };
 

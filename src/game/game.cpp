@@ -316,16 +316,14 @@ void Game::SetHouse(Sprite& sp, bool on) {
     return;
   }
   const std::string number = house.substr(house.rfind("house") == 0 ? 5 : 0);
-  const std::optional<int> n = ParseDecimal(number);
-  const std::string atlas = Instance != nullptr ? Instance->houseAtlas : "houses";
-  SetSprite(sp, atlas, "h" + number + (on ? "_on" : ""), 0.55f);
-  const int look = n.value_or(0);
+  const int look = ParseDecimal(number).value_or(0);
   float scale = 0.55f;
   if (look == 1) scale = 0.52f;
   if (look == 2 || look == 4 || look == 5 || look == 7) scale = 0.6f;
-  if (look == 8 || look == 6) scale = 0.5f;
+  if (look == 6 || look == 8) scale = 0.5f;
+  SetSprite(sp, Instance != nullptr ? Instance->houseAtlas : "houses",
+            "h" + number + (on ? "_on" : ""), scale);
   if (look == 6) sp.Object().localPosition = {5, 0, 0};
-  sp.Object().localScale = {scale, scale, 0};
 }
 
 void Game::UpdateConnected() {
