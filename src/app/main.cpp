@@ -23,12 +23,14 @@
 #include "game/portable_random_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gallery_scene.h"
+#include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "shell/localizations.h"
 #include "shell/sound_bank.h"
+#include "state/preference_keys.h"
 
 namespace {
 
@@ -48,7 +50,11 @@ constexpr std::string_view kUsage =
     "  --frames N                  with --screenshot: frames to draw; alone: quit after N frames\n"
     "  --quit-after SECONDS        quit after that much wall time (for measurements)\n"
     "  --software                  draw on the processor (no GL probe: the quickest start)\n"
-    "  --size WxH                  window size in points (default 540x960)\n";
+    "  --size WxH                  window size in points (default 540x960)\n"
+    "  --screenshot-dir DIR        where F12 saves screenshots (default: the progress folder)\n"
+    "\n"
+    "Without --gallery or --level the game opens on the player's next level (the tutorial on\n"
+    "a first launch).\n";
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -61,6 +67,7 @@ struct Options {
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> store;
   std::optional<std::string> screenshot;
+  std::optional<std::filesystem::path> screenshotDir;
   int frames = 0;
   bool software = false;
   double quitAfter = 0;
@@ -126,6 +133,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const auto text = value();
       if (!text) return std::nullopt;
       options.settings = std::filesystem::path(*text);
+    } else if (word == "--screenshot-dir") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.screenshotDir = std::filesystem::path(*text);
     } else if (word == "--screenshot") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -170,6 +181,25 @@ std::filesystem::path FindAssets(const char* argv0) {
   return SPARKHOLLOW_SOURCE_ASSETS;
 }
 
+// The level the game opens on: the one asked for, else the first unsolved level of the first
+// set (the tutorial decides itself while it has not been played). A level asked for on a store
+// that never finished the tutorial counts the tutorial as done, so the level is played as
+// itself; the tutorial board is "1-0".
+std::string FirstLevel(const std::optional<std::string>& asked, PreferenceStore* store, Log& log) {
+  const bool tutorialDone = store != nullptr && store->HasKey(state::Keys::Tut.name);
+  if (asked) {
+    if (*asked != "1-0" && !tutorialDone && store != nullptr) {
+      store->SetInt(state::Keys::Tut.name, 1);
+      log.Info("--level " + *asked + ": the tutorial counts as done from now on");
+    }
+    return *asked;
+  }
+  if (!tutorialDone) return "1-1";
+  const int done = store->GetInt(state::Keys::SetDone("Easy").name);
+  const int count = LevelSetOf(Difficulties::Easy).levelCount;
+  return LevelId{Difficulties::Easy, std::clamp(done + 1, 1, count)}.ToString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,14 +231,20 @@ int main(int argc, char** argv) {
     window.hidden = options->screenshot.has_value();
     window.software = options->software;
     window.log = &log;
+    char* prefFolder = options->store ? nullptr : SDL_GetPrefPath("Sparkhollow", "Sparkhollow");
+    if (options->screenshotDir) {
+      window.screenshotFolder = *options->screenshotDir;
+    } else if (prefFolder != nullptr) {
+      window.screenshotFolder = std::filesystem::path(prefFolder) / "screenshots";
+    }
     SdlBackend backend(art, window);
 
     std::unique_ptr<SqlitePreferenceStore> store;
     if (options->store) {
       store = SqlitePreferenceStore::Open(*options->store, log);
-    } else if (char* folder = SDL_GetPrefPath("Sparkhollow", "Sparkhollow")) {
-      store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(folder), log);
-      SDL_free(folder);
+    } else if (prefFolder != nullptr) {
+      store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(prefFolder), log);
+      SDL_free(prefFolder);
     } else {
       log.Warning(std::string("No folder for saved progress: ") + SDL_GetError() +
                   "; nothing will be kept");
@@ -244,12 +280,19 @@ int main(int argc, char** argv) {
         GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
     engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
+    shell::LocalizedTexts texts(log);
+    OfflineGameServices gameServices(log);
     game::Game::AssetsRoot = assets;
-    if (options->level) {
-      game::Game::LevelString = *options->level;
-      engine.LoadScene("game");
-    } else {
+    game::Game::texts = &texts;
+    game::Game::gameServices = &gameServices;
+    game::Game::gameServiceIds = settings.GameServices.Ids;
+    game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
+    game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
+    if (options->gallery) {
       engine.LoadScene(GalleryScene::kName);
+    } else {
+      game::Game::LevelString = FirstLevel(options->level, store.get(), log);
+      engine.LoadScene("game");
     }
 
     if (options->screenshot) {

@@ -134,8 +134,11 @@ void Buttons::OnMouseDown() {
     tr->PlayForward();
   }
   platform::PreferenceStore* store = GetEngine().Store();
-  if (store != nullptr)
+  if (store != nullptr) {
     store->SetInt(state::Keys::Turns.name, store->GetInt(state::Keys::Turns.name) + 1);
+    Game::CheckTableAchievement(state::Keys::AchTurns15000.name);
+    Game::CheckTableAchievement(state::Keys::AchTurns.name);
+  }
   if (Game::Tutorialed) {
     Game::SaveGame();
   } else {

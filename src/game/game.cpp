@@ -4,16 +4,19 @@
 
 #include "board/level_id.h"
 #include "board/level_reader.h"
+#include "board/scramble.h"
 #include "board/tutorial.h"
 #include "game/achievements.h"
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/saved_game.h"
+#include "game/themes.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
 #include "platform/engine/tween.h"
+#include "platform/game_services.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::game {
@@ -29,6 +32,12 @@ platform::Engine* CurrentEngine() {
 platform::PreferenceStore* Store() {
   platform::Engine* engine = CurrentEngine();
   return engine != nullptr ? engine->Store() : nullptr;
+}
+
+void SetLabel(platform::Engine& engine, const char* name, const std::string& text) {
+  if (SceneObject* object = engine.Find(name)) {
+    if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
+  }
 }
 
 bool LevelSolved() {
@@ -92,6 +101,18 @@ void Game::ResetStatics() {
   LevelNumber = LevelScore = StartLevelScore = LevelMoney = LevelCount = 0;
   Tutorialed = false;
   Mixed = true;
+  GetRewardButton = nullptr;
+  adDone = 0;
+  lastAdTime = {};
+  showInterstitial = false;
+  played = false;
+  // The program's services, which a test may have pointed at objects of its own.
+  admob = nullptr;
+  texts = nullptr;
+  gameServices = nullptr;
+  openingShop = {};
+  rateUrl.clear();
+  promotedGameUrl.clear();
 }
 
 bool Game::HighDensity() {
@@ -118,10 +139,26 @@ SceneObject* Game::CellObject(int row, int column) {
 }
 
 void Game::Remap(const platform::ObjectRemap& remap) {
-  FogPanel = remap(FogPanel);
-  CellTemplate = remap(CellTemplate);
-  ReshuffleBtn = remap(ReshuffleBtn);
-  ClockwiseBtn = remap(ClockwiseBtn);
+  for (SceneObject** object :
+       {&MainPanel,    &LoadingPanel, &HelpPanel,    &Theme1,       &Theme2,    &FogPanel,
+        &CellTemplate, &Step2,        &Step3,        &Step4,        &StepInvis, &_GetRewardButton,
+        &RateApp,      &ReshuffleBtn, &ClockwiseBtn, &GuessoBanner, &F4,        &F5,
+        &F7,           &F9,           &F4t2,         &F5t2,         &F7t2,      &F9t2}) {
+    *object = remap(*object);
+  }
+  for (platform::Label** label :
+       {&rateHeader, &rateNotNow, &rateDo, &lvlLabel, &diffLabel, &help1, &help2, &help3}) {
+    SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
+    *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
+  }
+  for (Sprite*& background : ThemeBgs) {
+    SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
+    background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
+  }
+}
+
+std::string Game::Text(std::string_view key) {
+  return texts != nullptr ? texts->Text(key) : std::string(key);
 }
 
 // ---- Scene start --------------------------------------------------------------------------
@@ -141,37 +178,79 @@ void Game::SetResolution() {
 void Game::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  SetResolution();
   const auto stored = [store](std::string_view key) {
     return store != nullptr ? store->GetInt(key) : 0;
   };
+  const auto has = [store](std::string_view key) { return store != nullptr && store->HasKey(key); };
+  const auto show = [](SceneObject* object, bool visible) {
+    if (object != nullptr) object->SetActive(visible);
+  };
+  SetResolution();
+  played = true;
+  // The first game scene after the tutorial switches advertising on.
+  if (Tutorialed && store != nullptr && !has(state::Keys::FirstAd.name))
+    store->SetInt(state::Keys::FirstAd.name, 1);
   AnimDuration = stored(state::Keys::AnimEnabled.name) != 0 ? 0.1f : 0.0f;
   bUpdateConnected = false;
+  bAnimateCoins = false;
   bReshuffle = false;
   Instance = this;
-  Tutorialed = store != nullptr && store->HasKey(state::Keys::Tut.name);
+  GetRewardButton = _GetRewardButton;
+  if (lastAdTime == std::chrono::system_clock::time_point{})
+    lastAdTime = engine.Now() - std::chrono::hours(24);
+  Tutorialed = has(state::Keys::Tut.name);
   Mixed = Tutorialed;
   Clockwise = stored(state::Keys::Clockwise.name) == 1;
   if (ClockwiseBtn != nullptr) ClockwiseBtn->localScale = {Clockwise ? -0.15f : 0.15f, 0.15f, 0};
+  for (const auto& [object, key] :
+       {std::pair{"Step1Label", "tutStep1"}, std::pair{"Step2Label", "tutStep2"},
+        std::pair{"Step3Label", "tutStep3"}, std::pair{"Step4Label", "hardAbout"},
+        std::pair{"Step5Label", "invisAbout"}, std::pair{"CompleteLabel", "lvlComplete"},
+        std::pair{"TipLabel", "tipAbout"}, std::pair{"TutTipLabel", "tutTipAbout"}}) {
+    SetLabel(engine, object, Text(key));
+  }
+  for (const auto& [label, key] :
+       {std::pair{rateHeader, "rateHeader"}, std::pair{rateNotNow, "rateNotNow"},
+        std::pair{rateDo, "rateDo"}, std::pair{help1, "help1"}, std::pair{help2, "help2"},
+        std::pair{help3, "help3"}}) {
+    if (label != nullptr) label->text = Text(key);
+  }
   LevelStringPrev = LevelString;
-  if (Tutorialed) TutStep = TutCounter = 0;
+  show(_GetRewardButton, false);
+  if (Tutorialed) {
+    TutStep = TutCounter = 0;
+    show(engine.Find("Step1"), false);
+  }
   complete = false;
-  const auto setText = [&engine](const char* name, const std::string& text) {
-    if (SceneObject* object = engine.Find(name)) {
-      if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
-    }
-  };
-  setText("MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+  Step2 = engine.Find("Step2");
+  Step3 = engine.Find("Step3");
+  show(Step2, false);
+  show(Step3, false);
+  show(Step4, false);
+  show(StepInvis, false);
+  SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
   const std::string levelText = GetLevelString();
   StartLevelScore = LevelScore;
   // Opened without the level grid (--level): the set's own count tells where it ends.
   if (LevelCount <= 0) LevelCount = LevelSetOf(Diff).levelCount;
-  setText("LevelScoreLabel", std::to_string(LevelScore));
+  SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
   const std::size_t colon = levelText.find(':');
-  setText("DiffLabel", colon == std::string::npos ? levelText : levelText.substr(0, colon));
+  if (diffLabel != nullptr)
+    diffLabel->text = Text("diff") + "[EDE676]" + levelText.substr(0, colon);
   std::string number = colon == std::string::npos ? "" : levelText.substr(colon + 1);
   std::erase(number, ' ');
-  setText("LevelLabel", "[EDE676]" + number + "[-]");
+  if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]" + number;
+  // The packs' rules are explained once, on the first level played in them.
+  const auto explainOnce = [&](SceneObject* panel, std::string_view key) {
+    show(panel, true);
+    show(FogPanel, true);
+    if (store != nullptr) store->SetInt(key, 1);
+  };
+  if (!has(state::Keys::HardHelp.name) && Wraps(Diff))
+    explainOnce(Step4, state::Keys::HardHelp.name);
+  if (!has(state::Keys::InvisHelp.name) && IsInvisible(Diff))
+    explainOnce(StepInvis, state::Keys::InvisHelp.name);
+  SetTheme();
   GameOver = DrawTip = load = false;
   CellToOpen = nullptr;  // the last scene's cells are gone
   antiDebilProtectionCounter = HostCount = TutStep = TutCounter = 0;
@@ -181,22 +260,12 @@ void Game::Start() {
     for (int r = 0; r < 5 && r < Size; ++r) {
       for (int c = 0; c < 5 && c < Size; ++c) GameFieldAngles(r, c) = kTutorialAngles[r][c];
     }
-    if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
+    show(ReshuffleBtn, false);
   }
   CreateField();
-  // The frame sits around the board's centre (the cells stand 20 units above the field's origin).
-  if (SceneObject* frame = engine.Find("Frame");
-      frame != nullptr && engine.Find("GameField") != nullptr) {
-    const SceneObject& field = *engine.Find("GameField");
-    frame->localPosition = {0, field.localPosition.y + 20 * field.localScale.y, 0};
-    if (auto* sprite = frame->Get<Sprite>()) {
-      sprite->spriteName = "frame" + std::to_string(Size);
-      sprite->MakePixelPerfect();
-    }
-  }
   if (!FillField()) return;
   const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
-  if (store != nullptr && store->HasKey(saveKey) && !LevelSolved()) {
+  if (has(saveKey) && !LevelSolved()) {
     std::string error;
     if (!LoadSave(&error)) {
       // A game in progress that does not fit the board is dropped; the level starts afresh.
@@ -209,6 +278,37 @@ void Game::Start() {
   DrawField();
   PlayEffect("start");
   UpdateConnected();
+  if (!Tutorialed) {
+    // The tutorial lifts the centre cell above the dimmed board: the first piece to turn.
+    SceneObject* centre = engine.Find("33");
+    SceneObject* tutPanel = engine.Find("TutPanel");
+    if (centre != nullptr && tutPanel != nullptr) centre->SetParent(*tutPanel, true);
+    show(FogPanel, true);
+    TutStep = 1;
+  }
+  if (admob != nullptr && Internet && has(state::Keys::FirstAd.name)) {
+    admob->RequestInterstitial();
+    if (admob->HasBanner()) admob->ShowBanner();
+    admob->RequestRewardBasedVideo();
+  }
+}
+
+void Game::SetTheme() {
+  platform::PreferenceStore* store = GetEngine().Store();
+  const std::string theme =
+      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "theme1";
+  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
+  if (const platform::Color* tint = ThemeColor(theme)) {
+    for (Sprite* background : ThemeBgs) {
+      if (background != nullptr) background->color = *tint;
+    }
+  }
+  const bool second = Theme2 != nullptr && Theme2->ActiveInHierarchy();
+  const std::array<std::pair<int, SceneObject*>, 8> frames{
+      {{4, F4}, {5, F5}, {7, F7}, {9, F9}, {-4, F4t2}, {-5, F5t2}, {-7, F7t2}, {-9, F9t2}}};
+  for (const auto& [size, frame] : frames) {
+    if (frame != nullptr) frame->SetActive(size == (second ? -Size : Size));
+  }
 }
 
 void Game::Update(float dt) {
@@ -274,10 +374,10 @@ void Game::CreateField() {
 bool Game::FillField() {
   platform::Engine& engine = GetEngine();
   if (!Tutorialed) {
-    if (SceneObject* label = engine.Find("LevelLabel"))
-      label->GetInChildren<platform::Label>()->text = "[EDE676]0[-]";
-    if (SceneObject* label = engine.Find("MoneyLabel"))
-      label->GetInChildren<platform::Label>()->text = "0";
+    // The tutorial shows level 0 and no coins, whatever is stored.
+    if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]0";
+    SetLabel(engine, "LevelLabel", Text("lvl") + "[EDE676]0");
+    SetLabel(engine, "MoneyLabel", "0");
   }
   const LevelReadResult result = LevelReader::FillField(AssetsRoot);
   if (result.Loaded()) return true;
@@ -403,7 +503,10 @@ void Game::DrawField() {
     if (GameField(r, c) == nullptr) return false;
     return !DrawTip || (tipButtons != nullptr && tipButtons->pos == Point(r, c));
   };
-  const auto assignAngles = [&] {
+  if (scrambling && !DrawTip) {
+    // A replay is not seeded: a scramble that happens to light every house is drawn again.
+    ScrambleUntilDark(engine.Random());
+  } else {
     for (int r = 0; r < Size; ++r) {
       for (int c = 0; c < Size; ++c) {
         if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
@@ -418,13 +521,6 @@ void Game::DrawField() {
         e->SetOuts();
       }
     }
-  };
-  assignAngles();
-  // A replay is not seeded: a scramble that happens to light every house is drawn again.
-  for (int retry = 0; scrambling && !DrawTip && retry < 16; ++retry) {
-    GameBoard::PropagatePower();
-    if (PoweredHouseCount() < HostCount || HostCount == 0) break;
-    assignAngles();
   }
   const bool firstDrawing = !DrawTip && !bReshuffle;
   for (int r = 0; r < Size; ++r) {
@@ -533,12 +629,6 @@ namespace {
 // The sets after which a pack has no next set.
 bool LastSetOfPack(Difficulties set) { return !LevelSetOf(set).next.has_value(); }
 
-void SetLabel(platform::Engine& engine, const char* name, const std::string& text) {
-  if (SceneObject* object = engine.Find(name)) {
-    if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
-  }
-}
-
 // Shows the rating prompt over the dimming layer.
 void OfferRating(platform::Engine& engine, SceneObject* fog) {
   if (SceneObject* rate = engine.Find("RateApp")) {
@@ -593,6 +683,11 @@ void Game::OnLvlComplete() {
     AnimateCoins(LevelMoney);
   }
   ++LevelNumber;
+  // The bonus video doubles nothing on the tutorial and is offered once per level.
+  if (Mixed && Internet && Tutorialed && admob != nullptr && admob->IsRewardedVideoLoaded() &&
+      !store->HasKey(LevelStringPrev + "v") && GetRewardButton != nullptr) {
+    GetRewardButton->Show();
+  }
   // Every house pulses once.
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
@@ -625,12 +720,69 @@ void Game::OnLvlComplete() {
     store->SetInt(state::Keys::SetRate("HardGreedy").name, 1);
   }
   LevelString = LevelId{Diff, LevelNumber}.ToString();
-  if (gameServices != nullptr) {
+  if (gameServices != nullptr)
     ReportTotalScore(*store, *gameServices, engine.GetLog(), gameServiceIds.leaderboard_energy,
                      maxScore);
-    CheckLevelCompleteAchievements(*store, *gameServices, engine.GetLog(), Internet,
-                                   gameServiceIds);
+  for (const std::string_view achievement : LevelCompleteAchievements)
+    CheckTableAchievement(achievement);
+  OnCompleteFinished();
+}
+
+void Game::OnCompleteFinished() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  ++adDone;
+  if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
+  if (adDone > 2 || engine.Now() > lastAdTime + std::chrono::seconds(150)) {
+    showInterstitial = true;
+    adDone = 0;
   }
+  if (engine.SystemLanguage() == "Spanish") {
+    if (GuessoBanner != nullptr) GuessoBanner->Show();
+    if (admob != nullptr && admob->HasBanner()) admob->HideBanner();
+  }
+}
+
+namespace {
+
+// The client reports go to: the program's, or one that is never signed in.
+template <typename Action>
+void WithServices(platform::Log& log, Action&& action) {
+  if (Game::gameServices != nullptr) {
+    action(*Game::gameServices);
+  } else {
+    platform::OfflineGameServices offline(log);
+    action(offline);
+  }
+}
+
+}  // namespace
+
+void Game::CheckAchievement(std::string_view achName, std::string_view valueName, int value,
+                            std::string_view achId) {
+  platform::Engine* engine = CurrentEngine();
+  if (engine == nullptr || engine->Store() == nullptr) return;
+  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
+    game::CheckAchievement(*engine->Store(), services, engine->GetLog(), Internet, achName,
+                           valueName, value, achId);
+  });
+}
+
+void Game::CheckAchievement(std::string_view achName, int valueCurrent, int value,
+                            std::string_view achId) {
+  platform::Engine* engine = CurrentEngine();
+  if (engine == nullptr || engine->Store() == nullptr) return;
+  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
+    game::CheckAchievement(*engine->Store(), services, engine->GetLog(), Internet, achName,
+                           valueCurrent, value, achId);
+  });
+}
+
+void Game::CheckTableAchievement(std::string_view achName) {
+  const Achievement* achievement = FindAchievement(achName);
+  if (achievement == nullptr) return;
+  CheckAchievement(achName, achievement->WatchedKey, achievement->Threshold,
+                   GameServicesId(gameServiceIds, achievement->IdName));
 }
 
 void Game::AnimateCoins(int count) {
@@ -652,8 +804,15 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
-  SetLabel(engine, "LoadingLabel", "...");
+  ShowLoadingCover();
+  if (!packDone && showInterstitial && admob != nullptr) admob->ShowInterstitial();
   engine.LoadScene(packDone ? "map" : "game");
+}
+
+void Game::ShowLoadingCover() {
+  if (MainPanel != nullptr) MainPanel->Hide();
+  if (LoadingPanel != nullptr) LoadingPanel->Show();
+  SetLabel(GetEngine(), "LoadingLabel", Text("loading"));
 }
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
@@ -687,9 +846,7 @@ void Game::OnUseTip() {
   if (Tutorialed) {
     store->SetInt(state::Keys::Money.name, money - TipPrice);
     store->SetInt(state::Keys::TipsUsed.name, store->GetInt(state::Keys::TipsUsed.name) + 1);
-    if (gameServices != nullptr)
-      CheckTableAchievement(*store, *gameServices, engine.GetLog(), Internet, gameServiceIds,
-                            "AchTips");
+    CheckTableAchievement(state::Keys::AchTips.name);
     SetLabel(engine, "MoneyLabel", std::to_string(money - TipPrice));
     PlayPanel(engine, "TipPanel", false);
   } else {
@@ -712,15 +869,55 @@ void Game::OnUseTip() {
   }
 }
 
-void Game::OnCloseTip() {
+bool Game::CloseInfoPanel() {
   platform::Engine& engine = GetEngine();
+  if (HelpPanel != nullptr && HelpPanel->localScale.x > 0) {
+    if (FogPanel != nullptr) FogPanel->Hide();
+    PlayPanel(engine, "HelpPanel", false);
+    return true;
+  }
+  if (RateApp != nullptr && RateApp->localScale.x > 0) {
+    if (FogPanel != nullptr) FogPanel->Hide();
+    RateApp->localScale = {0, 0, 0};
+    return true;
+  }
+  if (SceneObject* step1 = engine.Find("Step1"); step1 != nullptr && step1->ActiveSelf()) {
+    OnStep1();
+    return true;
+  }
+  for (SceneObject* help : {Step4, StepInvis}) {
+    if (help != nullptr && help->ActiveSelf()) {
+      help->Hide();
+      if (FogPanel != nullptr) FogPanel->Hide();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Game::OnCloseTip() {
+  if (CloseInfoPanel()) return;
   if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
   PlayEffect("button");
-  PlayPanel(engine, Tutorialed ? "TipPanel" : "TutTipPanel", false);
-  if (SceneObject* earn = engine.Find("WatchAdsPanel"); earn != nullptr && earn->localScale.x > 0) {
-    PlayPanel(engine, "WatchAdsPanel", false);
-  }
+  PlayPanel(GetEngine(), Tutorialed ? "TipPanel" : "TutTipPanel", false);
   if (FogPanel != nullptr) FogPanel->Hide();
+}
+
+void Game::OnCloseEarnAdPanel() {
+  if (CloseInfoPanel()) return;
+  if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
+  PlayEffect("button");
+  PlayPanel(GetEngine(), "WatchAdsPanel", false);
+  if (FogPanel != nullptr) FogPanel->Hide();
+}
+
+void Game::OnWatchEarnAdPanel() {
+  if (admob != nullptr) admob->ShowRewardedVideo();
+  if (FogPanel != nullptr) FogPanel->Hide();
+  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
+    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+    earn->localScale = {0, 0, 0};
+  }
 }
 
 void Game::OnReshuffle() {
@@ -781,7 +978,64 @@ bool Game::LoadSave(std::string* error) {
 
 void Game::OnBack() {
   PlayEffect("button");
+  ShowLoadingCover();
   GetEngine().LoadScene(Tutorialed ? "levels" : "main");
+}
+
+// ---- Panels and outside pages -------------------------------------------------------------
+
+void Game::GetReward() {
+  PlayEffect("button");
+  if (admob != nullptr) admob->ShowRewardedVideo();
+}
+
+void Game::OnRateApp() {
+  PlayEffect("button");
+  if (platform::PreferenceStore* store = Store()) store->SetInt(state::Keys::Rated.name, 1);
+  if (!rateUrl.empty()) GetEngine().OpenUrl(rateUrl);
+  if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};
+  if (FogPanel != nullptr) FogPanel->Hide();
+}
+
+void Game::OnNotNow() {
+  PlayEffect("button");
+  if (FogPanel != nullptr) FogPanel->Hide();
+  if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};
+}
+
+void Game::OnLederBoard() {
+  PlayEffect("button");
+  WithServices(GetEngine().GetLog(), [](platform::GameServices& services) {
+    services.ShowLeaderboard(gameServiceIds.leaderboard_energy);
+  });
+}
+
+void Game::OnHelp() {
+  PlayEffect("button");
+  if (FogPanel != nullptr) FogPanel->Show();
+  PlayPanel(GetEngine(), "HelpPanel", true);
+}
+
+void Game::OnCloseHelp() {
+  PlayEffect("button");
+  if (FogPanel != nullptr) FogPanel->Hide();
+  PlayPanel(GetEngine(), "HelpPanel", false);
+}
+
+void Game::OnShop() {
+  ShowLoadingCover();
+  if (openingShop) openingShop("game");
+  GetEngine().LoadScene("shop");
+}
+
+void Game::OnGuesso() {
+  if (!promotedGameUrl.empty()) GetEngine().OpenUrl(promotedGameUrl);
+}
+
+void Game::OnStep1() {
+  PlayEffect("button");
+  if (SceneObject* step1 = GetEngine().Find("Step1")) step1->Hide();
+  if (Step2 != nullptr) Step2->Show();
 }
 
 }  // namespace sparkhollow::game

@@ -2,16 +2,22 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/game_board.h"
 #include "board/grid.h"
+#include "platform/advertising.h"
 #include "platform/engine/component.h"
+#include "platform/engine/label.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "platform/game_services.h"
 #include "platform/settings/product_settings.h"
+#include "platform/text_source.h"
 
 namespace sparkhollow::game {
 
@@ -44,12 +50,62 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   // The game-services client and its configured ids; the program fills them (null: offline).
   static inline platform::GameServices* gameServices = nullptr;
   static inline platform::ProductSettings::GPGSIds gameServiceIds;
+  // The advertising network (null until the menu sets it up: every call checks first).
+  static inline platform::Advertising* admob = nullptr;
+  // The texts in the player's language (null: every label shows its key).
+  static inline const platform::TextSource* texts = nullptr;
+  // The store pages the rating prompt and the promotion banner open.
+  static inline std::string rateUrl;
+  static inline std::string promotedGameUrl;
+  // The live scene's bonus-video button.
+  static inline platform::SceneObject* GetRewardButton = nullptr;
+  // Interstitial pacing for the run of the app: levels solved since the last interstitial, when
+  // it was shown (the epoch until the first game scene, which puts it a day before that), and
+  // whether the next level shows one.
+  static inline int adDone = 0;
+  static inline std::chrono::system_clock::time_point lastAdTime{};
+  static inline bool showInterstitial = false;
+  // A level was opened in this run of the app (the main menu's rating rule asks).
+  static inline bool played = false;
+  // Tells the shop which scene it returns to; set by the program (null: the shop is not there).
+  static inline std::function<void(const std::string& returnScene)> openingShop;
 
   // ---- Scene references -----------------------------------------------------------------
+  platform::SceneObject* MainPanel = nullptr;
+  platform::SceneObject* LoadingPanel = nullptr;
+  platform::SceneObject* HelpPanel = nullptr;
+  platform::SceneObject* Theme1 = nullptr;
+  platform::SceneObject* Theme2 = nullptr;
   platform::SceneObject* FogPanel = nullptr;
   platform::SceneObject* CellTemplate = nullptr;
+  platform::SceneObject* Step2 = nullptr;
+  platform::SceneObject* Step3 = nullptr;
+  platform::SceneObject* Step4 = nullptr;
+  platform::SceneObject* StepInvis = nullptr;
+  platform::SceneObject* _GetRewardButton = nullptr;
+  platform::SceneObject* RateApp = nullptr;
   platform::SceneObject* ReshuffleBtn = nullptr;
   platform::SceneObject* ClockwiseBtn = nullptr;
+  platform::SceneObject* GuessoBanner = nullptr;
+  // The board frames for 4, 5, 7 and 9 cells, in theme 1 and theme 2.
+  platform::SceneObject* F4 = nullptr;
+  platform::SceneObject* F5 = nullptr;
+  platform::SceneObject* F7 = nullptr;
+  platform::SceneObject* F9 = nullptr;
+  platform::SceneObject* F4t2 = nullptr;
+  platform::SceneObject* F5t2 = nullptr;
+  platform::SceneObject* F7t2 = nullptr;
+  platform::SceneObject* F9t2 = nullptr;
+  platform::Label* rateHeader = nullptr;
+  platform::Label* rateNotNow = nullptr;
+  platform::Label* rateDo = nullptr;
+  platform::Label* lvlLabel = nullptr;
+  platform::Label* diffLabel = nullptr;
+  platform::Label* help1 = nullptr;
+  platform::Label* help2 = nullptr;
+  platform::Label* help3 = nullptr;
+  // Sprites tinted with the colour of the chosen theme.
+  std::vector<platform::Sprite*> ThemeBgs;
   std::string houseAtlas = "houses";
   std::array<int, 4> Angles{0, 90, 180, 270};
   bool bReshuffle = false;
@@ -73,6 +129,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   bool FillField();
   // The tall-screen adjustment of every screen.
   void SetResolution();
+  // Shows the chosen colour theme: its decorations, its tint and the board's frame.
+  void SetTheme();
 
   // ---- The board on screen ----------------------------------------------------------------
   // Refreshes the board's pictures from the power flags and tests for completion.
@@ -89,12 +147,38 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   // Every house is powered: stores the score, the coins and the set's progress, moves on to the
   // next level (or set), reports the score and the achievements, and shows the completion panel.
   virtual void OnLvlComplete();
+  // After a solved level: paces the interstitials and shows the promotion banner.
+  void OnCompleteFinished();
+  // Earns an achievement from the table when its stored value has reached the threshold.
+  static void CheckAchievement(std::string_view achName, std::string_view valueName, int value,
+                               std::string_view achId);
+  // The same against a value the caller counted.
+  static void CheckAchievement(std::string_view achName, int valueCurrent, int value,
+                               std::string_view achId);
+  // Checks an achievement of the table against its own stored value, threshold and id.
+  static void CheckTableAchievement(std::string_view achName);
   // Starts the money label's count-up by `count` coins.
   void AnimateCoins(int count);
   // The completion panel's next button: the next level, or the level-set screen.
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
   void OnBack();
+  // The completion panel's bonus-video button.
+  void GetReward();
+  // The earn-coins panel: watch a video, or close whichever panel is open.
+  void OnWatchEarnAdPanel();
+  void OnCloseEarnAdPanel();
+  // The rating prompt: rate the game now, or later.
+  void OnRateApp();
+  void OnNotNow();
+  // The leaderboard, help, shop and promotion buttons.
+  void OnLederBoard();
+  void OnHelp();
+  void OnCloseHelp();
+  void OnShop();
+  void OnGuesso();
+  // The first tutorial panel's button: on to the second panel.
+  void OnStep1();
   // The hint offer's confirm button: opens the held cell at its solved angle for TipPrice coins
   // (free in the tutorial), or offers the earn-coins panel when coins are short.
   void OnUseTip();
@@ -118,6 +202,15 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   static void SaveGame();
   // Moves the tutorial on when a turn has ended.
   void AdvanceTutorialAfterTurn();
+  // The text of a key in the player's language.
+  static std::string Text(std::string_view key);
+
+ private:
+  // Hides the scene behind the loading cover while the next one loads.
+  void ShowLoadingCover();
+  // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
+  // and the set-help panels; false when none of them was open.
+  bool CloseInfoPanel();
 };
 
 }  // namespace sparkhollow::game

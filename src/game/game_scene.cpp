@@ -1,6 +1,10 @@
 #include "game/game_scene.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/buttons.h"
 #include "game/cell.h"
@@ -71,97 +75,157 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
   return cell;
 }
 
-// A round icon button that calls `handler` when tapped.
+// A button that calls `handler` when tapped: a sprite from the "ui" atlas at `scale`.
 SceneObject& IconButton(SceneObject& parent, const char* name, const char* sprite,
-                        platform::Vec3 position, std::function<void()> handler) {
+                        platform::Vec3 position, std::function<void()> handler,
+                        float scale = 1.0f) {
   SceneObject& button = parent.CreateChild(name);
   button.localPosition = position;
   auto& face = button.Add<Sprite>("ui", sprite);
   face.MakePixelPerfect();
+  face.size = face.size * scale;
   button.Add<platform::BoxCollider>(face.size);
   button.Add<platform::EventTrigger>().onTap.push_back(std::move(handler));
   return button;
 }
 
-SceneObject& BuildPanel(SceneObject& parent, const char* name, const char* text) {
-  SceneObject& panel = parent.CreateChild(name);
+// A wide button with a text on it.
+SceneObject& TextButton(SceneObject& parent, const char* name, const char* sprite,
+                        platform::Vec3 position, std::function<void()> handler,
+                        platform::Label** label = nullptr) {
+  SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
+  platform::Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<platform::Label>();
+  if (label != nullptr) *label = words;
+  return button;
+}
+
+SceneObject& WrappedLabel(SceneObject& parent, const char* name, platform::Vec3 position,
+                          float size, float width) {
+  SceneObject& object = LabelObject(parent, name, position, size);
+  object.Get<platform::Label>()->wrapWidth = width;
+  return object;
+}
+
+// A panel that grows out of nothing when its scale tween plays forward.
+SceneObject& GrowingPanel(platform::Scene& scene, const char* name, const char* sprite,
+                          platform::Vec2 size, std::vector<Sprite*>& tinted) {
+  SceneObject& panel = scene.Create(name);
   panel.localScale = {0, 0, 0};
-  auto& face = panel.Add<Sprite>("ui", "panel");
-  face.MakePixelPerfect();
-  panel.Add<platform::BoxCollider>(face.size);
+  auto& face = panel.Add<Sprite>("ui", sprite);
+  face.size = size;
+  tinted.push_back(&face);
+  panel.Add<platform::BoxCollider>(size);
   auto& tween = panel.Add<platform::ScaleTween>();
   tween.from = {0, 0, 0};
   tween.to = {1, 1, 1};
   tween.duration = 0.25f;
   tween.easing = platform::Easing::EaseOutBack;
-  SceneObject& label =
-      panel.CreateChild(std::string(name) == "TipPanel" ? "TipLabel" : "TutTipLabel");
-  label.localPosition = {0, 40, 0};
-  auto& words = label.Add<platform::Label>(text, 24);
-  words.wrapWidth = 340;
   return panel;
+}
+
+// A tutorial or help panel that is simply shown or hidden.
+SceneObject& NotePanel(platform::Scene& scene, const char* name, const char* labelName,
+                       platform::Vec3 position, platform::Vec2 size, std::vector<Sprite*>& tinted) {
+  SceneObject& panel = scene.Create(name);
+  panel.localPosition = position;
+  auto& face = panel.Add<Sprite>("ui", "panel");
+  face.size = size;
+  tinted.push_back(&face);
+  panel.Add<platform::BoxCollider>(size);
+  WrappedLabel(panel, labelName, {0, size.y > 200 ? 30.0f : 0.0f, 0}, 19, size.x - 60);
+  return panel;
+}
+
+// The board frames of both themes, each around its board size's cells (which stand 20 units
+// above the field's origin, scaled with it).
+void BuildFrames(SceneObject& board, Game& game) {
+  struct FrameSpec {
+    int size;
+    float centreY;
+    SceneObject** theme1;
+    SceneObject** theme2;
+  };
+  const FrameSpec frames[] = {{4, -20 + 20 * 2.52f, &game.F4, &game.F4t2},
+                              {5, -10 + 20 * 2.03f, &game.F5, &game.F5t2},
+                              {7, -8 + 20 * 1.47f, &game.F7, &game.F7t2},
+                              {9, 3 + 20 * 1.14f, &game.F9, &game.F9t2}};
+  for (const FrameSpec& frame : frames) {
+    for (int theme = 1; theme <= 2; ++theme) {
+      const std::string sprite = "frame" + std::to_string(frame.size) + (theme == 2 ? "_t2" : "");
+      SceneObject& object =
+          board.CreateChild("F" + std::to_string(frame.size) + (theme == 2 ? "t2" : ""));
+      object.localPosition = {0, frame.centreY, 0};
+      object.Add<Sprite>("frames", sprite).MakePixelPerfect();
+      object.Hide();
+      *(theme == 2 ? frame.theme2 : frame.theme1) = &object;
+    }
+  }
 }
 
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& controller = scene.Create("Game");
+  auto& game = controller.Add<Game>();
+  std::vector<Sprite*>& tinted = game.ThemeBgs;
+
   SceneObject& main = scene.Create("MainPanel");
+  game.MainPanel = &main;
   SceneObject& theme1 = main.CreateChild("Theme1");
   theme1.CreateChild("Sky").Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
   SceneObject& skyline = theme1.CreateChild("Skyline");
   skyline.localPosition = {0, -300, 0};
   skyline.Add<Sprite>("decor", "theme1_decor").MakePixelPerfect();
+  game.Theme1 = &theme1;
+  SceneObject& theme2 = main.CreateChild("Theme2");
+  theme2.CreateChild("Sky").Add<Sprite>("decor", "theme2_bg").MakePixelPerfect();
+  SceneObject& hills = theme2.CreateChild("Skyline");
+  hills.localPosition = {0, -250, 0};
+  hills.Add<Sprite>("decor", "theme2_decor").MakePixelPerfect();
+  theme2.Hide();
+  game.Theme2 = &theme2;
 
+  // The level, its set and the coins above the board, with the help, leaderboard and shop.
   SceneObject& top = main.CreateChild("TopPanel");
-  top.localPosition = {0, 0, 0};
-  LabelObject(top, "LevelLabel", {-150, 390, 0}, 24);
-  LabelObject(top, "DiffLabel", {-150, 355, 0}, 20);
-  SceneObject& money = LabelObject(top, "MoneyLabel", {170, 390, 0}, 26);
+  SceneObject& level = LabelObject(top, "LevelLabel", {-225, 390, 0}, 24);
+  level.Get<platform::Label>()->align = platform::TextAlign::Left;
+  game.lvlLabel = level.Get<platform::Label>();
+  SceneObject& diff = LabelObject(top, "DiffLabel", {-225, 355, 0}, 20);
+  diff.Get<platform::Label>()->align = platform::TextAlign::Left;
+  game.diffLabel = diff.Get<platform::Label>();
+  top.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {28, 28};
+  top.Find("Coin")->localPosition = {150, 390, 0};
+  SceneObject& money = LabelObject(top, "MoneyLabel", {172, 390, 0}, 26);
   money.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
-  LabelObject(top, "LevelScoreLabel", {170, 355, 0}, 22);
+  money.Get<platform::Label>()->align = platform::TextAlign::Left;
+  top.CreateChild("Star").Add<Sprite>("ui", "star").size = {24, 24};
+  top.Find("Star")->localPosition = {150, 355, 0};
+  SceneObject& score = LabelObject(top, "LevelScoreLabel", {172, 355, 0}, 22);
+  score.Get<platform::Label>()->align = platform::TextAlign::Left;
+  IconButton(
+      top, "HelpBtn", "btn_help", {-205, 298, 0}, [&game] { game.OnHelp(); }, 0.6f);
+  IconButton(
+      top, "LeaderboardBtn", "btn_leaderboard", {145, 298, 0}, [&game] { game.OnLederBoard(); },
+      0.6f);
+  IconButton(
+      top, "ShopBtn", "btn_shop", {205, 298, 0}, [&game] { game.OnShop(); }, 0.6f);
 
   SceneObject& board = main.CreateChild("Board");
-  SceneObject& frame = board.CreateChild("Frame");
-  frame.localPosition = {0, 20, 0};
-  frame.Add<Sprite>("frames", "frame5").MakePixelPerfect();
-  SceneObject& field = board.CreateChild("GameField");
-  SceneObject& cellTemplate = BuildCellTemplate(main);
-
-  SceneObject& fog = scene.Create("FogPanel");
-  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
-  fog.Get<Sprite>()->color = {1, 1, 1, 0.85f};
-  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
-  fog.Hide();
-  scene.Create("TutPanel");
-  BuildPanel(scene.Root(), "TipPanel", "");
-  BuildPanel(scene.Root(), "TutTipPanel", "");
-
-  SceneObject& controller = scene.Create("Game");
-  auto& game = controller.Add<Game>();
-  game.FogPanel = &fog;
-  game.CellTemplate = &cellTemplate;
-  (void)field;
+  BuildFrames(board, game);
+  board.CreateChild("GameField").localScale = {1.14f, 1.14f, 0};
+  game.CellTemplate = &BuildCellTemplate(main);
 
   // The bottom bar: back, reshuffle and the turn direction.
   SceneObject& bar = main.CreateChild("BottomBar");
   IconButton(bar, "BackBtn", "btn_back", {-170, -330, 0}, [&game] { game.OnBack(); });
   game.ReshuffleBtn = &IconButton(bar, "ReshuffleBtn", "btn_reshuffle", {0, -330, 0},
                                   [&game] { game.OnReshuffle(); });
-  game.ClockwiseBtn = &IconButton(bar, "ClockwiseBtn", "btn_clockwise", {170, -330, 0},
-                                  [&game] { game.OnClockwise(); });
+  // The turn-direction icon is mirrored through its scale, so its art is drawn large.
+  game.ClockwiseBtn = &IconButton(
+      bar, "ClockwiseBtn", "btn_clockwise", {170, -330, 0}, [&game] { game.OnClockwise(); },
+      0.8f / 0.15f);
   game.ClockwiseBtn->localScale = {0.15f, 0.15f, 0};
-  if (auto* face = game.ClockwiseBtn->Get<Sprite>()) face->size = face->size * (1 / 0.15f) * 0.8f;
-  if (auto* box = game.ClockwiseBtn->Get<platform::BoxCollider>())
-    box->size = box->size * (1 / 0.15f) * 0.8f;
-  fog.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnCloseTip(); });
-  for (const char* panelName : {"TipPanel", "TutTipPanel"}) {
-    SceneObject* panel = scene.Find(panelName);
-    IconButton(*panel, "UseTipBtn", "btn_wide", {0, -70, 0}, [&game] { game.OnUseTip(); });
-    IconButton(*panel, "CloseTipBtn", "btn_close", {170, 120, 0}, [&game] { game.OnCloseTip(); });
-  }
-  SceneObject& earn = BuildPanel(scene.Root(), "WatchAdsPanel", "");
-  IconButton(earn, "CloseEarnBtn", "btn_close", {170, 120, 0}, [&game] { game.OnCloseTip(); });
 
   // The completion panel waits below the screen and slides up when the level is solved.
   SceneObject& complete = scene.Create("CompletePanel");
@@ -173,12 +237,18 @@ void BuildGameScene(platform::Scene& scene) {
   slide.easing = platform::Easing::EaseOutBack;
   auto& face = complete.Add<Sprite>("ui", "panel");
   face.MakePixelPerfect();
+  tinted.push_back(&face);
   complete.Add<platform::BoxCollider>(face.size);
-  SceneObject& title = LabelObject(complete, "CompleteLabel", {0, 95, 0}, 34);
-  title.Get<platform::Label>()->text = "Level complete!";
-  SceneObject& score = LabelObject(complete, "CompleteScoreLabel", {-70, 25, 0}, 30);
-  score.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
-  LabelObject(complete, "CompleteMoneyLabel", {80, 25, 0}, 30);
+  LabelObject(complete, "CompleteLabel", {0, 95, 0}, 34);
+  complete.CreateChild("Star").Add<Sprite>("ui", "star").size = {30, 30};
+  complete.Find("Star")->localPosition = {-110, 25, 0};
+  SceneObject& gained = LabelObject(complete, "CompleteScoreLabel", {-90, 25, 0}, 30);
+  gained.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  gained.Get<platform::Label>()->align = platform::TextAlign::Left;
+  complete.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {32, 32};
+  complete.Find("Coin")->localPosition = {50, 25, 0};
+  SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {72, 25, 0}, 30);
+  coins.Get<platform::Label>()->align = platform::TextAlign::Left;
   SceneObject& next = complete.CreateChild("NextBtn");
   next.localPosition = {0, -80, 0};
   next.localScale = {0.2f, 0.2f, 0};
@@ -187,6 +257,107 @@ void BuildGameScene(platform::Scene& scene) {
   nextFace.Add<Sprite>("ui", "btn_next").MakePixelPerfect();
   next.Add<platform::BoxCollider>(platform::Vec2{400, 400});
   next.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnNext(); });
+  // The bonus video: five more coins for watching it.
+  SceneObject& reward = IconButton(
+      complete, "GetRewardBtn", "btn_play", {130, -80, 0}, [&game] { game.GetReward(); }, 0.4f);
+  LabelObject(reward, "RewardLabel", {0, -44, 0}, 18).Get<platform::Label>()->text = "+5";
+  reward.Hide();
+  game._GetRewardButton = &reward;
+
+  // The dimming layer: a tap on it closes whichever panel is open.
+  SceneObject& fog = scene.Create("FogPanel");
+  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
+  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  fog.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnCloseTip(); });
+  fog.Hide();
+  game.FogPanel = &fog;
+  // Cells the tutorial lifts above the dimming layer.
+  scene.Create("TutPanel");
+
+  // The tutorial's panels below the board, and the packs' one-time explanations.
+  // They sit between the board and the bottom bar, which stays reachable.
+  const platform::Vec3 below{0, -226, 0};
+  const platform::Vec2 noteSize{460, 128};
+  SceneObject& step1 = NotePanel(scene, "Step1", "Step1Label", below, noteSize, tinted);
+  IconButton(
+      step1, "OkBtn", "btn_next", {205, -38, 0}, [&game] { game.OnStep1(); }, 0.28f);
+  NotePanel(scene, "Step2", "Step2Label", below, noteSize, tinted).Hide();
+  NotePanel(scene, "Step3", "Step3Label", below, noteSize, tinted).Hide();
+  for (const auto& [name, label] :
+       {std::pair{"Step4", "Step4Label"}, std::pair{"StepInvis", "Step5Label"}}) {
+    SceneObject& help = NotePanel(scene, name, label, {0, 20, 0}, {420, 240}, tinted);
+    IconButton(
+        help, "OkBtn", "btn_next", {0, -80, 0}, [&game] { game.OnCloseTip(); }, 0.35f);
+    help.Hide();
+    (std::string_view(name) == "Step4" ? game.Step4 : game.StepInvis) = &help;
+  }
+
+  // The hint offers and the earn-coins panel.
+  for (const auto& [name, label] :
+       {std::pair{"TipPanel", "TipLabel"}, std::pair{"TutTipPanel", "TutTipLabel"}}) {
+    SceneObject& panel = GrowingPanel(scene, name, "panel", {400, 260}, tinted);
+    WrappedLabel(panel, label, {0, 40, 0}, 24, 340);
+    IconButton(
+        panel, "UseTipBtn", "btn_wide", {0, -70, 0}, [&game] { game.OnUseTip(); }, 0.75f);
+    panel.Find("UseTipBtn")->CreateChild("Coin").Add<Sprite>("ui", "coin").size = {30, 30};
+    IconButton(
+        panel, "CloseTipBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseTip(); }, 0.6f);
+  }
+  SceneObject& earn = GrowingPanel(scene, "WatchAdsPanel", "panel", {400, 260}, tinted);
+  earn.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {56, 56};
+  earn.Find("Coin")->localPosition = {-40, 45, 0};
+  LabelObject(earn, "EarnLabel", {20, 45, 0}, 36).Get<platform::Label>()->text = "+5";
+  IconButton(
+      earn, "WatchBtn", "btn_play", {0, -60, 0}, [&game] { game.OnWatchEarnAdPanel(); }, 0.55f);
+  IconButton(
+      earn, "CloseEarnBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseEarnAdPanel(); },
+      0.6f);
+
+  // The help panel: how hints and the two special packs work.
+  SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);
+  for (int line = 1; line <= 3; ++line) {
+    SceneObject& words =
+        WrappedLabel(help, ("help" + std::to_string(line)).c_str(),
+                     {0, 170.0f - 140.0f * static_cast<float>(line - 1), 0}, 20, 380);
+    (line == 1 ? game.help1 : line == 2 ? game.help2 : game.help3) = words.Get<platform::Label>();
+  }
+  IconButton(
+      help, "CloseHelpBtn", "btn_close", {185, 245, 0}, [&game] { game.OnCloseHelp(); }, 0.6f);
+  game.HelpPanel = &help;
+
+  // The rating prompt.
+  SceneObject& rate = GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
+  game.rateHeader = WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360).Get<platform::Label>();
+  TextButton(
+      rate, "RateBtn", "btn_wide", {0, -20, 0}, [&game] { game.OnRateApp(); }, &game.rateDo);
+  TextButton(
+      rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&game] { game.OnNotNow(); },
+      &game.rateNotNow);
+  game.RateApp = &rate;
+
+  // The promotion of our word game, offered after a level to Spanish players.
+  SceneObject& banner = scene.Create("GuessoBanner");
+  banner.localPosition = {0, -405, 0};
+  auto& strip = banner.Add<Sprite>("ui", "toast");
+  strip.size = {460, 70};
+  banner.Add<platform::BoxCollider>(strip.size);
+  banner.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnGuesso(); });
+  SceneObject& pitch = LabelObject(banner, "AdText", {-60, 0, 0}, 20);
+  pitch.Get<platform::Label>()->text = Game::Text("adtext");
+  pitch.Get<platform::Label>()->wrapWidth = 300;
+  SceneObject& play = LabelObject(banner, "AdPlayText", {165, 0, 0}, 20);
+  play.Get<platform::Label>()->text = Game::Text("adplaytext");
+  play.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  banner.Hide();
+  game.GuessoBanner = &banner;
+
+  // The cover shown while the next scene loads.
+  SceneObject& loading = scene.Create("LoadingPanel");
+  loading.Add<Sprite>("ui", "fog").size = {520, 1200};
+  loading.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30);
+  loading.Hide();
+  game.LoadingPanel = &loading;
 }
 
 }  // namespace sparkhollow::game

@@ -421,4 +421,13 @@ void Localizations::ResetStatics() {
   StringsEN.reset();
 }
 
+std::string LocalizedTexts::Text(std::string_view key) const {
+  try {
+    return Localizations::Strings.Item(key);
+  } catch (const std::exception& error) {
+    log_.Warning(error.what());
+    return std::string(key);
+  }
+}
+
 }  // namespace sparkhollow::shell

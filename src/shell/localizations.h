@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/text_source.h"
 
 namespace sparkhollow::shell {
 
@@ -92,6 +93,17 @@ class Localizations {
   int tipPrice_;
   std::string storeLink_;
   CreditedNames creditedNames_;
+};
+
+// The string table seen through the platform's text view, for the screens below the shell. A key
+// no table holds comes back as the key, with a warning in the log.
+class LocalizedTexts final : public platform::TextSource {
+ public:
+  explicit LocalizedTexts(platform::Log& log) : log_(log) {}
+  std::string Text(std::string_view key) const override;
+
+ private:
+  platform::Log& log_;
 };
 
 }  // namespace sparkhollow::shell

@@ -40,7 +40,8 @@ struct InputEvent {
     FocusLost,
     FocusGained,
     Quit,
-    Resized
+    Resized,
+    Redraw  // the backend asks for the next frame to be drawn (a screenshot is waiting)
   };
   Kind kind;
   Vec2 position;  // pixels, for pointer events

@@ -280,6 +280,7 @@ void Engine::HandleEvent(const InputEvent& event) {
     case InputEvent::Kind::PointerMove:
     case InputEvent::Kind::BackDown:
     case InputEvent::Kind::Resized:
+    case InputEvent::Kind::Redraw:
       break;
   }
 }

@@ -493,8 +493,11 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
 void SdlBackend::EndFrame() {
   Flush();
   if (!screenshotPath_.empty()) {
-    SaveScreenshot(screenshotPath_);
+    // The player's own screenshots (F12) say where they went.
+    if (SaveScreenshot(screenshotPath_) && announceScreenshot_)
+      log_->Info("Screenshot saved: " + screenshotPath_);
     screenshotPath_.clear();
+    announceScreenshot_ = false;
   }
   SDL_RenderPresent(renderer_);
 }
@@ -558,7 +561,20 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (event.key.repeat != 0 || !IsBackKey(event.key.keysym.sym)) break;
+        if (event.key.repeat != 0) break;
+        if (event.key.keysym.sym == SDLK_F12 && event.type == SDL_KEYUP &&
+            !options_.screenshotFolder.empty()) {
+          const std::filesystem::path file =
+              options_.screenshotFolder /
+              ("sparkhollow-" + std::to_string(++screenshotCount_) + ".png");
+          std::error_code error;
+          std::filesystem::create_directories(options_.screenshotFolder, error);
+          RequestScreenshot(file.string());
+          announceScreenshot_ = true;
+          simple(InputEvent::Kind::Redraw);
+          break;
+        }
+        if (!IsBackKey(event.key.keysym.sym)) break;
         simple(event.type == SDL_KEYDOWN ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp);
         break;
       case SDL_WINDOWEVENT:

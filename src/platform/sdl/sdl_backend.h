@@ -34,6 +34,8 @@ struct SdlBackendOptions {
   bool vsync = true;
   bool software = false;  // draw on the processor, never probing for GL (quickest to start)
   Log* log = nullptr;     // where problems are reported; standard error when null
+  // Where F12 saves a screenshot of the window (numbered PNG files); empty: F12 does nothing.
+  std::filesystem::path screenshotFolder;
 };
 
 // The engine's backend on SDL2: a resizable window drawn with SDL_Renderer, sprites rasterised
@@ -159,6 +161,8 @@ class SdlBackend final : public Backend {
   std::int64_t pointerFinger_ = -1;  // the touch that is the pointer, while one is down
   bool fingerDown_ = false;
   std::string screenshotPath_;
+  int screenshotCount_ = 0;
+  bool announceScreenshot_ = false;
 };
 
 }  // namespace sparkhollow::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "board/level_id.h"
+#include "platform/engine/math.h"
+
+namespace sparkhollow::game {
+
+// The colour of each colour theme, in theme order ("theme1" first): the tint of the screens'
+// theme backgrounds. The first keeps the art as drawn; the second warms it towards dusk.
+inline const std::array<platform::Color, 2>& ThemeColors() {
+  static const std::array<platform::Color, 2> colors{platform::Color{1, 1, 1, 1},
+                                                     platform::Color{1.0f, 0.86f, 0.78f, 1}};
+  return colors;
+}
+
+// The colour of a theme named "theme" + its number, or null for a name that is not one.
+inline const platform::Color* ThemeColor(std::string_view theme) {
+  if (!theme.starts_with("theme")) return nullptr;
+  const std::optional<int> number = ParseDecimal(theme.substr(5));
+  if (!number || *number < 1 || *number > static_cast<int>(ThemeColors().size())) return nullptr;
+  return &ThemeColors()[static_cast<std::size_t>(*number - 1)];
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace sparkhollow::platform {
+
+// The advertising network as the screens see it: an interstitial between levels, a rewarded
+// video that pays coins, and a banner strip. Loading is asynchronous; "loaded" asks whether an
+// advertisement is ready to show now.
+class Advertising {
+ public:
+  virtual ~Advertising() = default;
+
+  // Starts loading an interstitial, unless one is ready or loading.
+  virtual void RequestInterstitial() = 0;
+  // Shows the loaded interstitial; nothing when none is ready.
+  virtual void ShowInterstitial() = 0;
+
+  // Starts loading a rewarded video, unless one is ready or loading.
+  virtual void RequestRewardBasedVideo() = 0;
+  virtual bool IsRewardedVideoLoaded() const = 0;
+  // Shows the loaded rewarded video; the reward follows when the player watched it through.
+  virtual void ShowRewardedVideo() = 0;
+
+  // True once a banner has been created.
+  virtual bool HasBanner() const = 0;
+  virtual void ShowBanner() = 0;
+  virtual void HideBanner() = 0;
+};
+
+}  // namespace sparkhollow::platform

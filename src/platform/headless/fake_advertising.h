@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/advertising.h"
+
+namespace sparkhollow::platform {
+
+// A scripted advertising client for tests: it records every call by name, in order, and reports
+// a rewarded video as loaded when the test says so.
+class FakeAdvertising final : public Advertising {
+ public:
+  void SetRewardedVideoLoaded(bool loaded) { videoLoaded_ = loaded; }
+  void SetHasBanner(bool hasBanner) { hasBanner_ = hasBanner; }
+
+  // The calls so far by name ("RequestInterstitial", "ShowRewardedVideo", ...), oldest first.
+  // Questions (loaded, has banner) are not recorded.
+  const std::vector<std::string>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+
+  void RequestInterstitial() override { calls_.emplace_back("RequestInterstitial"); }
+  void ShowInterstitial() override { calls_.emplace_back("ShowInterstitial"); }
+  void RequestRewardBasedVideo() override { calls_.emplace_back("RequestRewardBasedVideo"); }
+  bool IsRewardedVideoLoaded() const override { return videoLoaded_; }
+  void ShowRewardedVideo() override { calls_.emplace_back("ShowRewardedVideo"); }
+  bool HasBanner() const override { return hasBanner_; }
+  void ShowBanner() override { calls_.emplace_back("ShowBanner"); }
+  void HideBanner() override { calls_.emplace_back("HideBanner"); }
+
+ private:
+  bool videoLoaded_ = false;
+  bool hasBanner_ = false;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace sparkhollow::platform

@@ -1,0 +1,366 @@
+// The game scene's panels and outside clients: the tutorial, the one-time pack explanations, the
+// texts, the rating prompt, the help panel, advertising pacing and the start-up settings.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "game/buttons.h"
+#include "game/cell.h"
+#include "game/game.h"
+#include "game_scene_fixture.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "platform/headless/fake_advertising.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+namespace {
+
+using platform::SceneObject;
+
+// Texts that show their key, so a test sees which text went where.
+class KeyTexts final : public platform::TextSource {
+ public:
+  std::string Text(std::string_view key) const override { return "{" + std::string(key) + "}"; }
+};
+
+bool Shown(platform::SceneHarness& harness, std::string_view name) {
+  SceneObject* object = harness.Find(name);
+  return object != nullptr && object->ActiveInHierarchy();
+}
+
+class TutorialTest : public GameSceneTest {
+ protected:
+  void SetUp() override { SetUpStore(false); }
+};
+
+TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
+  store->SetInt(state::Keys::Money.name, 30);
+  Open("1-1");
+  EXPECT_EQ(Game::LevelNumber, 0);
+  EXPECT_EQ(harness->Text("LevelLabel"), "lvl[EDE676]0");
+  EXPECT_EQ(harness->Text("MoneyLabel"), "0") << "the tutorial shows no coins";
+  EXPECT_FALSE(Shown(*harness, "ReshuffleBtn"));
+  EXPECT_EQ(Game::TutStep, 1);
+  EXPECT_TRUE(Shown(*harness, "FogPanel"));
+  EXPECT_TRUE(Shown(*harness, "Step1"));
+  EXPECT_EQ(harness->Object("33").Parent(), harness->Find("TutPanel"));
+  EXPECT_THROW(harness->Tap("11"), std::runtime_error) << "the dimmed board takes no taps";
+
+  // The first panel gives way to the second; the lifted centre cell is the first turn.
+  harness->Tap("OkBtn");
+  EXPECT_FALSE(Shown(*harness, "Step1"));
+  EXPECT_TRUE(Shown(*harness, "Step2"));
+  harness->Tap("33");
+  harness->StepSeconds(0.3f);
+  EXPECT_EQ(Game::TutStep, 2);
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  EXPECT_EQ(harness->Object("33").Parent(), harness->Find("GameField"));
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Easy").name)) << "tutorial turns are not saved";
+
+  // Two more turns, then the hint lesson: cell 32 is lifted and turns wait for the hint.
+  harness->Tap("33");
+  harness->StepSeconds(0.3f);
+  harness->Tap("33");
+  harness->StepSeconds(0.3f);
+  EXPECT_EQ(Game::TutCounter, 3);
+  EXPECT_TRUE(Shown(*harness, "Step3"));
+  EXPECT_TRUE(Shown(*harness, "FogPanel"));
+  EXPECT_EQ(harness->Object("32").Parent(), harness->Find("TutPanel"));
+  const Node* hinted = Game::GameField(2, 1);
+  const int before = hinted->Angle;
+  harness->Tap("32");
+  EXPECT_EQ(hinted->Angle, before) << "no turn while the tutorial waits for the hint";
+
+  // Presses in this step (four in all, counting those on the centre cell) open the free hint
+  // as a long hold would.
+  SceneObject& offer = harness->Object("TutTipPanel");
+  for (int press = 0; press < 4 && offer.localScale.x == 0; ++press) {
+    harness->Tap("32");
+    harness->StepSeconds(0.3f);
+  }
+  EXPECT_GT(offer.localScale.x, 0);
+  TapObject(*offer.Find("UseTipBtn"));
+  EXPECT_EQ(hinted->Angle, 270);
+  EXPECT_EQ(Game::TutStep, 3);
+  EXPECT_FALSE(Shown(*harness, "Step3"));
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 30) << "the tutorial's hint is free";
+
+  // Closing the dimming layer and one more turn hand the board back.
+  harness->StepSeconds(0.5f);
+  harness->Tap("FogPanel");
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  Solve();
+  harness->Step(2);
+  ASSERT_TRUE(Game::complete);
+  EXPECT_EQ(Game::TutStep, 4);
+  EXPECT_EQ(harness->Object("32").Parent(), harness->Find("GameField"));
+  EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+20");
+  EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+0");
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 50);
+  EXPECT_EQ(store->GetInt(state::Keys::Score.name), 0);
+  EXPECT_TRUE(store->HasKey(state::Keys::Tut.name));
+  EXPECT_FALSE(store->HasKey(state::Keys::FirstAd.name)) << "the tutorial's scene shows no ads";
+
+  harness->StepSeconds(0.5f);
+  harness->Tap("NextBtn");
+  harness->Step();
+  EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"map\""));
+  EXPECT_TRUE(Game::Tutorialed);
+
+  // The next game scene is an ordinary level that switches advertising on.
+  Open("1-1");
+  EXPECT_EQ(Game::LevelNumber, 1);
+  EXPECT_FALSE(Shown(*harness, "Step1"));
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  EXPECT_TRUE(store->HasKey(state::Keys::FirstAd.name));
+}
+
+TEST_F(TutorialTest, LeavingTheTutorialGoesToTheMenuAndKeepsNothing) {
+  Open("1-1");
+  harness->Tap("33");
+  harness->StepSeconds(0.3f);
+  harness->Tap("BackBtn");
+  harness->Step();
+  EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"main\""));
+  EXPECT_TRUE(Shown(*harness, "LoadingPanel"));
+  EXPECT_FALSE(store->HasKey(state::Keys::Tut.name));
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Easy").name));
+}
+
+TEST_F(GameSceneTest, EachPackExplainsItsRuleOnceOnItsFirstLevel) {
+  struct Case {
+    const char* level;
+    const char* panel;
+    std::string_view key;
+  };
+  for (const Case c : {Case{"5-1", "Step4", state::Keys::HardHelp.name},
+                       Case{"8-1", "StepInvis", state::Keys::InvisHelp.name}}) {
+    store->DeleteKey(c.key);
+    Open(c.level);
+    EXPECT_TRUE(Shown(*harness, c.panel)) << c.panel;
+    EXPECT_TRUE(Shown(*harness, "FogPanel")) << c.panel;
+    EXPECT_TRUE(store->HasKey(c.key)) << c.panel;
+    TapObject(*harness->Object(c.panel).Find("OkBtn"));
+    EXPECT_FALSE(Shown(*harness, c.panel)) << c.panel;
+    EXPECT_FALSE(Shown(*harness, "FogPanel")) << c.panel;
+    Open(c.level);
+    EXPECT_FALSE(Shown(*harness, c.panel)) << c.panel << " comes only once";
+  }
+  Open("2-1");
+  EXPECT_FALSE(Shown(*harness, "Step4"));
+  EXPECT_FALSE(Shown(*harness, "StepInvis"));
+}
+
+TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
+  KeyTexts texts;
+  Game::texts = &texts;
+  Open("2-15");
+  EXPECT_EQ(harness->Text("LevelLabel"), "{lvl}[EDE676]15");
+  EXPECT_EQ(harness->Text("DiffLabel"), "{diff}[EDE676]7x7");
+  const std::map<std::string, std::string> expected{
+      {"Step1Label", "{tutStep1}"},   {"Step2Label", "{tutStep2}"},
+      {"Step3Label", "{tutStep3}"},   {"Step4Label", "{hardAbout}"},
+      {"Step5Label", "{invisAbout}"}, {"CompleteLabel", "{lvlComplete}"},
+      {"TipLabel", "{tipAbout}"},     {"TutTipLabel", "{tutTipAbout}"},
+      {"rateHeader", "{rateHeader}"}, {"help1", "{help1}"},
+      {"help2", "{help2}"},           {"help3", "{help3}"},
+      {"RateBtn", "{rateDo}"},        {"NotNowBtn", "{rateNotNow}"},
+  };
+  for (const auto& [object, text] : expected) EXPECT_EQ(harness->Text(object), text) << object;
+  harness->Tap("BackBtn");
+  EXPECT_EQ(harness->Text("LoadingLabel"), "{loading}");
+}
+
+TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
+  store->SetInt(state::Keys::SetDone("Easy").name, 73);
+  Game::rateUrl = "https://example.org/sparkhollow";
+  Open("1-74");
+  Solve();
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(Game::complete);
+  EXPECT_GT(harness->Object("RateApp").localScale.x, 0);
+  EXPECT_TRUE(Shown(*harness, "FogPanel"));
+  EXPECT_FALSE(store->HasKey(state::Keys::SetRate("Easy").name)) << "level 74 stores nothing";
+  harness->Tap("NotNowBtn");
+  EXPECT_EQ(harness->Object("RateApp").localScale.x, 0);
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  EXPECT_FALSE(store->HasKey(state::Keys::Rated.name));
+
+  // Solving 74 again (a replay) asks again; rating stores the choice and opens the page.
+  Open("1-74");
+  Solve();
+  harness->StepSeconds(0.5f);
+  harness->Tap("RateBtn");
+  EXPECT_TRUE(store->HasKey(state::Keys::Rated.name));
+  EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/sparkhollow");
+  Open("1-74");
+  Solve();
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Object("RateApp").localScale.x, 0) << "a rated game asks no more";
+
+  // Level 75 shows no prompt.
+  Open("1-75");
+  Solve();
+  harness->StepSeconds(0.5f);
+  store->DeleteKey(state::Keys::Rated.name);
+  EXPECT_EQ(harness->Object("RateApp").localScale.x, 0);
+}
+
+TEST_F(GameSceneTest, TheHelpPanelOpensAndClosesOverTheBoard) {
+  Open("2-2");
+  harness->Tap("HelpBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Object("HelpPanel").localScale.x, 1);
+  EXPECT_TRUE(Shown(*harness, "FogPanel"));
+  harness->Tap("CloseHelpBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Object("HelpPanel").localScale.x, 0);
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  // A tap on the dimming layer beside the panel closes it too.
+  harness->Tap("HelpBtn");
+  harness->StepSeconds(0.5f);
+  harness->PressAt({0, -400});
+  harness->ReleaseAt({0, -400});
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Object("HelpPanel").localScale.x, 0);
+}
+
+TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline) {
+  platform::FakeAdvertising ads;
+  ads.SetHasBanner(true);
+  Game::admob = &ads;
+  Open("2-1");
+  EXPECT_TRUE(ads.Calls().empty()) << "offline: nothing is requested";
+
+  Game::Internet = true;
+  Open("2-1");
+  EXPECT_EQ(ads.Calls(), (std::vector<std::string>{"RequestInterstitial", "ShowBanner",
+                                                   "RequestRewardBasedVideo"}));
+
+  // Five solved levels within two minutes: the first qualifies by time, then every third.
+  const auto start = std::chrono::system_clock::now();
+  harness->SetNow(start);
+  std::vector<bool> shown;
+  for (int level = 0; level < 5; ++level) {
+    harness->SetNow(start + std::chrono::seconds(20 * level));
+    Game::showInterstitial = false;
+    Game::Instance->OnCompleteFinished();
+    shown.push_back(Game::showInterstitial);
+    // The advertising network notes when it showed one.
+    if (Game::showInterstitial) Game::lastAdTime = harness->GetEngine().Now();
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true, false}));
+
+  // Spanish players get the promotion banner in place of the advertising banner.
+  ads.ClearCalls();
+  harness->SetLanguage("Spanish");
+  Game::Instance->OnCompleteFinished();
+  EXPECT_TRUE(Shown(*harness, "GuessoBanner"));
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"HideBanner"});
+  Game::promotedGameUrl = "https://example.org/guesso";
+  harness->Tap("GuessoBanner");
+  EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/guesso");
+}
+
+TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
+  platform::FakeAdvertising ads;
+  Game::admob = &ads;
+  Game::Internet = true;
+  store->SetInt(state::Keys::FirstAd.name, 1);
+  ads.SetRewardedVideoLoaded(true);
+  Open("2-3");
+  Solve();
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(Shown(*harness, "GetRewardBtn"));
+  ads.ClearCalls();
+  harness->Tap("GetRewardBtn");
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
+
+  // Watched already (the network stores the mark): no second offer.
+  store->SetInt("2-3v", 1);
+  Open("2-3");
+  Solve();
+  harness->StepSeconds(0.5f);
+  EXPECT_FALSE(Shown(*harness, "GetRewardBtn"));
+}
+
+TEST_F(GameSceneTest, TheEarnCoinsPanelOffersAVideoWhenCoinsAreShort) {
+  platform::FakeAdvertising ads;
+  Game::admob = &ads;
+  store->SetInt(state::Keys::Money.name, 2);
+  Open("2-5");
+  harness->Hold(FirstPieceCell(), 0.6f);
+  harness->StepSeconds(0.5f);
+  harness->Tap("UseTipBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_GT(harness->Object("WatchAdsPanel").localScale.x, 0);
+  EXPECT_EQ(harness->Object("TipPanel").localScale.x, 0);
+  harness->Tap("WatchBtn");
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
+  EXPECT_EQ(harness->Object("WatchAdsPanel").localScale.x, 0);
+  EXPECT_FALSE(Shown(*harness, "FogPanel"));
+}
+
+TEST_F(GameSceneTest, TheStartReadsTurnDirectionAnimationThemeAndScreenShape) {
+  struct Case {
+    int clockwise, anim;
+    const char* theme;
+    platform::Vec2 screen;
+    float scaleX, duration, camera;
+    const char* frame;
+  };
+  const Case cases[] = {
+      {1, 1, "theme1", {1080, 2160}, -0.15f, 0.1f, 1.15f, "F7"},
+      {2, 0, "theme2", {1080, 2159}, 0.15f, 0.0f, 1.0f, "F7t2"},
+  };
+  for (const Case& c : cases) {
+    store->SetInt(state::Keys::Clockwise.name, c.clockwise);
+    store->SetInt(state::Keys::AnimEnabled.name, c.anim);
+    store->SetString(state::Keys::CurrentTheme.name, c.theme);
+    harness->Backend().screenSize = c.screen;
+    Open("2-1");
+    EXPECT_EQ(Game::Clockwise, c.clockwise == 1) << c.clockwise;
+    EXPECT_EQ(harness->Object("ClockwiseBtn").localScale.x, c.scaleX) << c.clockwise;
+    EXPECT_EQ(Game::AnimDuration, c.duration) << c.anim;
+    EXPECT_EQ(harness->Object("Camera").Get<platform::Camera>()->orthographicSize, c.camera)
+        << c.screen.y;
+    EXPECT_EQ(Shown(*harness, "Theme2"), std::string(c.theme) == "theme2") << c.theme;
+    for (const char* frame : {"F5", "F7", "F9", "F7t2", "F9t2"})
+      EXPECT_EQ(Shown(*harness, frame), std::string(frame) == c.frame) << c.theme << " " << frame;
+  }
+}
+
+TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
+  Open("8-4");
+  int hidden = 0;
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node == nullptr || node->Type == NodeType::Host || node->Type == NodeType::Source ||
+          node->Type == NodeType::Cross)
+        continue;
+      const float alpha = Game::GameFieldCells(r, c)->sprite->color.a;
+      EXPECT_EQ(alpha, node->IsOn ? 1.0f : 0.0f) << r << "," << c;
+      hidden += alpha == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hidden, 0);
+  Solve();
+  harness->Step(2);
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source &&
+          node->Type != NodeType::Cross)
+        EXPECT_EQ(Game::GameFieldCells(r, c)->sprite->color.a, 1.0f) << r << "," << c;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sparkhollow::game

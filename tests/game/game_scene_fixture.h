@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/buttons.h"
+#include "game/game.h"
+#include "game/game_scene.h"
+#include "game/portable_random_source.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+
+// The scene "game" on the headless engine with a real store on a temporary file, past the
+// tutorial, on the shipped levels.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpStore(true); }
+
+  // A store past the tutorial (or, with `tutorialDone` false, a first launch's).
+  void SetUpStore(bool tutorialDone) {
+    harness.reset();
+    store.reset();
+    Game::ResetStatics();
+    // One file per test: CTest runs the tests side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("game-scene-" + test + ".sqlite3");
+    std::filesystem::remove(file);
+    store = platform::SqlitePreferenceStore::Open(file, storeLog);
+    if (tutorialDone) store->SetInt(state::Keys::Tut.name, 1);
+    store->SetInt(state::Keys::AnimEnabled.name, 1);
+    // The packs' one-time explanations were read long ago (one test shows them).
+    store->SetInt(state::Keys::HardHelp.name, 1);
+    store->SetInt(state::Keys::InvisHelp.name, 1);
+    harness = std::make_unique<platform::SceneHarness>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+    harness->GetEngine().RegisterScene("game",
+                                       [](platform::Scene& scene) { BuildGameScene(scene); });
+    Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  }
+  void TearDown() override {
+    harness.reset();
+    Game::ResetStatics();
+  }
+
+  void Open(const std::string& id) {
+    Game::LevelString = id;
+    harness->Load("game");
+  }
+
+  // Taps an object that shares its name with others (the two hint offers' buttons).
+  void TapObject(platform::SceneObject& object) {
+    const platform::Vec2 point = harness->ScreenPoint(object);
+    ASSERT_EQ(harness->GetEngine().HitTest(point), &object) << object.Name() << " is covered";
+    harness->GetEngine().PointerDown(point);
+    harness->Step();
+    harness->GetEngine().PointerUp(point);
+    harness->Step();
+  }
+
+  // Taps every cell as often as it takes to reach its solution angle.
+  void Solve() {
+    for (int r = 0; r < Game::Size; ++r) {
+      for (int c = 0; c < Game::Size; ++c) {
+        for (int taps = 0; taps < 4 && !SolvedAt(r, c); ++taps) {
+          harness->Tap(std::to_string(r + 1) + std::to_string(c + 1));
+          harness->StepSeconds(0.15f);
+        }
+      }
+    }
+  }
+
+  static bool SolvedAt(int r, int c) {
+    const Node* node = Game::GameField(r, c);
+    if (node == nullptr) return true;
+    if (node->Type == NodeType::Cross) {
+      // Both pairings open every side: the angle within half a turn tells them apart.
+      const auto half = [](int angle) { return ((angle % 180) + 180) % 180; };
+      return half(node->Angle) == half(Game::GameFieldAngles(r, c));
+    }
+    Node copy = *node;
+    copy.Angle = Game::GameFieldAngles(r, c);
+    copy.SetOuts();
+    return copy.OpenSides() == node->OpenSides();
+  }
+
+  platform::MemoryLog storeLog;
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
+  PortableRandomSource random;
+  std::unique_ptr<platform::SceneHarness> harness;
+};
+
+inline  // The first square of the board holding a piece that turns (not a house or station).
+    std::string
+    FirstPieceCell() {
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
+        return std::to_string(r + 1) + std::to_string(c + 1);
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace sparkhollow::game
