@@ -52,6 +52,10 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
   itemSprite.MakePixelPerfect();
   itemSprite.enabled = false;  // an empty square shows nothing; the drawing enables its piece
   item.localScale = {0.6f, 0.6f, 0};
+  // A solved level makes its houses pulse once; the completion sets the sizes.
+  auto& pulse = item.Add<platform::ScaleTween>();
+  pulse.duration = 0.3f;
+  pulse.easing = platform::Easing::EaseOutBack;
   view.sprite = &itemSprite;
   SceneObject& frame = cell.CreateChild("frame");
   frame.Add<Sprite>("board", "hint_frame").MakePixelPerfect();
@@ -227,40 +231,43 @@ void BuildGameScene(platform::Scene& scene) {
       0.8f / 0.15f);
   game.ClockwiseBtn->localScale = {0.15f, 0.15f, 0};
 
-  // The completion panel waits below the screen and slides up when the level is solved.
+  // The completion panel waits below the screen and slides up over the bottom bar, leaving the
+  // lit board in view; it brings its own way back.
   SceneObject& complete = scene.Create("CompletePanel");
   complete.localPosition = {0, -1000, 0};
   auto& slide = complete.Add<platform::PositionTween>();
   slide.from = {0, -1000, 0};
-  slide.to = {0, -40, 0};
+  slide.to = {0, -318, 0};
   slide.duration = 0.4f;
   slide.easing = platform::Easing::EaseOutBack;
   auto& face = complete.Add<Sprite>("ui", "panel");
-  face.MakePixelPerfect();
+  face.size = {480, 200};
   tinted.push_back(&face);
   complete.Add<platform::BoxCollider>(face.size);
-  LabelObject(complete, "CompleteLabel", {0, 95, 0}, 34);
+  LabelObject(complete, "CompleteLabel", {0, 48, 0}, 30);
   complete.CreateChild("Star").Add<Sprite>("ui", "star").size = {30, 30};
-  complete.Find("Star")->localPosition = {-110, 25, 0};
-  SceneObject& gained = LabelObject(complete, "CompleteScoreLabel", {-90, 25, 0}, 30);
+  complete.Find("Star")->localPosition = {-95, -18, 0};
+  SceneObject& gained = LabelObject(complete, "CompleteScoreLabel", {-75, -18, 0}, 28);
   gained.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   gained.Get<platform::Label>()->align = platform::TextAlign::Left;
   complete.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {32, 32};
-  complete.Find("Coin")->localPosition = {50, 25, 0};
-  SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {72, 25, 0}, 30);
+  complete.Find("Coin")->localPosition = {30, -18, 0};
+  SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {52, -18, 0}, 28);
   coins.Get<platform::Label>()->align = platform::TextAlign::Left;
+  IconButton(
+      complete, "CompleteBackBtn", "btn_back", {-180, -10, 0}, [&game] { game.OnBack(); }, 0.8f);
   SceneObject& next = complete.CreateChild("NextBtn");
-  next.localPosition = {0, -80, 0};
+  next.localPosition = {180, -10, 0};
   next.localScale = {0.2f, 0.2f, 0};
   SceneObject& nextFace = next.CreateChild("Face");
-  nextFace.localScale = {5, 5, 1};
+  nextFace.localScale = {4.5f, 4.5f, 1};
   nextFace.Add<Sprite>("ui", "btn_next").MakePixelPerfect();
-  next.Add<platform::BoxCollider>(platform::Vec2{400, 400});
+  next.Add<platform::BoxCollider>(platform::Vec2{480, 480});
   next.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnNext(); });
   // The bonus video: five more coins for watching it.
   SceneObject& reward = IconButton(
-      complete, "GetRewardBtn", "btn_play", {130, -80, 0}, [&game] { game.GetReward(); }, 0.4f);
-  LabelObject(reward, "RewardLabel", {0, -44, 0}, 18).Get<platform::Label>()->text = "+5";
+      complete, "GetRewardBtn", "btn_play", {180, 70, 0}, [&game] { game.GetReward(); }, 0.3f);
+  LabelObject(reward, "RewardLabel", {-42, 0, 0}, 18).Get<platform::Label>()->text = "+5";
   reward.Hide();
   game._GetRewardButton = &reward;
 

@@ -356,8 +356,9 @@ TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
     for (int c = 0; c < Game::Size; ++c) {
       const Node* node = Game::GameField(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source &&
-          node->Type != NodeType::Cross)
+          node->Type != NodeType::Cross) {
         EXPECT_EQ(Game::GameFieldCells(r, c)->sprite->color.a, 1.0f) << r << "," << c;
+      }
     }
   }
 }
