@@ -379,7 +379,12 @@ bool Game::FillField() {
     SetLabel(engine, "LevelLabel", Text("lvl") + "[EDE676]0");
     SetLabel(engine, "MoneyLabel", "0");
   }
-  const LevelReadResult result = LevelReader::FillField(AssetsRoot);
+  LevelReadResult result = LevelReader::FillField(AssetsRoot);
+  // A board without houses would count as solved the moment it opens.
+  if (result.Loaded() && HostCount == 0) {
+    result = {LevelReadResult::Status::Malformed,
+              "level " + LevelId{Diff, LevelNumber}.ToString() + " has no house to light"};
+  }
   if (result.Loaded()) return true;
   // A missing or malformed level restarts the set at level 1, and never counts as solved; when
   // level 1 itself cannot be read, the player goes back to the level grid instead of looping.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,16 +108,85 @@ TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
   EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 1);
 }
 
-TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSet) {
-  store->SetInt(state::Keys::SetDone("Easy").name, 149);
-  Open("1-150");
+TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
+  struct Case {
+    const char* level;
+    const char* set;
+    const char* next;
+    bool rated;  // the end of a set offers the rating; the end of Classic does not
+    const char* scene;
+  };
+  for (const Case c :
+       {Case{"1-150", "Easy", "2-1", true, "game"}, Case{"3-150", "Hard", "3-151", false, "map"}}) {
+    store->SetInt(state::Keys::SetDone(c.set).name, 149);
+    Open(c.level);
+    Solve();
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(Game::complete) << c.level;
+    EXPECT_EQ(store->GetInt(state::Keys::SetDone(c.set).name), 150) << c.level;
+    EXPECT_EQ(Game::LevelString, c.next);
+    EXPECT_EQ(store->HasKey(state::Keys::SetRate(c.set).name), c.rated) << c.level;
+    if (c.rated) harness->Tap("NotNowBtn");
+    harness->Tap("NextBtn");
+    if (std::string(c.scene) == "game") {
+      EXPECT_EQ(harness->GetEngine().SceneName(), "game");
+      EXPECT_EQ(Game::LevelNumber, 1) << "the next set starts at its first level";
+    } else {
+      EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"map\"")) << c.level;
+    }
+  }
+}
+
+TEST_F(GameSceneTest, ABetterReplayAddsOnlyItsImprovement) {
+  store->SetInt(state::Keys::SetDone("Normal").name, 5);
+  store->SetInt("2-5", 100);
+  store->SetInt(state::Keys::Score.name, 1000);
+  store->SetInt(state::Keys::Money.name, 7);
+  Open("2-5");
   Solve();
   harness->Step(2);
   ASSERT_TRUE(Game::complete);
-  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Easy").name), 150);
-  EXPECT_EQ(Game::LevelString, "2-1");
-  EXPECT_TRUE(store->HasKey(state::Keys::SetRate("Easy").name))
-      << "the end of a set offers the rating";
+  const int gained = Game::StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name) - 100;
+  ASSERT_GT(gained, 0);
+  EXPECT_EQ(store->GetInt("2-5"), 100 + gained);
+  EXPECT_EQ(store->GetInt(state::Keys::Score.name), 1000 + gained);
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 7) << "a replay pays no coins";
+  EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+" + std::to_string(gained));
+  EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+0");
+  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 5);
+}
+
+TEST_F(GameSceneTest, AMissingOrBrokenLevelRestartsTheSetAndNeverCountsAsSolved) {
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / "game-scene-missing-levels";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Levels" / "Normal");
+  std::filesystem::copy_file(
+      std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "Levels" / "Normal" / "2-1.txt",
+      root / "Levels" / "Normal" / "2-1.txt");
+  // A row too long for the board, and a file without a house to light.
+  std::ofstream(root / "Levels" / "Normal" / "2-6.txt") << "0 0 0 0 0 0 0 0\n";
+  std::ofstream(root / "Levels" / "Normal" / "2-7.txt") << "sr rl\n";
+  Game::AssetsRoot = root;
+  for (const char* level : {"2-5", "2-6", "2-7"}) {
+    Open(level);
+    EXPECT_TRUE(harness->Log().Contains(std::string("Cannot play level ") + level)) << level;
+    EXPECT_EQ(Game::LevelString, "2-1") << level;
+    harness->Step(2);
+    EXPECT_FALSE(Game::complete) << "level 1 of the set is playing";
+    EXPECT_EQ(Game::LevelNumber, 1);
+    EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 0) << level;
+  }
+  EXPECT_TRUE(harness->Log().Contains("2-6.txt")) << "a broken file is named";
+  EXPECT_TRUE(harness->Log().Contains("no house"));
+
+  // Without level 1 the player goes back to the level grid instead of reloading forever.
+  std::filesystem::remove(root / "Levels" / "Normal" / "2-1.txt");
+  harness->Log().Clear();
+  Open("2-1");
+  harness->Step(2);
+  EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"levels\""));
+  EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 0);
 }
 
 TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
@@ -186,6 +257,14 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   for (const Node* node : Game::GameField.Cells()) reshuffled.push_back(node ? node->Angle : 0);
   EXPECT_EQ(reshuffled, start);
   EXPECT_EQ(Game::LevelScore, 500);
+
+  // A solved level reshuffles anew and keeps no game in progress.
+  store->SetInt(state::Keys::SetDone("Normal").name, 4);
+  Open("2-4");
+  harness->Tap("ReshuffleBtn");
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
+  EXPECT_FALSE(Game::GameOver) << "a fresh scramble never comes out solved";
+  store->SetInt(state::Keys::SetDone("Normal").name, 0);
 
   // A saved text that does not fit the board is dropped, and the level starts afresh.
   store->SetString(state::Keys::SetSave("Normal").name, "0 0 garbage");
