@@ -29,6 +29,7 @@
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "shell/localizations.h"
+#include "shell/sound.h"
 #include "shell/sound_bank.h"
 #include "state/preference_keys.h"
 
@@ -291,6 +292,9 @@ int main(int argc, char** argv) {
     if (options->gallery) {
       engine.LoadScene(GalleryScene::kName);
     } else {
+      // Effects, music and the back key live for the whole run, across every screen.
+      shell::Sound::Create(engine.PersistentRoot());
+      shell::Music::Create(engine.PersistentRoot());
       game::Game::LevelString = FirstLevel(options->level, store.get(), log);
       engine.LoadScene("game");
     }

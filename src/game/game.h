@@ -11,6 +11,7 @@
 #include "board/game_board.h"
 #include "board/grid.h"
 #include "platform/advertising.h"
+#include "platform/back_handler.h"
 #include "platform/engine/component.h"
 #include "platform/engine/label.h"
 #include "platform/engine/scene_object.h"
@@ -26,7 +27,7 @@ class Cell;
 // The controller of the scene "game": the board of one level and everything the player does on
 // it. The board grids and the level's values are the statics of GameBoard, which Game extends, so
 // Game::GameField names the rules' own board.
-class Game : public platform::ComponentOf<Game>, public GameBoard {
+class Game : public platform::ComponentOf<Game>, public GameBoard, public platform::BackHandler {
  public:
   // ---- State shared with the cells, the menus and the outside clients --------------------
   static inline Game* Instance = nullptr;
@@ -163,6 +164,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard {
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
   void OnBack();
+  // The device's back key does what the back button does.
+  void OnBackKey() override { OnBack(); }
   // The completion panel's bonus-video button.
   void GetReward();
   // The earn-coins panel: watch a video, or close whichever panel is open.

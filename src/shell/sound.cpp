@@ -1,0 +1,120 @@
+#include "shell/sound.h"
+
+#include <array>
+#include <string>
+
+#include "platform/back_handler.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "shell/sound_bank.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::shell {
+namespace {
+
+std::shared_ptr<const platform::AudioClip> Clip(std::string_view name, bool music = false) {
+  return std::make_shared<const platform::AudioClip>(
+      platform::AudioClip{std::string(name), music ? SoundBank::Music() : SoundBank::Effect(name)});
+}
+
+// Reads an on-off switch: 1 is on, anything else off; a missing switch is written as on.
+bool Switch(platform::PreferenceStore* store, std::string_view key) {
+  if (store == nullptr) return true;
+  if (!store->HasKey(key)) store->SetInt(key, 1);
+  return store->GetInt(key) == 1;
+}
+
+// The first component in a hierarchy that answers the back key.
+platform::BackHandler* FindBackHandler(platform::SceneObject& object) {
+  for (const auto& component : object.Components()) {
+    if (auto* handler = dynamic_cast<platform::BackHandler*>(component.get())) return handler;
+  }
+  for (const auto& child : object.Children()) {
+    if (platform::BackHandler* handler = FindBackHandler(*child)) return handler;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Sound& Sound::Create(platform::SceneObject& parent) {
+  platform::SceneObject& object = parent.CreateChild("Sound");
+  object.Add<platform::AudioSource>();
+  Sound& sound = object.Add<Sound>();
+  sound.turn = Clip("turn");
+  sound.win = Clip("win");
+  sound.start = Clip("start");
+  sound.swipe = Clip("swipe");
+  sound.coins = Clip("coins");
+  sound.button = Clip("button");
+  sound.hint = Clip("hint");
+  return sound;
+}
+
+void Sound::Start() {
+  Source = Object().Get<platform::AudioSource>();
+  SoundEnabled = Switch(GetEngine().Store(), state::Keys::Sound.name);
+  if (Source != nullptr) Source->SetMute(!SoundEnabled);
+}
+
+void Sound::Update(float dt) {
+  (void)dt;
+  platform::Engine& engine = GetEngine();
+  if (!engine.BackReleased()) return;
+  static constexpr std::array<std::string_view, 6> kScreens{"game", "levels",   "map",
+                                                            "shop", "settings", "main"};
+  const std::string& scene = engine.SceneName();
+  for (std::string_view screen : kScreens) {
+    if (scene != screen) continue;
+    if (platform::BackHandler* handler = FindBackHandler(engine.CurrentScene().Root()))
+      handler->OnBackKey();
+    return;
+  }
+}
+
+void Sound::Destroyed() {
+  if (Source == Object().Get<platform::AudioSource>()) Source = nullptr;
+}
+
+void Sound::PlayEffect(std::string_view effect) {
+  const std::array<std::pair<std::string_view, const std::shared_ptr<const platform::AudioClip>*>,
+                   7>
+      clips{{{"turn", &turn},
+             {"win", &win},
+             {"start", &start},
+             {"swipe", &swipe},
+             {"coins", &coins},
+             {"button", &button},
+             {"hint", &hint}}};
+  for (const auto& [name, clip] : clips) {
+    if (name == effect) Play(*clip);
+  }
+}
+
+void Sound::Play(const std::shared_ptr<const platform::AudioClip>& clip) {
+  if (Source == nullptr || clip == nullptr) return;
+  Source->Stop();
+  Source->PlayOneShot(clip);
+}
+
+Music& Music::Create(platform::SceneObject& parent) {
+  platform::SceneObject& object = parent.CreateChild("Music");
+  auto& source = object.Add<platform::AudioSource>();
+  source.clip = Clip("music", true);
+  source.loop = true;
+  return object.Add<Music>();
+}
+
+void Music::Start() {
+  Source = Object().Get<platform::AudioSource>();
+  MusicEnabled = Switch(GetEngine().Store(), state::Keys::Music.name);
+  if (Source == nullptr) return;
+  Source->SetMute(!MusicEnabled);
+  Source->Play();
+}
+
+void Music::Destroyed() {
+  if (Source == Object().Get<platform::AudioSource>()) Source = nullptr;
+}
+
+}  // namespace sparkhollow::shell
