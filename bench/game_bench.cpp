@@ -1,5 +1,6 @@
 // What the game scene costs: starting a 9 x 9 level (cells created, level read, board drawn, every
-// cell's first evaluation) and one turn from the tap to the lit board, on the headless engine.
+// cell's first evaluation) and one turn from the tap to the lit board, on the headless engine,
+// and the scene start in the SDL window.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,7 +9,11 @@
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
+#include "platform/engine/art_catalog.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/scene_harness.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -58,5 +63,39 @@ void OneTurn9x9(benchmark::State& state) {
   }
 }
 BENCHMARK(OneTurn9x9)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The same scene start in the SDL window, up to the first frame drawn and presented: the
+// pictures of the board are rasterised on the first start and come from the cache afterwards,
+// as they do when a player moves from level to level.
+void SceneStart9x9Window(benchmark::State& state) {
+  game::Game::ResetStatics();
+  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  const platform::ArtCatalog art(std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art");
+  platform::SdlBackendOptions options;
+  options.fontFile = SPARKHOLLOW_FONT_FILE;
+  options.vsync = false;
+  options.software = state.range(0) != 0;
+  platform::MemoryLog log;
+  options.log = &log;
+  platform::SdlBackend backend(art, options);
+  game::PortableRandomSource random;
+  platform::Engine engine({&backend, &log, nullptr, &random, &art});
+  engine.RegisterScene("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+  const auto start = [&] {
+    game::Game::LevelString = "3-150";
+    engine.LoadScene("game");
+    engine.Frame(1.0f / 60);  // the load takes effect at the end of this frame
+    engine.Frame(1.0f / 60);  // the new scene's objects start
+    engine.Render();
+  };
+  start();  // the first start rasterises every picture once
+  for (auto _ : state) start();
+  state.SetLabel(options.software ? "software renderer" : "accelerated renderer");
+}
+BENCHMARK(SceneStart9x9Window)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -809,15 +809,19 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
-  ShowLoadingCover();
   if (!packDone && showInterstitial && admob != nullptr) admob->ShowInterstitial();
-  engine.LoadScene(packDone ? "map" : "game");
+  LoadBehindCover(packDone ? "map" : "game");
 }
 
-void Game::ShowLoadingCover() {
-  if (MainPanel != nullptr) MainPanel->Hide();
-  if (LoadingPanel != nullptr) LoadingPanel->Show();
-  SetLabel(GetEngine(), "LoadingLabel", Text("loading"));
+void Game::LoadBehindCover(const std::string& scene) {
+  platform::Engine& engine = GetEngine();
+  // A screen that is not there is logged by the engine, and this one stays playable.
+  if (engine.HasScene(scene)) {
+    if (MainPanel != nullptr) MainPanel->Hide();
+    if (LoadingPanel != nullptr) LoadingPanel->Show();
+    SetLabel(engine, "LoadingLabel", Text("loading"));
+  }
+  engine.LoadScene(scene);
 }
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
@@ -983,8 +987,7 @@ bool Game::LoadSave(std::string* error) {
 
 void Game::OnBack() {
   PlayEffect("button");
-  ShowLoadingCover();
-  GetEngine().LoadScene(Tutorialed ? "levels" : "main");
+  LoadBehindCover(Tutorialed ? "levels" : "main");
 }
 
 // ---- Panels and outside pages -------------------------------------------------------------
@@ -1028,9 +1031,8 @@ void Game::OnCloseHelp() {
 }
 
 void Game::OnShop() {
-  ShowLoadingCover();
   if (openingShop) openingShop("game");
-  GetEngine().LoadScene("shop");
+  LoadBehindCover("shop");
 }
 
 void Game::OnGuesso() {

@@ -209,8 +209,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static std::string Text(std::string_view key);
 
  private:
-  // Hides the scene behind the loading cover while the next one loads.
-  void ShowLoadingCover();
+  // Loads a scene behind the loading cover (or logs that there is no such scene and stays).
+  void LoadBehindCover(const std::string& scene);
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
   // and the set-help panels; false when none of them was open.
   bool CloseInfoPanel();

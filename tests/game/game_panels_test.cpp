@@ -14,6 +14,7 @@
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
 #include "platform/headless/fake_advertising.h"
+#include "platform/headless/fake_game_services.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::game {
@@ -126,7 +127,7 @@ TEST_F(TutorialTest, LeavingTheTutorialGoesToTheMenuAndKeepsNothing) {
   harness->Tap("BackBtn");
   harness->Step();
   EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"main\""));
-  EXPECT_TRUE(Shown(*harness, "LoadingPanel"));
+  EXPECT_FALSE(Shown(*harness, "LoadingPanel")) << "a screen that is not there leaves this one";
   EXPECT_FALSE(store->HasKey(state::Keys::Tut.name));
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Easy").name));
 }
@@ -171,8 +172,27 @@ TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
       {"RateBtn", "{rateDo}"},        {"NotNowBtn", "{rateNotNow}"},
   };
   for (const auto& [object, text] : expected) EXPECT_EQ(harness->Text(object), text) << object;
-  harness->Tap("BackBtn");
+  // The loading cover shows while the next level loads.
+  harness->GetEngine().RegisterScene("levels", [](platform::Scene&) {});
+  Game::Instance->OnBack();  // the load takes effect at the end of the frame
+  EXPECT_TRUE(Shown(*harness, "LoadingPanel"));
+  EXPECT_FALSE(Shown(*harness, "MainPanel"));
   EXPECT_EQ(harness->Text("LoadingLabel"), "{loading}");
+}
+
+TEST_F(GameSceneTest, TheTopButtonsOpenTheShopAndTheLeaderboard) {
+  platform::FakeGameServices services;
+  Game::gameServices = &services;
+  std::string returnScene;
+  Game::openingShop = [&returnScene](const std::string& scene) { returnScene = scene; };
+  Open("2-2");
+  harness->Tap("LeaderboardBtn");
+  ASSERT_EQ(services.Calls().size(), 1u);
+  EXPECT_EQ(services.Calls()[0].Kind, platform::FakeGameServices::CallKind::ShowLeaderboard);
+  EXPECT_EQ(services.Calls()[0].Id, "leaderboard_energy");
+  harness->Tap("ShopBtn");
+  EXPECT_EQ(returnScene, "game");
+  EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"shop\""));
 }
 
 TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
@@ -280,6 +300,11 @@ TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
   ads.ClearCalls();
   harness->Tap("GetRewardBtn");
   EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
+  // A paced interstitial comes with the next level.
+  ads.ClearCalls();
+  Game::showInterstitial = true;
+  harness->Tap("NextBtn");
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowInterstitial"});
 
   // Watched already (the network stores the mark): no second offer.
   store->SetInt("2-3v", 1);
