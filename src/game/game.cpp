@@ -761,26 +761,28 @@ void WithServices(platform::Log& log, Action&& action) {
   }
 }
 
+// Either form of the check, with the running game's store, log and game services.
+template <typename Watched>
+void CheckRunningGameAchievement(std::string_view achName, Watched watched, int value,
+                                 std::string_view achId) {
+  platform::Engine* engine = CurrentEngine();
+  if (engine == nullptr || engine->Store() == nullptr) return;
+  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
+    CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet, achName, watched,
+                     value, achId);
+  });
+}
+
 }  // namespace
 
 void Game::CheckAchievement(std::string_view achName, std::string_view valueName, int value,
                             std::string_view achId) {
-  platform::Engine* engine = CurrentEngine();
-  if (engine == nullptr || engine->Store() == nullptr) return;
-  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
-    game::CheckAchievement(*engine->Store(), services, engine->GetLog(), Internet, achName,
-                           valueName, value, achId);
-  });
+  CheckRunningGameAchievement(achName, valueName, value, achId);
 }
 
 void Game::CheckAchievement(std::string_view achName, int valueCurrent, int value,
                             std::string_view achId) {
-  platform::Engine* engine = CurrentEngine();
-  if (engine == nullptr || engine->Store() == nullptr) return;
-  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
-    game::CheckAchievement(*engine->Store(), services, engine->GetLog(), Internet, achName,
-                           valueCurrent, value, achId);
-  });
+  CheckRunningGameAchievement(achName, valueCurrent, value, achId);
 }
 
 void Game::CheckTableAchievement(std::string_view achName) {

@@ -140,6 +140,17 @@ SceneObject& NotePanel(platform::Scene& scene, const char* name, const char* lab
   return panel;
 }
 
+// The sky and skyline of a colour theme, in an object named "Theme" + its number.
+SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY) {
+  const std::string name = "theme" + std::to_string(theme);
+  SceneObject& decor = parent.CreateChild("Theme" + std::to_string(theme));
+  decor.CreateChild("Sky").Add<Sprite>("decor", name + "_bg").MakePixelPerfect();
+  SceneObject& skyline = decor.CreateChild("Skyline");
+  skyline.localPosition = {0, skylineY, 0};
+  skyline.Add<Sprite>("decor", name + "_decor").MakePixelPerfect();
+  return decor;
+}
+
 // The board frames of both themes, each around its board size's cells (which stand 20 units
 // above the field's origin, scaled with it).
 void BuildFrames(SceneObject& board, Game& game) {
@@ -176,19 +187,9 @@ void BuildGameScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   game.MainPanel = &main;
-  SceneObject& theme1 = main.CreateChild("Theme1");
-  theme1.CreateChild("Sky").Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
-  SceneObject& skyline = theme1.CreateChild("Skyline");
-  skyline.localPosition = {0, -300, 0};
-  skyline.Add<Sprite>("decor", "theme1_decor").MakePixelPerfect();
-  game.Theme1 = &theme1;
-  SceneObject& theme2 = main.CreateChild("Theme2");
-  theme2.CreateChild("Sky").Add<Sprite>("decor", "theme2_bg").MakePixelPerfect();
-  SceneObject& hills = theme2.CreateChild("Skyline");
-  hills.localPosition = {0, -250, 0};
-  hills.Add<Sprite>("decor", "theme2_decor").MakePixelPerfect();
-  theme2.Hide();
-  game.Theme2 = &theme2;
+  game.Theme1 = &ThemeDecor(main, 1, -300);
+  game.Theme2 = &ThemeDecor(main, 2, -250);
+  game.Theme2->Hide();
 
   // The level, its set and the coins above the board, with the help, leaderboard and shop.
   SceneObject& top = main.CreateChild("TopPanel");
