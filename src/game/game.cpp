@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/widgets.h"
 #include "platform/game_services.h"
 #include "state/preference_keys.h"
 
@@ -24,6 +25,8 @@ namespace {
 
 using platform::SceneObject;
 using platform::Sprite;
+using platform::widgets::PlayPanel;
+using platform::widgets::SetLabel;
 
 platform::Engine* CurrentEngine() {
   return Game::Instance != nullptr ? &Game::Instance->GetEngine() : nullptr;
@@ -32,12 +35,6 @@ platform::Engine* CurrentEngine() {
 platform::PreferenceStore* Store() {
   platform::Engine* engine = CurrentEngine();
   return engine != nullptr ? engine->Store() : nullptr;
-}
-
-void SetLabel(platform::Engine& engine, const char* name, const std::string& text) {
-  if (SceneObject* object = engine.Find(name)) {
-    if (auto* label = object->GetInChildren<platform::Label>()) label->text = text;
-  }
 }
 
 bool LevelSolved() {
@@ -163,17 +160,7 @@ std::string Game::Text(std::string_view key) {
 
 // ---- Scene start --------------------------------------------------------------------------
 
-void Game::SetResolution() {
-  platform::Engine& engine = GetEngine();
-  const platform::Vec2 screen = engine.ScreenSize();
-  if (screen.x <= 0 || screen.y / screen.x < 2.0f) return;
-  if (SceneObject* camera = engine.Find("Camera")) {
-    if (auto* view = camera->Get<platform::Camera>()) view->orthographicSize = 1.15f;
-  }
-  if (SceneObject* theme1 = engine.Find("Theme1")) theme1->localPosition = {0, -283, 0};
-  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->localPosition = {0, -50, 0};
-  if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
-}
+void Game::SetResolution() { platform::widgets::SetResolution(GetEngine()); }
 
 void Game::Start() {
   platform::Engine& engine = GetEngine();
@@ -816,28 +803,10 @@ void Game::OnNext() {
 }
 
 void Game::LoadBehindCover(const std::string& scene) {
-  platform::Engine& engine = GetEngine();
-  // A screen that is not there is logged by the engine, and this one stays playable.
-  if (engine.HasScene(scene)) {
-    if (MainPanel != nullptr) MainPanel->Hide();
-    if (LoadingPanel != nullptr) LoadingPanel->Show();
-    SetLabel(engine, "LoadingLabel", Text("loading"));
-  }
-  engine.LoadScene(scene);
+  platform::widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);
 }
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
-
-namespace {
-
-void PlayPanel(platform::Engine& engine, const char* name, bool forward) {
-  if (SceneObject* panel = engine.Find(name)) {
-    if (auto* tween = panel->Get<platform::ScaleTween>())
-      forward ? tween->PlayForward() : tween->PlayReverse();
-  }
-}
-
-}  // namespace
 
 void Game::OnUseTip() {
   platform::Engine& engine = GetEngine();

@@ -15,20 +15,19 @@
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/widgets.h"
 
 namespace sparkhollow::game {
 namespace {
 
 using platform::SceneObject;
 using platform::Sprite;
-
-SceneObject& LabelObject(SceneObject& parent, const char* name, platform::Vec3 position,
-                         float size) {
-  SceneObject& object = parent.CreateChild(name);
-  object.localPosition = position;
-  object.Add<platform::Label>("", size);
-  return object;
-}
+using platform::widgets::GrowingPanel;
+using platform::widgets::IconButton;
+using platform::widgets::LabelObject;
+using platform::widgets::TextButton;
+using platform::widgets::ThemeDecor;
+using platform::widgets::WrappedLabel;
 
 // One board cell: the piece picture "Item", the four stubs of a house or station (pointing right,
 // up, left and down), the hint frame and the cross picture, with the cell's collider and its input
@@ -79,54 +78,6 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
   return cell;
 }
 
-// A button that calls `handler` when tapped: a sprite from the "ui" atlas at `scale`.
-SceneObject& IconButton(SceneObject& parent, const char* name, const char* sprite,
-                        platform::Vec3 position, std::function<void()> handler,
-                        float scale = 1.0f) {
-  SceneObject& button = parent.CreateChild(name);
-  button.localPosition = position;
-  auto& face = button.Add<Sprite>("ui", sprite);
-  face.MakePixelPerfect();
-  face.size = face.size * scale;
-  button.Add<platform::BoxCollider>(face.size);
-  button.Add<platform::EventTrigger>().onTap.push_back(std::move(handler));
-  return button;
-}
-
-// A wide button with a text on it.
-SceneObject& TextButton(SceneObject& parent, const char* name, const char* sprite,
-                        platform::Vec3 position, std::function<void()> handler,
-                        platform::Label** label = nullptr) {
-  SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
-  platform::Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<platform::Label>();
-  if (label != nullptr) *label = words;
-  return button;
-}
-
-SceneObject& WrappedLabel(SceneObject& parent, const char* name, platform::Vec3 position,
-                          float size, float width) {
-  SceneObject& object = LabelObject(parent, name, position, size);
-  object.Get<platform::Label>()->wrapWidth = width;
-  return object;
-}
-
-// A panel that grows out of nothing when its scale tween plays forward.
-SceneObject& GrowingPanel(platform::Scene& scene, const char* name, const char* sprite,
-                          platform::Vec2 size, std::vector<Sprite*>& tinted) {
-  SceneObject& panel = scene.Create(name);
-  panel.localScale = {0, 0, 0};
-  auto& face = panel.Add<Sprite>("ui", sprite);
-  face.size = size;
-  tinted.push_back(&face);
-  panel.Add<platform::BoxCollider>(size);
-  auto& tween = panel.Add<platform::ScaleTween>();
-  tween.from = {0, 0, 0};
-  tween.to = {1, 1, 1};
-  tween.duration = 0.25f;
-  tween.easing = platform::Easing::EaseOutBack;
-  return panel;
-}
-
 // A tutorial or help panel that is simply shown or hidden.
 SceneObject& NotePanel(platform::Scene& scene, const char* name, const char* labelName,
                        platform::Vec3 position, platform::Vec2 size, std::vector<Sprite*>& tinted) {
@@ -138,17 +89,6 @@ SceneObject& NotePanel(platform::Scene& scene, const char* name, const char* lab
   panel.Add<platform::BoxCollider>(size);
   WrappedLabel(panel, labelName, {0, size.y > 200 ? 30.0f : 0.0f, 0}, 19, size.x - 60);
   return panel;
-}
-
-// The sky and skyline of a colour theme, in an object named "Theme" + its number.
-SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY) {
-  const std::string name = "theme" + std::to_string(theme);
-  SceneObject& decor = parent.CreateChild("Theme" + std::to_string(theme));
-  decor.CreateChild("Sky").Add<Sprite>("decor", name + "_bg").MakePixelPerfect();
-  SceneObject& skyline = decor.CreateChild("Skyline");
-  skyline.localPosition = {0, skylineY, 0};
-  skyline.Add<Sprite>("decor", name + "_decor").MakePixelPerfect();
-  return decor;
 }
 
 // The board frames of both themes, each around its board size's cells (which stand 20 units
@@ -311,15 +251,9 @@ void BuildGameScene(platform::Scene& scene) {
     IconButton(
         panel, "CloseTipBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseTip(); }, 0.6f);
   }
-  SceneObject& earn = GrowingPanel(scene, "WatchAdsPanel", "panel", {400, 260}, tinted);
-  earn.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {56, 56};
-  earn.Find("Coin")->localPosition = {-40, 45, 0};
-  LabelObject(earn, "EarnLabel", {20, 45, 0}, 36).Get<platform::Label>()->text = "+5";
-  IconButton(
-      earn, "WatchBtn", "btn_play", {0, -60, 0}, [&game] { game.OnWatchEarnAdPanel(); }, 0.55f);
-  IconButton(
-      earn, "CloseEarnBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseEarnAdPanel(); },
-      0.6f);
+  platform::widgets::EarnCoinsPanel(
+      scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); },
+      tinted);
 
   // The help panel: how hints and the two special packs work.
   SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);
@@ -360,12 +294,7 @@ void BuildGameScene(platform::Scene& scene) {
   game.GuessoBanner = &banner;
 
   // The cover shown while the next scene loads.
-  SceneObject& loading = scene.Create("LoadingPanel");
-  loading.Add<Sprite>("ui", "fog").size = {520, 1200};
-  loading.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
-  LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30);
-  loading.Hide();
-  game.LoadingPanel = &loading;
+  game.LoadingPanel = &platform::widgets::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::game

@@ -1,0 +1,131 @@
+#include "platform/engine/widgets.h"
+
+#include <utility>
+
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::platform::widgets {
+
+SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size) {
+  SceneObject& object = parent.CreateChild(name);
+  object.localPosition = position;
+  object.Add<Label>("", size);
+  return object;
+}
+
+SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 position, float size,
+                          float width) {
+  SceneObject& object = LabelObject(parent, name, position, size);
+  object.Get<Label>()->wrapWidth = width;
+  return object;
+}
+
+SceneObject& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        Vec3 position, std::function<void()> handler, float scale) {
+  SceneObject& button = parent.CreateChild(name);
+  button.localPosition = position;
+  auto& face = button.Add<Sprite>("ui", sprite);
+  face.MakePixelPerfect();
+  face.size = face.size * scale;
+  button.Add<BoxCollider>(face.size);
+  button.Add<EventTrigger>().onTap.push_back(std::move(handler));
+  return button;
+}
+
+SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        Vec3 position, std::function<void()> handler, Label** label) {
+  SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
+  Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<Label>();
+  if (label != nullptr) *label = words;
+  return button;
+}
+
+SceneObject& GrowingPanel(Scene& scene, const std::string& name, const std::string& sprite,
+                          Vec2 size, std::vector<Sprite*>& tinted) {
+  SceneObject& panel = scene.Create(name);
+  panel.localScale = {0, 0, 0};
+  auto& face = panel.Add<Sprite>("ui", sprite);
+  face.size = size;
+  tinted.push_back(&face);
+  panel.Add<BoxCollider>(size);
+  auto& tween = panel.Add<ScaleTween>();
+  tween.from = {0, 0, 0};
+  tween.to = {1, 1, 1};
+  tween.duration = 0.25f;
+  tween.easing = Easing::EaseOutBack;
+  return panel;
+}
+
+SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY) {
+  const std::string name = "theme" + std::to_string(theme);
+  SceneObject& decor = parent.CreateChild("Theme" + std::to_string(theme));
+  decor.CreateChild("Sky").Add<Sprite>("decor", name + "_bg").MakePixelPerfect();
+  SceneObject& skyline = decor.CreateChild("Skyline");
+  skyline.localPosition = {0, skylineY, 0};
+  skyline.Add<Sprite>("decor", name + "_decor").MakePixelPerfect();
+  return decor;
+}
+
+SceneObject& LoadingCover(Scene& scene) {
+  SceneObject& loading = scene.Create("LoadingPanel");
+  loading.Add<Sprite>("ui", "fog").size = {520, 1200};
+  loading.Add<BoxCollider>(Vec2{520, 1200});
+  LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30);
+  loading.Hide();
+  return loading;
+}
+
+SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
+                            std::function<void()> onClose, std::vector<Sprite*>& tinted) {
+  SceneObject& earn = GrowingPanel(scene, "WatchAdsPanel", "panel", {400, 260}, tinted);
+  earn.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {56, 56};
+  earn.Find("Coin")->localPosition = {-40, 45, 0};
+  LabelObject(earn, "EarnLabel", {20, 45, 0}, 36).Get<Label>()->text = "+5";
+  IconButton(earn, "WatchBtn", "btn_play", {0, -60, 0}, std::move(onWatch), 0.55f);
+  IconButton(earn, "CloseEarnBtn", "btn_close", {170, 105, 0}, std::move(onClose), 0.6f);
+  return earn;
+}
+
+void SetResolution(Engine& engine) {
+  const Vec2 screen = engine.ScreenSize();
+  if (screen.x <= 0 || screen.y / screen.x < 2.0f) return;
+  if (SceneObject* camera = engine.Find("Camera")) {
+    if (auto* view = camera->Get<Camera>()) view->orthographicSize = 1.15f;
+  }
+  if (SceneObject* theme1 = engine.Find("Theme1")) theme1->localPosition = {0, -283, 0};
+  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->localPosition = {0, -50, 0};
+  if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
+}
+
+void SetTheme(Engine& engine, const std::string& currentTheme) {
+  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->SetActive(currentTheme == "theme2");
+}
+
+void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadingPanel,
+                     const std::string& loadingText, const std::string& scene) {
+  if (engine.HasScene(scene)) {
+    if (mainPanel != nullptr) mainPanel->Hide();
+    if (loadingPanel != nullptr) loadingPanel->Show();
+    SetLabel(engine, "LoadingLabel", loadingText);
+  }
+  engine.LoadScene(scene);
+}
+
+void SetLabel(Engine& engine, const std::string& name, const std::string& text) {
+  if (SceneObject* object = engine.Find(name)) {
+    if (auto* label = object->GetInChildren<Label>()) label->text = text;
+  }
+}
+
+void PlayPanel(Engine& engine, const std::string& name, bool forward) {
+  if (SceneObject* panel = engine.Find(name)) {
+    if (auto* tween = panel->Get<ScaleTween>())
+      forward ? tween->PlayForward() : tween->PlayReverse();
+  }
+}
+
+}  // namespace sparkhollow::platform::widgets

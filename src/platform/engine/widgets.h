@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/label.h"
+#include "platform/engine/math.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+
+namespace sparkhollow::platform {
+
+class Engine;
+
+// The pieces every screen is built from, in the game's look: labels, buttons from the "ui"
+// atlas, panels that grow out of nothing, the colour themes' decorations, and the screens' shared
+// routines (the tall-screen layout and the loading cover).
+namespace widgets {
+
+// An empty label of `size` points at `position`.
+SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size);
+
+// A label that wraps its text at `width` units.
+SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 position, float size,
+                          float width);
+
+// A button that calls `handler` when tapped: a "ui" sprite drawn at `scale` of its image size.
+SceneObject& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        Vec3 position, std::function<void()> handler, float scale = 1.0f);
+
+// A wide button with a text on it (its label object is named "Label"); `label` receives it.
+SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
+                        Vec3 position, std::function<void()> handler, Label** label = nullptr);
+
+// A panel at the scene's root that grows from nothing when its scale tween plays forward; its
+// face is `sprite` drawn at `size` and goes into `tinted` (the sprites the theme colours).
+SceneObject& GrowingPanel(Scene& scene, const std::string& name, const std::string& sprite,
+                          Vec2 size, std::vector<Sprite*>& tinted);
+
+// The sky and skyline of a colour theme, in an object named "Theme" + its number.
+SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY);
+
+// The cover a screen shows while the next one loads: a dark sheet with "LoadingLabel".
+SceneObject& LoadingCover(Scene& scene);
+
+// The earn-coins panel "WatchAdsPanel": five coins for a video, with its watch and close buttons.
+SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
+                            std::function<void()> onClose, std::vector<Sprite*>& tinted);
+
+// Every screen's tall-screen layout: when the screen is at least twice as high as it is wide,
+// the camera "Camera" shows more (size 1.15) and "Theme1", "Theme2" and "TopPanel" move.
+void SetResolution(Engine& engine);
+
+// Shows "Theme2" exactly when `currentTheme` is "theme2".
+void SetTheme(Engine& engine, const std::string& currentTheme);
+
+// The loading transition: hides `mainPanel`, shows `loadingPanel` with `loadingText` in
+// "LoadingLabel", and loads `scene`. A scene that is not there is only logged by the engine,
+// and the screen stays as it was.
+void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadingPanel,
+                     const std::string& loadingText, const std::string& scene);
+
+// Writes `text` into the first label of the object named `name`, when there is one.
+void SetLabel(Engine& engine, const std::string& name, const std::string& text);
+
+// Plays the scale tween of the object named `name` forward or in reverse.
+void PlayPanel(Engine& engine, const std::string& name, bool forward);
+
+}  // namespace widgets
+}  // namespace sparkhollow::platform
