@@ -103,6 +103,7 @@ void Game::ResetStatics() {
   lastAdTime = {};
   showInterstitial = false;
   played = false;
+  LevelsDifficulty = Difficulties::Easy;
   // The program's services, which a test may have pointed at objects of its own.
   admob = nullptr;
   texts = nullptr;
@@ -118,15 +119,7 @@ bool Game::HighDensity() {
 }
 
 void Game::PlayEffect(std::string_view effect) {
-  platform::Engine* engine = CurrentEngine();
-  SceneObject* sound = engine != nullptr ? engine->Find("Sound") : nullptr;
-  if (sound == nullptr) return;
-  for (const auto& component : sound->Components()) {
-    if (auto* player = dynamic_cast<platform::EffectPlayer*>(component.get())) {
-      player->PlayEffect(effect);
-      return;
-    }
-  }
+  if (platform::Engine* engine = CurrentEngine()) platform::widgets::PlayEffect(*engine, effect);
 }
 
 SceneObject* Game::CellObject(int row, int column) {
@@ -151,6 +144,16 @@ void Game::Remap(const platform::ObjectRemap& remap) {
   for (Sprite*& background : ThemeBgs) {
     SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
     background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
+  }
+}
+
+void Game::WithGameServices(platform::Log& log,
+                            const std::function<void(platform::GameServices&)>& action) {
+  if (gameServices != nullptr) {
+    action(*gameServices);
+  } else {
+    platform::OfflineGameServices offline(log);
+    action(offline);
   }
 }
 
@@ -705,6 +708,7 @@ void Game::OnLvlComplete() {
       store->SetInt(rateKey, 1);
     }
     Diff = *LevelSetOf(Diff).next;
+    LevelsDifficulty = Diff;
   }
   if (LevelCount < LevelNumber && Diff == Difficulties::HardGreedy && LevelNumber != 1 && !rated &&
       !store->HasKey(state::Keys::SetRate("HardGreedy").name)) {
@@ -740,12 +744,7 @@ namespace {
 // The client reports go to: the program's, or one that is never signed in.
 template <typename Action>
 void WithServices(platform::Log& log, Action&& action) {
-  if (Game::gameServices != nullptr) {
-    action(*Game::gameServices);
-  } else {
-    platform::OfflineGameServices offline(log);
-    action(offline);
-  }
+  Game::WithGameServices(log, action);
 }
 
 // Either form of the check, with the running game's store, log and game services.
@@ -797,9 +796,13 @@ void Game::OnNext() {
     engine.LoadScene("map");
     return;
   }
-  const bool packDone = LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
+  const bool packDone = PackFinished();
   if (!packDone && showInterstitial && admob != nullptr) admob->ShowInterstitial();
   LoadBehindCover(packDone ? "map" : "game");
+}
+
+bool Game::PackFinished() {
+  return LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
 }
 
 void Game::LoadBehindCover(const std::string& scene) {

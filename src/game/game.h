@@ -68,6 +68,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static inline bool showInterstitial = false;
   // A level was opened in this run of the app (the main menu's rating rule asks).
   static inline bool played = false;
+  // The set the level grid shows; the completion moves it on with the set.
+  static inline Difficulties LevelsDifficulty = Difficulties::Easy;
   // Tells the shop which scene it returns to; set by the program (null: the shop is not there).
   static inline std::function<void(const std::string& returnScene)> openingShop;
 
@@ -207,6 +209,11 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void AdvanceTutorialAfterTurn();
   // The text of a key in the player's language.
   static std::string Text(std::string_view key);
+  // True when the level after the current one does not exist because a pack's last set is done.
+  static bool PackFinished();
+  // Runs `action` with the program's game-services client, or one that is never signed in.
+  static void WithGameServices(platform::Log& log,
+                               const std::function<void(platform::GameServices&)>& action);
 
  private:
   // Loads a scene behind the loading cover (or logs that there is no such scene and stays).

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
+#include "platform/effect_player.h"
 
 namespace sparkhollow::platform::widgets {
 
@@ -118,6 +119,17 @@ void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadin
 void SetLabel(Engine& engine, const std::string& name, const std::string& text) {
   if (SceneObject* object = engine.Find(name)) {
     if (auto* label = object->GetInChildren<Label>()) label->text = text;
+  }
+}
+
+void PlayEffect(Engine& engine, std::string_view effect) {
+  SceneObject* sound = engine.Find("Sound");
+  if (sound == nullptr) return;
+  for (const auto& component : sound->Components()) {
+    if (auto* player = dynamic_cast<EffectPlayer*>(component.get())) {
+      player->PlayEffect(effect);
+      return;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/label.h"
@@ -64,6 +65,9 @@ void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadin
 
 // Writes `text` into the first label of the object named `name`, when there is one.
 void SetLabel(Engine& engine, const std::string& name, const std::string& text);
+
+// Plays a sound effect ("button", "turn", ...) on the sound object "Sound", when there is one.
+void PlayEffect(Engine& engine, std::string_view effect);
 
 // Plays the scale tween of the object named `name` forward or in reverse.
 void PlayPanel(Engine& engine, const std::string& name, bool forward);
