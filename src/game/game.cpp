@@ -747,11 +747,10 @@ void WithServices(platform::Log& log, Action&& action) {
   Game::WithGameServices(log, action);
 }
 
-// Either form of the check, with the running game's store, log and game services.
+// Either form of the check, with an engine's store and log and the game services.
 template <typename Watched>
-void CheckRunningGameAchievement(std::string_view achName, Watched watched, int value,
-                                 std::string_view achId) {
-  platform::Engine* engine = CurrentEngine();
+void CheckAchievementOn(platform::Engine* engine, std::string_view achName, Watched watched,
+                        int value, std::string_view achId) {
   if (engine == nullptr || engine->Store() == nullptr) return;
   WithServices(engine->GetLog(), [&](platform::GameServices& services) {
     CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet, achName, watched,
@@ -763,12 +762,22 @@ void CheckRunningGameAchievement(std::string_view achName, Watched watched, int 
 
 void Game::CheckAchievement(std::string_view achName, std::string_view valueName, int value,
                             std::string_view achId) {
-  CheckRunningGameAchievement(achName, valueName, value, achId);
+  CheckAchievementOn(CurrentEngine(), achName, valueName, value, achId);
 }
 
 void Game::CheckAchievement(std::string_view achName, int valueCurrent, int value,
                             std::string_view achId) {
-  CheckRunningGameAchievement(achName, valueCurrent, value, achId);
+  CheckAchievementOn(CurrentEngine(), achName, valueCurrent, value, achId);
+}
+
+void Game::CheckAchievement(platform::Engine& engine, std::string_view achName,
+                            std::string_view valueName, int value, std::string_view achId) {
+  CheckAchievementOn(&engine, achName, valueName, value, achId);
+}
+
+void Game::CheckAchievement(platform::Engine& engine, std::string_view achName, int valueCurrent,
+                            int value, std::string_view achId) {
+  CheckAchievementOn(&engine, achName, valueCurrent, value, achId);
 }
 
 void Game::CheckTableAchievement(std::string_view achName) {

@@ -158,6 +158,11 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // The same against a value the caller counted.
   static void CheckAchievement(std::string_view achName, int valueCurrent, int value,
                                std::string_view achId);
+  // Both forms on another screen's engine (the game scene's own is used above).
+  static void CheckAchievement(platform::Engine& engine, std::string_view achName,
+                               std::string_view valueName, int value, std::string_view achId);
+  static void CheckAchievement(platform::Engine& engine, std::string_view achName, int valueCurrent,
+                               int value, std::string_view achId);
   // Checks an achievement of the table against its own stored value, threshold and id.
   static void CheckTableAchievement(std::string_view achName);
   // Starts the money label's count-up by `count` coins.

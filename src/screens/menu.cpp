@@ -1,1 +1,415 @@
-// Filled in by the screen that lives here.
+#include "screens/menu.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "game/game.h"
+#include "game/themes.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/widgets.h"
+#include "state/first_run_defaults.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+using platform::SceneObject;
+using platform::Sprite;
+namespace widgets = platform::widgets;
+namespace chrono = std::chrono;
+
+// ---- Dates as the store keeps them: "YYYY-MM-DD" and "YYYY-MM-DDTHH:MM:SS", local time -------
+
+chrono::local_seconds LocalNow(const platform::Engine& engine) {
+  const std::tm now = engine.LocalTime();
+  const chrono::local_days day{chrono::year{now.tm_year + 1900} /
+                               chrono::month{static_cast<unsigned>(now.tm_mon + 1)} /
+                               chrono::day{static_cast<unsigned>(now.tm_mday)}};
+  return day + chrono::hours{now.tm_hour} + chrono::minutes{now.tm_min} +
+         chrono::seconds{now.tm_sec};
+}
+
+std::string FormatDate(chrono::local_days day) {
+  const chrono::year_month_day date{day};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+std::string FormatDateTime(chrono::local_seconds moment) {
+  const chrono::local_days day = chrono::floor<chrono::days>(moment);
+  const chrono::hh_mm_ss time{moment - day};
+  char text[16];
+  std::snprintf(text, sizeof text, "T%02d:%02d:%02d", static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+  return FormatDate(day) + text;
+}
+
+// A stored date (the date part of a date-and-time text too); nothing when it cannot be read.
+std::optional<chrono::local_days> ParseDate(const std::string& text) {
+  int year = 0;
+  unsigned month = 0, day = 0;
+  char tail = 0;
+  const int read = std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &tail);
+  if (read < 3 || (read == 4 && tail != 'T') || text.size() < 10) return std::nullopt;
+  const chrono::year_month_day date{chrono::year{year} / chrono::month{month} / chrono::day{day}};
+  if (!date.ok()) return std::nullopt;
+  return chrono::local_days{date};
+}
+
+std::optional<chrono::local_seconds> ParseDateTime(const std::string& text) {
+  const std::optional<chrono::local_days> day = ParseDate(text);
+  int hours = 0, minutes = 0, seconds = 0;
+  if (!day || text.size() != 19 ||
+      std::sscanf(text.c_str() + 10, "T%2d:%2d:%2d", &hours, &minutes, &seconds) != 3 ||
+      hours > 23 || minutes > 59 || seconds > 59) {
+    return std::nullopt;
+  }
+  return *day + chrono::hours{hours} + chrono::minutes{minutes} + chrono::seconds{seconds};
+}
+
+// Percent-encodes text for a mailto: address.
+std::string UrlEncoded(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- Menu -------------------------------------------------------------------------------------
+
+void Menu::ResetStatics() {
+  soundGO = musicGO = nullptr;
+  exitCounter = 0;
+  showAd = true;
+  instance = nullptr;
+}
+
+void Menu::Remap(const platform::ObjectRemap& remap) {
+  for (SceneObject** object : {&MainPanel, &LoadingPanel, &FogPanel, &RatePanel, &AdPanel,
+                               &DrAdPanel, &Theme2, &Theme1, &PairTrailBtn, &ConsentPanel}) {
+    *object = remap(*object);
+  }
+  for (platform::Label** label :
+       {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText, &AdDrPlayText}) {
+    SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
+    *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
+  }
+}
+
+void Menu::SetResolution() { widgets::SetResolution(GetEngine()); }
+
+void Menu::SetTheme() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  const std::string theme =
+      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "";
+  widgets::SetTheme(engine, theme);
+  const std::optional<int> number =
+      theme.starts_with("theme") ? ParseDecimal(std::string_view(theme).substr(5)) : std::nullopt;
+  SceneObject* rate = engine.Find("RateApp");
+  Sprite* face = rate != nullptr ? rate->Get<Sprite>() : nullptr;
+  if (face != nullptr && number && *number >= 1 && *number <= static_cast<int>(themesColors.size()))
+    face->color = themesColors[static_cast<std::size_t>(*number - 1)];
+}
+
+void Menu::Start() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  SetResolution();
+  instance = this;
+  exitCounter = 0;
+  const chrono::local_seconds now = LocalNow(engine);
+  if (store != nullptr)
+    state::WriteFirstRunDefaults(*store, FormatDate(chrono::floor<chrono::days>(now)));
+  SetTheme();
+  CountVisit();
+  Game::Tutorialed = store != nullptr && store->HasKey(state::Keys::Tut.name);
+  if (rateHeader != nullptr) rateHeader->text = Game::Text("rateHeader");
+  if (rateNotNow != nullptr) rateNotNow->text = Game::Text("rateNotNow");
+  if (rateDo != nullptr) rateDo->text = Game::Text("rateDo");
+  if (SceneObject* logo = engine.Find("logo")) {
+    if (auto* sprite = logo->Get<Sprite>()) sprite->MakePixelPerfect();
+  }
+  // The sound and music objects are made once and live for the run.
+  if (engine.Find("Sound") == nullptr && createSoundAndMusic) createSoundAndMusic(engine);
+  soundGO = engine.Find("Sound");
+  musicGO = engine.Find("Music");
+  if (store != nullptr)
+    state::WritePromotionDateDefaults(*store, FormatDateTime(now - chrono::days{3}));
+  OfferRating();
+  if (AdText != nullptr) AdText->text = Game::Text("adtext");
+  if (AdPlayText != nullptr) AdPlayText->text = Game::Text("adplaytext");
+  if (AdDrPlayText != nullptr) AdDrPlayText->text = Game::Text("adplaytext");
+}
+
+void Menu::CountVisit() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (store == nullptr) return;
+  const chrono::local_days today = chrono::floor<chrono::days>(LocalNow(engine));
+  const std::string stored = store->GetString(state::Keys::LastVisit.name);
+  const std::optional<chrono::local_days> last = ParseDate(stored);
+  if (!last) {
+    engine.GetLog().Warning("The last visit \"" + stored +
+                            "\" is not a date; it counts as long ago and is written anew");
+  }
+  if (last && FormatDate(*last) == FormatDate(today)) return;
+  // A skipped day starts the count again; yesterday's visit adds one.
+  const bool skipped = !last || *last + chrono::days{1} < today;
+  store->SetInt(state::Keys::LastVisitCount.name,
+                skipped ? 1 : store->GetInt(state::Keys::LastVisitCount.name) + 1);
+  Game::CheckAchievement(engine, state::Keys::AchVisits.name, state::Keys::LastVisitCount.name, 5,
+                         visitsAchievementId);
+  store->SetString(state::Keys::LastVisit.name, FormatDate(today));
+}
+
+void Menu::OfferRating() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (store == nullptr || store->HasKey(state::Keys::Rated.name) || !Game::played ||
+      store->GetInt(state::Keys::Turns.name) <= 500) {
+    return;
+  }
+  const chrono::local_seconds now = LocalNow(engine);
+  if (store->HasKey(state::Keys::RateSug.name)) {
+    const std::string stored = store->GetString(state::Keys::RateSug.name);
+    const std::optional<chrono::local_seconds> offered = ParseDateTime(stored);
+    if (!offered) {
+      engine.GetLog().Warning("The last rating offer \"" + stored +
+                              "\" is not a date and time; it counts as long ago");
+    } else if (!(*offered + chrono::days{2} < now)) {
+      return;
+    }
+  }
+  if (FogPanel != nullptr) FogPanel->Show();
+  if (RatePanel != nullptr) {
+    if (auto* tween = RatePanel->Get<platform::ScaleTween>()) tween->PlayForward();
+  }
+  store->SetString(state::Keys::RateSug.name, FormatDateTime(now));
+}
+
+void Menu::OnApplicationPause(bool pause) {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (pause || store == nullptr || store->HasKey(state::Keys::SharedUnpaudesed.name) || !shared)
+    return;
+  shared = false;
+  engine.ShowToast("+20");
+  store->SetInt(state::Keys::Money.name, store->GetInt(state::Keys::Money.name) + 20);
+  store->SetInt(state::Keys::SharedUnpaudesed.name, 1);
+}
+
+void Menu::OnPlay() {
+  Game::PlayEffect("button");
+  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"),
+                           Game::Tutorialed ? "map" : "game");
+}
+
+void Menu::OnSettings() {
+  Game::PlayEffect("button");
+  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "settings");
+}
+
+void Menu::OnShop() {
+  Game::PlayEffect("button");
+  if (Game::openingShop) Game::openingShop("main");
+  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
+}
+
+void Menu::OnRateApp() {
+  Game::PlayEffect("button");
+  if (platform::PreferenceStore* store = GetEngine().Store())
+    store->SetInt(state::Keys::Rated.name, 1);
+  if (!storeUrl.empty()) GetEngine().OpenUrl(storeUrl);
+  if (RatePanel != nullptr) RatePanel->localScale = {0, 0, 0};
+  if (FogPanel != nullptr) FogPanel->Hide();
+}
+
+void Menu::OnNotNow() {
+  Game::PlayEffect("button");
+  if (FogPanel != nullptr) FogPanel->Hide();
+  if (RatePanel != nullptr) RatePanel->localScale = {0, 0, 0};
+}
+
+void Menu::OnShare() {
+  ShareScreenShot();
+  shared = true;
+}
+
+void Menu::ShareScreenShot() {
+  platform::Engine& engine = GetEngine();
+  const std::string subject = Game::Text("name");
+  const std::string text = Game::Text("shareText");
+  engine.GetBackend().SetClipboardText(text);
+  engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
+}
+
+void Menu::OnVK() {
+  if (!socialUrl.empty()) GetEngine().OpenUrl(socialUrl);
+}
+
+void Menu::OnPartners() {
+  if (!partnersUrl.empty()) GetEngine().OpenUrl(partnersUrl);
+}
+
+void Menu::OnPolicy() {
+  if (!partnerPolicyUrl.empty()) GetEngine().OpenUrl(partnerPolicyUrl);
+}
+
+void Menu::OnCloseAd() {
+  Game::PlayEffect("button");
+  if (AdPanel != nullptr) {
+    if (auto* tween = AdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
+    AdPanel->Hide();
+  }
+}
+
+void Menu::OnCloseDrAd() {
+  Game::PlayEffect("button");
+  if (DrAdPanel != nullptr) {
+    if (auto* tween = DrAdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
+    DrAdPanel->Hide();
+  }
+}
+
+void Menu::LateAch(std::string_view achName, std::string_view achId) {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  if (store == nullptr || !store->HasKey(achName) || store->GetInt(achName) != 1) return;
+  platform::Log& log = engine.GetLog();
+  const std::string key(achName);
+  Game::WithGameServices(log, [&](platform::GameServices& services) {
+    services.ReportProgress(achId, 100, [store, &log, key](bool success) {
+      if (success) {
+        store->SetInt(key, 2);
+        log.Debug("Ach unlocked!");
+      } else {
+        log.Debug("Ach Fail!");
+      }
+    });
+  });
+}
+
+void Menu::OnBackKey() {
+  if (AdPanel != nullptr && AdPanel->ActiveInHierarchy()) {
+    OnCloseAd();
+    return;
+  }
+  if (DrAdPanel != nullptr && DrAdPanel->ActiveInHierarchy()) {
+    OnCloseDrAd();
+    return;
+  }
+  ++exitCounter;
+  if (exitCounter == 1) GetEngine().ShowToast(Game::Text("exit"));
+  if (exitCounter >= 2) GetEngine().Quit();
+}
+
+// ---- Splash -----------------------------------------------------------------------------------
+
+void Splash::Start() {
+  GetEngine().Invoke(
+      0.5f, [this] { Load(); }, &Object());
+}
+
+void Splash::Load() { GetEngine().LoadScene("main"); }
+
+// ---- The scenes -------------------------------------------------------------------------------
+
+void BuildMenuScene(platform::Scene& scene) {
+  using widgets::IconButton;
+  using widgets::LabelObject;
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& controller = scene.Create("Menu");
+  Menu& menu = controller.Add<Menu>();
+  menu.themesColors.assign(game::ThemeColors().begin(), game::ThemeColors().end());
+  std::vector<Sprite*> tinted;
+
+  SceneObject& main = scene.Create("MainPanel");
+  menu.MainPanel = &main;
+  menu.Theme1 = &widgets::ThemeDecor(main, 1, -300);
+  menu.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  menu.Theme2->Hide();
+  main.CreateChild("TopPanel");
+  SceneObject& logo = main.CreateChild("logo");
+  logo.localPosition = {0, 250, 0};
+  logo.Add<Sprite>("decor", "logo");
+  IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
+  IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
+  IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
+  IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
+  // The promotions of our other games (hidden until a promotion opens one).
+  const auto promotion = [&](const char* name, std::function<void()> close) -> SceneObject& {
+    SceneObject& panel = widgets::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
+    widgets::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360);
+    LabelObject(panel, "AdPlayText", {0, -60, 0}, 24);
+    IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
+    panel.Hide();
+    return panel;
+  };
+  menu.AdPanel = &promotion("AdPanel", [&menu] { menu.OnCloseAd(); });
+  menu.DrAdPanel = &promotion("DrAdPanel", [&menu] { menu.OnCloseDrAd(); });
+  menu.AdText = menu.AdPanel->Find("AdText")->Get<platform::Label>();
+  menu.AdPlayText = menu.AdPanel->Find("AdPlayText")->Get<platform::Label>();
+  menu.AdDrPlayText = menu.DrAdPanel->Find("AdPlayText")->Get<platform::Label>();
+  menu.PairTrailBtn = &IconButton(
+      main, "PairTrailBtn", "btn_play", {190, 390, 0}, [] {}, 0.4f);
+  menu.PairTrailBtn->Hide();
+
+  // The dimming layer and the rate dialog above it.
+  SceneObject& fog = scene.Create("FogPanel");
+  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
+  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  fog.Add<platform::EventTrigger>().onTap.push_back([&menu] { menu.OnNotNow(); });
+  fog.Hide();
+  menu.FogPanel = &fog;
+  SceneObject& rate = widgets::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
+  menu.rateHeader =
+      widgets::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360).Get<platform::Label>();
+  widgets::TextButton(
+      rate, "RateBtn", "btn_wide", {0, -20, 0}, [&menu] { menu.OnRateApp(); }, &menu.rateDo);
+  widgets::TextButton(
+      rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&menu] { menu.OnNotNow(); },
+      &menu.rateNotNow);
+  menu.RatePanel = &rate;
+
+  // The advertising consent dialog (asked elsewhere; hidden until then).
+  SceneObject& consent = widgets::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
+  consent.Hide();
+  menu.ConsentPanel = &consent;
+
+  menu.LoadingPanel = &widgets::LoadingCover(scene);
+}
+
+void BuildSplashScene(platform::Scene& scene) {
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& main = scene.Create("MainPanel");
+  widgets::ThemeDecor(main, 1, -300);
+  SceneObject& logo = main.CreateChild("logo");
+  logo.localPosition = {0, 60, 0};
+  logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
+  scene.Create("Splash").Add<Splash>();
+}
+
+}  // namespace sparkhollow::screens

@@ -1,1 +1,296 @@
-// Filled in with the tests of its screen.
+#include "screens/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/engine/tween.h"
+#include "platform/headless/fake_game_services.h"
+#include "screen_fixture.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+using namespace std::chrono_literals;
+
+// The real store, with a record of every key written, in order.
+class RecordingStore final : public platform::PreferenceStore {
+ public:
+  explicit RecordingStore(platform::PreferenceStore& inner) : inner_(inner) {}
+  std::vector<std::string> written;
+  bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+  std::int32_t GetInt(std::string_view key) const override { return inner_.GetInt(key); }
+  std::string GetString(std::string_view key) const override { return inner_.GetString(key); }
+  void SetInt(std::string_view key, std::int32_t value) override {
+    written.emplace_back(key);
+    inner_.SetInt(key, value);
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    written.emplace_back(key);
+    inner_.SetString(key, value);
+  }
+  void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+
+ protected:
+  // The menu writes no transactions.
+  void BeginTransaction() override {}
+  void CommitTransaction() override {}
+  void RollbackTransaction() override {}
+
+ private:
+  platform::PreferenceStore& inner_;
+};
+
+// Noon on a day of December 2026, local time, `days` days on.
+std::chrono::system_clock::time_point Day(int days) {
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 11;
+  noon.tm_mday = 1 + days;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&noon));
+}
+
+class MenuTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Menu::ResetStatics();
+    recording = std::make_unique<RecordingStore>(*store);
+    harness = std::make_unique<platform::SceneHarness>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", recording.get(), &random);
+    Register("main", BuildMenuScene);
+    Register("splash", BuildSplashScene);
+    for (const char* other : {"map", "game", "settings", "shop"})
+      Register(other, [](platform::Scene&) {});
+    // The sound and music objects, as the program makes them.
+    Menu::createSoundAndMusic = [](platform::Engine& engine) {
+      engine.PersistentRoot().CreateChild("Sound");
+      engine.PersistentRoot().CreateChild("Music");
+    };
+    harness->SetNow(Day(0));
+  }
+  void TearDown() override {
+    Menu::ResetStatics();
+    Menu::createSoundAndMusic = {};
+    ScreenTest::TearDown();
+  }
+
+  // Starts the menu on a day (counted from 1 December 2026).
+  void StartOn(int day) {
+    harness->SetNow(Day(day));
+    Load("main");
+  }
+
+  std::unique_ptr<RecordingStore> recording;
+};
+
+TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
+  StartOn(0);
+  const std::vector<std::string> expected{"EasyDone",
+                                          "NormalDone",
+                                          "HardDone",
+                                          "VeryHardDone",
+                                          "EasyHardDone",
+                                          "NormalHardDone",
+                                          "EasyInvisDone",
+                                          "NormalInvisDone",
+                                          "HardInvisDone",
+                                          "EasyGreedyDone",
+                                          "NormalGreedyDone",
+                                          "HardGreedyDone",
+                                          "KidsDone",
+                                          "Score",
+                                          "Money",
+                                          "Turns",
+                                          "TipsUsed",
+                                          "LastVisit",
+                                          "LastVisitCount",
+                                          "Clockwise",
+                                          "CurrentHouse",
+                                          "house0",
+                                          "CurrentTheme",
+                                          "theme1",
+                                          "animEnabled",
+                                          "AdDate",
+                                          "AdDrDate"};
+  EXPECT_EQ(recording->written, expected);
+  EXPECT_EQ(store->GetString("LastVisit"), "2026-12-01");
+  EXPECT_EQ(store->GetInt("LastVisitCount"), 1);
+  EXPECT_EQ(store->GetString("CurrentHouse"), "house0");
+  EXPECT_EQ(store->GetInt("animEnabled"), 1);
+  EXPECT_EQ(store->GetString("AdDate"), "2026-11-28T12:00:00");
+  EXPECT_NE(harness->Find("Sound"), nullptr);
+  EXPECT_NE(harness->Find("Music"), nullptr);
+
+  // A second start on the same day writes nothing and makes no second sound object.
+  recording->written.clear();
+  StartOn(0);
+  EXPECT_TRUE(recording->written.empty());
+  EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 2u);
+}
+
+TEST_F(MenuTest, VisitsOnDaysInARowCountUpAndASkippedDayStartsAgain) {
+  struct Visit {
+    int day;
+    int count;
+  };
+  for (const Visit visit :
+       {Visit{0, 1}, Visit{1, 2}, Visit{1, 2}, Visit{2, 3}, Visit{4, 1}, Visit{5, 2}}) {
+    StartOn(visit.day);
+    EXPECT_EQ(store->GetInt("LastVisitCount"), visit.count) << "day " << visit.day;
+  }
+  EXPECT_FALSE(store->HasKey("AchVisits"));
+  for (int day = 6; day <= 8; ++day) StartOn(day);
+  EXPECT_EQ(store->GetInt("LastVisitCount"), 5);
+  EXPECT_EQ(store->GetInt("AchVisits"), 1) << "the fifth day in a row earns the achievement";
+}
+
+TEST_F(MenuTest, AnUnreadableLastVisitCountsAsLongAgoAndIsWrittenAnew) {
+  store->SetString("LastVisit", "the day before yesterday");
+  store->SetInt("LastVisitCount", 4);
+  StartOn(3);
+  EXPECT_EQ(store->GetInt("LastVisitCount"), 1);
+  EXPECT_EQ(store->GetString("LastVisit"), "2026-12-04");
+  EXPECT_TRUE(harness->Log().Contains("is not a date"));
+}
+
+TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
+  struct Case {
+    bool played;
+    int turns;
+    bool rated;
+    const char* lastOffer;  // empty: never offered
+    bool shows;
+  };
+  const Case cases[] = {
+      {false, 900, false, "", false},                    // no level opened in this run
+      {true, 500, false, "", false},                     // not more than 500 turns
+      {true, 501, true, "", false},                      // rated already
+      {true, 501, false, "", true},                      // every condition met
+      {true, 501, false, "2026-11-30T11:00:00", false},  // offered a day ago
+      {true, 501, false, "2026-11-28T11:59:00", true},   // offered more than two days ago
+      {true, 501, false, "garbage", true},               // an unreadable date counts as long ago
+  };
+  for (const Case& c : cases) {
+    store->DeleteKey("RateSug");
+    store->DeleteKey("Rated");
+    if (c.rated) store->SetInt("Rated", 1);
+    if (*c.lastOffer != '\0') store->SetString("RateSug", c.lastOffer);
+    store->SetInt("Turns", c.turns);
+    Game::played = c.played;
+    StartOn(0);
+    const bool shown = harness->Object("RateApp").Get<platform::ScaleTween>()->Running();
+    EXPECT_EQ(shown, c.shows) << c.played << " " << c.turns << " " << c.lastOffer;
+    EXPECT_EQ(Shown("FogPanel"), c.shows);
+    if (c.shows) EXPECT_EQ(store->GetString("RateSug"), "2026-12-01T12:00:00");
+  }
+  // "Not now" closes it and stores nothing; "Rate" stores the choice and opens the page.
+  harness->StepSeconds(0.5f);
+  harness->Tap("NotNowBtn");
+  EXPECT_FALSE(Shown("FogPanel"));
+  EXPECT_FALSE(store->HasKey("Rated"));
+  Menu::storeUrl = "https://example.org/store";
+  store->DeleteKey("RateSug");
+  StartOn(0);
+  harness->StepSeconds(0.5f);
+  harness->Tap("RateBtn");
+  EXPECT_EQ(store->GetInt("Rated"), 1);
+  EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/store");
+  Menu::storeUrl.clear();
+}
+
+TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
+  StartOn(0);
+  harness->Tap("PlayBtn");
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "game");
+  store->SetInt("Tut", 1);
+  StartOn(0);
+  harness->Tap("PlayBtn");
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "map");
+  StartOn(0);
+  std::string returnScene;
+  Game::openingShop = [&returnScene](const std::string& scene) { returnScene = scene; };
+  harness->Tap("ShopBtn");
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "shop");
+  EXPECT_EQ(returnScene, "main");
+  StartOn(0);
+  harness->Tap("SettingsBtn");
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "settings");
+}
+
+TEST_F(MenuTest, TheBackKeyWarnsOnceThenQuitsAndCountsAgainOnANewStart) {
+  StartOn(0);
+  Menu::instance->OnBackKey();
+  EXPECT_EQ(harness->GetEngine().ToastText(), "exit");
+  EXPECT_FALSE(harness->GetEngine().QuitRequested());
+  StartOn(0);  // away and back: the count starts again
+  Menu::instance->OnBackKey();
+  EXPECT_FALSE(harness->GetEngine().QuitRequested());
+  Menu::instance->OnBackKey();
+  EXPECT_TRUE(harness->GetEngine().QuitRequested());
+}
+
+TEST_F(MenuTest, AnOpenPromotionTakesTheBackKeyInsteadOfTheCount) {
+  StartOn(0);
+  Menu::instance->AdPanel->Show();
+  Menu::instance->OnBackKey();
+  EXPECT_FALSE(Shown("AdPanel"));
+  EXPECT_EQ(Menu::exitCounter, 0);
+}
+
+TEST_F(MenuTest, TheFirstSharePaysTwentyCoinsOnceWhenThePlayerComesBack) {
+  store->SetInt("Money", 3);
+  StartOn(0);
+  harness->Tap("ShareBtn");
+  EXPECT_EQ(harness->Backend().clipboard, "shareText");
+  EXPECT_EQ(harness->Backend().openedUrls.back(), "mailto:?subject=name&body=shareText");
+  EXPECT_EQ(store->GetInt("Money"), 3) << "nothing before the player is back";
+  harness->Pause(true);
+  harness->Pause(false);
+  EXPECT_EQ(store->GetInt("Money"), 23);
+  EXPECT_EQ(harness->GetEngine().ToastText(), "+20");
+  harness->Tap("ShareBtn");
+  harness->Pause(true);
+  harness->Pause(false);
+  EXPECT_EQ(store->GetInt("Money"), 23) << "only the first share pays";
+}
+
+TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
+  platform::FakeGameServices services;
+  services.SetSignedIn(true);
+  Game::gameServices = &services;
+  StartOn(0);
+  store->SetInt("AchTips", 1);
+  services.SetSucceed(false);
+  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  EXPECT_EQ(store->GetInt("AchTips"), 1);
+  EXPECT_TRUE(harness->Log().Contains("Ach Fail!"));
+  services.SetSucceed(true);
+  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  EXPECT_EQ(store->GetInt("AchTips"), 2);
+  services.ClearCalls();
+  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  EXPECT_TRUE(services.Calls().empty()) << "a confirmed achievement is not reported again";
+}
+
+TEST_F(MenuTest, TheSplashOpensTheMenuAfterHalfASecond) {
+  Load("splash");
+  harness->StepSeconds(0.4f);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "splash");
+  harness->StepSeconds(0.2f);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "main");
+}
+
+}  // namespace
+}  // namespace sparkhollow::screens

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/back_handler.h"
+#include "platform/engine/component.h"
+#include "platform/engine/label.h"
+#include "platform/engine/math.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+
+namespace sparkhollow::screens {
+
+// The main menu (scene "main"): play, settings, shop and share, and the place where the app sets
+// itself up at every start: the first-run defaults, the daily visit count, the long-lived sound
+// and music objects and the rate dialog. The back key warns once and quits on the second press.
+class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
+ public:
+  // ---- Scene references -----------------------------------------------------------------
+  platform::SceneObject* MainPanel = nullptr;
+  platform::SceneObject* LoadingPanel = nullptr;
+  platform::SceneObject* FogPanel = nullptr;
+  platform::SceneObject* RatePanel = nullptr;
+  platform::SceneObject* AdPanel = nullptr;
+  platform::SceneObject* DrAdPanel = nullptr;
+  platform::SceneObject* Theme2 = nullptr;
+  platform::SceneObject* Theme1 = nullptr;
+  platform::SceneObject* PairTrailBtn = nullptr;
+  platform::SceneObject* ConsentPanel = nullptr;
+  // A share was started from this screen and has not been rewarded yet.
+  bool shared = false;
+  platform::Label* rateHeader = nullptr;
+  platform::Label* rateNotNow = nullptr;
+  platform::Label* rateDo = nullptr;
+  platform::Label* AdText = nullptr;
+  platform::Label* AdPlayText = nullptr;
+  platform::Label* AdDrPlayText = nullptr;
+  // One colour per colour theme, "theme1" first.
+  std::vector<platform::Color> themesColors;
+
+  // ---- For the run of the app -------------------------------------------------------------
+  static inline platform::SceneObject* soundGO = nullptr;
+  static inline platform::SceneObject* musicGO = nullptr;
+  static inline int exitCounter = 0;
+  // A promotion panel may still open in this run.
+  static inline bool showAd = true;
+  static inline Menu* instance = nullptr;
+  // The leaderboard's game-services id.
+  static inline std::string LbId = "leaderboard_energy";
+  // Set by the program: makes the sound and music objects (named "Sound" and "Music") under the
+  // engine's objects kept across loads.
+  static inline std::function<void(platform::Engine&)> createSoundAndMusic;
+  // The outside pages: the game's store page, the social-network page, the advertising partners
+  // and their privacy page; an empty address opens nothing.
+  static inline std::string storeUrl, socialUrl, partnersUrl, partnerPolicyUrl;
+  // The id of the five-days-in-a-row achievement.
+  static inline std::string visitsAchievementId = "achievement_fan";
+
+  // Puts back the statics of the run (for tests).
+  static void ResetStatics();
+
+  void Start() override;
+  // Coming back to the game pays the first share.
+  void OnPause(bool paused) override { OnApplicationPause(paused); }
+  void OnApplicationPause(bool pause);
+
+  void OnPlay();
+  void OnSettings();
+  void OnShop();
+  void OnRateApp();
+  void OnNotNow();
+  void OnShare();
+  // The desktop share: the text goes to the clipboard and into a new e-mail.
+  void ShareScreenShot();
+  void OnVK();
+  void OnPartners();
+  void OnPolicy();
+  // The promotion panels close without opening anything.
+  void OnCloseAd();
+  void OnCloseDrAd();
+  // Reports an achievement again when its key says it was earned but never confirmed.
+  void LateAch(std::string_view achName, std::string_view achId);
+  void SetTheme();
+  void SetResolution();
+  // The back key: closes a promotion panel, else warns and then quits.
+  void OnBackKey() override;
+
+  void Remap(const platform::ObjectRemap& remap) override;
+
+ private:
+  void CountVisit();
+  void OfferRating();
+};
+
+// Waits half a second on the logo, then opens the main menu.
+class Splash : public platform::ComponentOf<Splash> {
+ public:
+  void Start() override;
+  void Load();
+};
+
+void BuildMenuScene(platform::Scene& scene);
+void BuildSplashScene(platform::Scene& scene);
+
+}  // namespace sparkhollow::screens

@@ -1,0 +1,174 @@
+#pragma once
+
+// Drives the real program in an X window as a player would: xdotool clicks and keys, F12
+// screenshots, and the program's own log.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace sparkhollow::window {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The window the program opens, in points (one pixel per point under Xvfb).
+inline constexpr int kWidth = 540;
+inline constexpr int kHeight = 960;
+
+inline std::string Shell(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return "";
+  std::string output;
+  std::array<char, 256> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) output += buffer.data();
+  return output;
+}
+
+inline bool WaitFor(const fs::path& file, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (fs::exists(file) && fs::file_size(file) > 0) {
+      std::this_thread::sleep_for(100ms);  // let the writer finish
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// The share of a picture's pixels that pass `test` (red, green, blue).
+template <typename Test>
+double PixelShare(const fs::path& png, Test test) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (loaded == nullptr) return -1;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  long passing = 0;
+  const auto* pixels = static_cast<const Uint8*>(rgb->pixels);
+  for (int y = 0; y < rgb->h; ++y) {
+    for (int x = 0; x < rgb->w; ++x) {
+      const Uint8* p = pixels + y * rgb->pitch + x * 3;
+      if (test(p[0], p[1], p[2])) ++passing;
+    }
+  }
+  const double share = static_cast<double>(passing) / (rgb->w * rgb->h);
+  SDL_FreeSurface(rgb);
+  return share;
+}
+
+// The share of pixels in the warm yellow of lit lines and houses.
+inline double LitShare(const fs::path& png) {
+  return PixelShare(png, [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; });
+}
+
+// The share of pixels that differ from the picture's darkest background: near 0 for a blank one.
+inline double DrawnShare(const fs::path& png) {
+  return PixelShare(png, [](int r, int g, int b) { return r + g + b > 120; });
+}
+
+// The program in its window, with its progress in `folder`.
+class GameWindow {
+ public:
+  explicit GameWindow(fs::path folder) : folder_(std::move(folder)) {}
+  ~GameWindow() {
+    if (pid_ > 0) Stop();
+  }
+
+  const fs::path& Folder() const { return folder_; }
+  fs::path Store() const { return folder_ / "progress.sqlite3"; }
+
+  // Starts the program with `args` besides the store, screenshots, size and software drawing,
+  // and waits for its window.
+  void Start(std::vector<std::string> args) {
+    std::vector<std::string> words{SPARKHOLLOW_PROGRAM, "--store",        Store().string(),
+                                   "--screenshot-dir",  folder_.string(), "--size",
+                                   "540x960",           "--software"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = LogFile().string();
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    window_ = Shell("timeout 15 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
+    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_FALSE(window_.empty()) << "the game's window never appeared";
+    std::this_thread::sleep_for(500ms);
+  }
+
+  void Key(const std::string& name) { Shell("xdotool key --window " + window_ + " " + name); }
+
+  void Click(int x, int y) {
+    Shell("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+          std::to_string(y) + " click 1");
+  }
+
+  // Takes the next numbered screenshot with F12 and returns its file (empty when none came).
+  fs::path Screenshot() {
+    const fs::path file = folder_ / ("sparkhollow-" + std::to_string(++shots_) + ".png");
+    Key("F12");
+    return WaitFor(file, 5s) ? file : fs::path();
+  }
+
+  // Ends the program as the window manager would and returns whether it ended cleanly.
+  bool Stop() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  fs::path LogFile() const { return folder_ / "game.log"; }
+  std::string Log() const {
+    std::ifstream file(LogFile());
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+ private:
+  fs::path folder_;
+  pid_t pid_ = -1;
+  std::string window_;
+  int shots_ = 0;
+};
+
+// A fresh folder for one test's files.
+inline fs::path FreshFolder(const std::string& name) {
+  const fs::path folder = fs::path(::testing::TempDir()) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Keeps a copy of a screenshot beside the build, to look at.
+inline void KeepCopy(const fs::path& shot, const std::string& name) {
+  if (!shot.empty())
+    fs::copy_file(shot, fs::path(SPARKHOLLOW_OUTPUT_DIR) / name,
+                  fs::copy_options::overwrite_existing);
+}
+
+}  // namespace sparkhollow::window
