@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "board/level_id.h"
+#include "game/achievements.h"
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
@@ -28,7 +29,12 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "screens/levels.h"
+#include "screens/map.h"
+#include "screens/menu.h"
 #include "shell/localizations.h"
+#include "shell/settings_screen.h"
+#include "shell/shop.h"
 #include "shell/sound.h"
 #include "shell/sound_bank.h"
 #include "state/preference_keys.h"
@@ -54,8 +60,7 @@ constexpr std::string_view kUsage =
     "  --size WxH                  window size in points (default 540x960)\n"
     "  --screenshot-dir DIR        where F12 saves screenshots (default: the progress folder)\n"
     "\n"
-    "Without --gallery or --level the game opens on the player's next level (the tutorial on\n"
-    "a first launch).\n";
+    "Without --gallery or --level the game starts at its splash screen.\n";
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -182,23 +187,60 @@ std::filesystem::path FindAssets(const char* argv0) {
   return SPARKHOLLOW_SOURCE_ASSETS;
 }
 
-// The level the game opens on: the one asked for, else the first unsolved level of the first
-// set (the tutorial decides itself while it has not been played). A level asked for on a store
-// that never finished the tutorial counts the tutorial as done, so the level is played as
-// itself; the tutorial board is "1-0".
-std::string FirstLevel(const std::optional<std::string>& asked, PreferenceStore* store, Log& log) {
-  const bool tutorialDone = store != nullptr && store->HasKey(state::Keys::Tut.name);
-  if (asked) {
-    if (*asked != "1-0" && !tutorialDone && store != nullptr) {
-      store->SetInt(state::Keys::Tut.name, 1);
-      log.Info("--level " + *asked + ": the tutorial counts as done from now on");
-    }
-    return *asked;
-  }
-  if (!tutorialDone) return "1-1";
-  const int done = store->GetInt(state::Keys::SetDone("Easy").name);
-  const int count = LevelSetOf(Difficulties::Easy).levelCount;
-  return LevelId{Difficulties::Easy, std::clamp(done + 1, 1, count)}.ToString();
+// A level asked for with --level, on a store that never finished the tutorial, counts the
+// tutorial as done, so the level is played as itself; the tutorial board is "1-0".
+void MarkTutorialForLevel(const std::string& level, PreferenceStore* store, Log& log) {
+  if (level == "1-0" || store == nullptr || store->HasKey(state::Keys::Tut.name)) return;
+  store->SetInt(state::Keys::Tut.name, 1);
+  log.Info("--level " + level + ": the tutorial counts as done from now on");
+}
+
+// Every screen, and the links between the layers that cannot see each other: the game and the
+// menu reach the shop's return scene, the shop reaches the game's progress and achievements, and
+// the settings reach the game services.
+void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServices& services) {
+  engine.RegisterScene("splash", [](Scene& scene) { screens::BuildSplashScene(scene); });
+  engine.RegisterScene("main", [](Scene& scene) { screens::BuildMenuScene(scene); });
+  engine.RegisterScene("map", [](Scene& scene) { screens::BuildMapScene(scene); });
+  engine.RegisterScene("levels", [](Scene& scene) { screens::BuildLevelsScene(scene); });
+  engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
+  engine.RegisterScene("shop", [](Scene& scene) { shell::BuildShopScene(scene); });
+  engine.RegisterScene("settings", [](Scene& scene) { shell::BuildSettingsScene(scene); });
+
+  const ProductSettings::GPGSIds& ids = settings.GameServices.Ids;
+  game::Game::gameServices = &services;
+  game::Game::gameServiceIds = ids;
+  game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
+  game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
+  game::Game::openingShop = [](const std::string& returnScene) {
+    shell::Shop::reffMenu = returnScene;
+  };
+  screens::Menu::createSoundAndMusic = [](Engine& running) {
+    shell::Sound::Create(running.PersistentRoot());
+    shell::Music::Create(running.PersistentRoot());
+  };
+  screens::Menu::LbId = ids.leaderboard_energy;
+  screens::Menu::visitsAchievementId = ids.achievement_fan;
+  screens::Menu::storeUrl = settings.WebPage(settings.Store.PackageId);
+  screens::Menu::socialUrl = settings.Pages.SocialNetwork;
+  screens::Menu::partnersUrl = settings.Pages.Partners;
+  screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
+  shell::Shop::packFinished = [] { return game::Game::PackFinished(); };
+  shell::Shop::checkAchievement = [&engine](std::string_view achName, int current, int value) {
+    const game::Achievement* achievement = game::FindAchievement(achName);
+    game::Game::CheckAchievement(
+        engine, achName, current, value,
+        achievement != nullptr
+            ? game::GameServicesId(game::Game::gameServiceIds, achievement->IdName)
+            : std::string_view());
+  };
+  shell::Shop::watchVideo = [] {
+    if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();
+  };
+  shell::Settings::gameServices = &services;
+  shell::Settings::leaderboardId = ids.leaderboard_energy;
+  shell::Settings::policyUrl = settings.Pages.PrivacyPolicy;
+  shell::Settings::advertising = [] { return game::Game::admob; };
 }
 
 }  // namespace
@@ -280,23 +322,21 @@ int main(int argc, char** argv) {
       for (const auto& [key, text] : rows)
         GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
-    engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
     shell::LocalizedTexts texts(log);
     OfflineGameServices gameServices(log);
     game::Game::AssetsRoot = assets;
     game::Game::texts = &texts;
-    game::Game::gameServices = &gameServices;
-    game::Game::gameServiceIds = settings.GameServices.Ids;
-    game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
-    game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
+    RegisterScreens(engine, settings, gameServices);
     if (options->gallery) {
       engine.LoadScene(GalleryScene::kName);
-    } else {
-      // Effects, music and the back key live for the whole run, across every screen.
-      shell::Sound::Create(engine.PersistentRoot());
-      shell::Music::Create(engine.PersistentRoot());
-      game::Game::LevelString = FirstLevel(options->level, store.get(), log);
+    } else if (options->level) {
+      // Straight into a level: the sound and music the menu would have made come first.
+      screens::Menu::createSoundAndMusic(engine);
+      MarkTutorialForLevel(*options->level, store.get(), log);
+      game::Game::LevelString = *options->level;
       engine.LoadScene("game");
+    } else {
+      engine.LoadScene("splash");
     }
 
     if (options->screenshot) {

@@ -157,6 +157,13 @@ void Game::WithGameServices(platform::Log& log,
   }
 }
 
+void Game::Destroyed() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  GetRewardButton = nullptr;
+  CellToOpen = nullptr;
+}
+
 std::string Game::Text(std::string_view key) {
   return texts != nullptr ? texts->Text(key) : std::string(key);
 }

@@ -203,6 +203,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void OnClockwise();
 
   void Remap(const platform::ObjectRemap& remap) override;
+  // The scene ends: the statics no longer name this controller or its objects.
+  void Destroyed() override;
 
   // The "@2x" art for screens of 10 dots per inch or more, "@1x" below.
   static bool HighDensity();

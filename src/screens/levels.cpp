@@ -1,1 +1,374 @@
-// Filled in by the screen that lives here.
+#include "screens/levels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "board/level_id.h"
+#include "board/portable_random.h"
+#include "game/themes.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/widgets.h"
+#include "screens/level_counts.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+using platform::Label;
+using platform::SceneObject;
+using platform::Sprite;
+namespace widgets = platform::widgets;
+
+constexpr int kPerPage = 25;
+constexpr int kPages = 6;
+constexpr float kPageWidth = 500;
+constexpr float kGridsY = 166;
+constexpr const char* kFace = "lvl_coal_power@1x";
+constexpr const char* kCurrentFace = "lvl_coal_power_current@1x";
+
+// The set's name when the value names a set (a value from nowhere names none).
+std::optional<std::string_view> SetName(Difficulties set) {
+  if (!DifficultiesFromValue(static_cast<std::int32_t>(set))) return std::nullopt;
+  return DifficultiesName(set);
+}
+
+// How many levels of the set are done, as the completion stores it (a negative count from a
+// damaged store counts as none, so level 1 stays open).
+int DoneCount(const platform::PreferenceStore* store, Difficulties set) {
+  const std::optional<std::string_view> name = SetName(set);
+  if (store == nullptr || !name) return 0;
+  return std::max(0, store->GetInt(state::Keys::SetDone(*name).name));
+}
+
+// The sound object plays the effect on whatever screen is loaded.
+void PlayEffect(platform::Engine& engine, std::string_view effect) {
+  widgets::PlayEffect(engine, effect);
+}
+
+}  // namespace
+
+// ---- Levels -----------------------------------------------------------------------------------
+
+void Levels::ResetStatics() { instance = nullptr; }
+
+void Levels::Remap(const platform::ObjectRemap& remap) {
+  for (SceneObject** object :
+       {&LvlItemTemplate, &Theme2, &Theme1, &Grid1, &Grid2, &Grid3, &Grid4, &PrevButton,
+        &NextButton, &MainPanel, &LoadingPanel, &Grid5, &Grid6}) {
+    *object = remap(*object);
+  }
+  SceneObject* owner = DiffLabel != nullptr ? remap(&DiffLabel->Object()) : nullptr;
+  DiffLabel = owner != nullptr ? owner->Get<Label>() : nullptr;
+  for (Sprite*& face : ThemeBgs) {
+    SceneObject* faceOwner = face != nullptr ? remap(&face->Object()) : nullptr;
+    face = faceOwner != nullptr ? faceOwner->Get<Sprite>() : nullptr;
+  }
+}
+
+void Levels::SetResolution() { widgets::SetResolution(GetEngine()); }
+
+void Levels::SetTheme() {
+  platform::PreferenceStore* store = GetEngine().Store();
+  const std::string theme =
+      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "";
+  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
+  if (const platform::Color* tint = game::ThemeColor(theme)) {
+    for (Sprite* face : ThemeBgs) {
+      if (face != nullptr) face->color = *tint;
+    }
+  }
+}
+
+void Levels::Start() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  SetResolution();
+  instance = this;
+  SetTheme();
+  widgets::SetLabel(engine, "ScoreLabel",
+                    std::to_string(store != nullptr ? store->GetInt(state::Keys::Score.name) : 0));
+  widgets::SetLabel(engine, "MoneyLabel",
+                    std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
+
+  // The grid opens on the page of the current level; a finished set opens on its last page.
+  const int done = DoneCount(store, Difficulty);
+  const int count = GetLevelCount(Difficulty);
+  const int lastPage = std::max(1, (count + kPerPage - 1) / kPerPage);
+  page = std::clamp(done / kPerPage + 1, 1, lastPage);
+
+  // The pages in level order and the containers that hold them.
+  SceneObject* const containers[kPages] = {Grid3, Grid4, Grid2, Grid1, Grid5, Grid6};
+  try {
+    for (int p = 0; p < kPages; ++p) {
+      if (count > p * kPerPage)
+        LoadLevels(containers[p], Difficulty, p * kPerPage, (p + 1) * kPerPage);
+    }
+  } catch (const std::exception& error) {
+    widgets::SetLabel(engine, "Error", error.what());
+  }
+  SetLevels();
+  SetPageNav();
+  PosGrids();
+
+  // Advertising runs once the tutorial's first game has switched it on.
+  if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
+  if (Game::admob != nullptr && Game::admob->HasBanner()) Game::admob->ShowBanner();
+  // About one visit in three tries an interstitial (it shows only if one has loaded).
+  PortableRandom random(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
+  if (random.NextU32() % 3 == 1 && Game::admob != nullptr) Game::admob->ShowInterstitial();
+}
+
+void Levels::Destroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from, std::int32_t to) {
+  if (grid == nullptr || LvlItemTemplate == nullptr || !SetName(diff)) return;
+  const int done = DoneCount(GetEngine().Store(), diff);
+  for (std::int32_t i = from; i < to; ++i) {
+    const LevelId id{diff, i + 1};
+    // The grid opens often and looks at up to 150 files: their presence is enough here.
+    if (!std::filesystem::exists(Game::AssetsRoot / id.FilePath())) return;
+    SceneObject& button = LvlItemTemplate->Clone(*grid, "Level" + std::to_string(i + 1));
+    button.Show();
+    button.localPosition = {static_cast<float>(i % 5) * 80 - 160,
+                            static_cast<float>((i % kPerPage) / 5) * -70, 0};
+    button.localScale = LvlItemTemplate->localScale;
+    if (Label* number = button.GetInChildren<Label>()) number->text = std::to_string(i + 1);
+    LvlItem* item = button.Get<LvlItem>();
+    if (item != nullptr) item->Name = id.ToString();
+
+    const bool isDone = i < done;
+    const bool current = i == done;
+    if (Sprite* face = button.Get<Sprite>()) face->spriteName = current ? kCurrentFace : kFace;
+    if (item != nullptr && item->scoreGO != nullptr) item->scoreGO->SetActive(isDone);
+    // The lock mark is the button's second sprite, after its face.
+    const std::vector<Sprite*> sprites = button.GetAllInChildren<Sprite>();
+    if (sprites.size() > 1) sprites[1]->Object().SetActive(!isDone && !current);
+    if (auto* collider = button.Get<platform::BoxCollider>()) collider->enabled = isDone || current;
+
+    if (diff == Difficulty) Game::LevelCount = i + 1;
+  }
+}
+
+void Levels::SetLevels() {
+  if (DiffLabel == nullptr || !SetName(Difficulty)) return;
+  const std::string size = std::to_string(LevelSetOf(Difficulty).boardSize);
+  DiffLabel->text = size + "x" + size;
+}
+
+void Levels::SetPageNav() {
+  if (page < 1 || page > kPages) return;
+  const int count = GetLevelCount(Difficulty);
+  if (PrevButton != nullptr) PrevButton->SetActive(page > 1);
+  if (NextButton != nullptr) NextButton->SetActive(page < kPages && count > page * kPerPage);
+}
+
+void Levels::PosGrids() {
+  if (page < 1 || page > kPages) return;
+  SceneObject* grids = GetEngine().Find("Grids");
+  if (grids == nullptr) return;
+  grids->localPosition = {-kPageWidth * static_cast<float>(page), kGridsY, 0};
+  if (page >= 2) {
+    if (auto* slide = grids->Get<platform::PositionTween>()) slide->from = grids->localPosition;
+  }
+}
+
+void Levels::OnNext() { Slide(1); }
+
+void Levels::OnPrev() { Slide(-1); }
+
+void Levels::Slide(int direction) {
+  platform::Engine& engine = GetEngine();
+  PlayEffect(engine, "button");
+  SceneObject* grids = engine.Find("Grids");
+  auto* slide = grids != nullptr ? grids->Get<platform::PositionTween>() : nullptr;
+  if (slide == nullptr || slide->Running()) return;
+  page += direction;
+  PlayEffect(engine, "swipe");
+  slide->from = grids->localPosition;
+  slide->to = grids->localPosition;
+  slide->to.x -= kPageWidth * static_cast<float>(direction);
+  slide->ResetToBeginning();
+  slide->PlayForward();
+  SetLevels();
+  SetPageNav();
+}
+
+void Levels::OnBack() {
+  platform::Engine& engine = GetEngine();
+  PlayEffect(engine, "button");
+  widgets::LoadBehindCover(engine, MainPanel, LoadingPanel, Game::Text("loading"), "map");
+}
+
+void Levels::OnLederBoard() {
+  platform::Engine& engine = GetEngine();
+  PlayEffect(engine, "button");
+  Game::WithGameServices(engine.GetLog(), [](platform::GameServices& services) {
+    services.ShowLeaderboard(Game::gameServiceIds.leaderboard_energy);
+  });
+}
+
+void Levels::showEarnMoneyPanel() { widgets::PlayPanel(GetEngine(), "WatchAdsPanel", true); }
+
+void Levels::OnWatchEarnAdPanel() {
+  if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
+  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
+    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+    earn->localScale = {0, 0, 0};
+  }
+}
+
+void Levels::OnCloseEarnAdPanel() {
+  platform::Engine& engine = GetEngine();
+  PlayEffect(engine, "button");
+  widgets::PlayPanel(engine, "WatchAdsPanel", false);
+}
+
+// ---- LvlItem ----------------------------------------------------------------------------------
+
+void LvlItem::Remap(const platform::ObjectRemap& remap) {
+  scoreGO = remap(scoreGO);
+  SceneObject* owner = score != nullptr ? remap(&score->Object()) : nullptr;
+  score = owner != nullptr ? owner->Get<Label>() : nullptr;
+}
+
+void LvlItem::Start() {
+  if (auto* trigger = Object().Get<platform::EventTrigger>())
+    trigger->onTap.push_back([this] { OnStartLvl(); });
+  const platform::PreferenceStore* store = GetEngine().Store();
+  if (store != nullptr && score != nullptr && !Name.empty() && store->HasKey(Name))
+    score->text = std::to_string(store->GetInt(Name));
+}
+
+void LvlItem::OnStartLvl() {
+  platform::Engine& engine = GetEngine();
+  PlayEffect(engine, "button");
+  Levels* levels = Levels::instance;
+  Game::LevelString = Name;
+  widgets::LoadBehindCover(engine, levels != nullptr ? levels->MainPanel : nullptr,
+                           levels != nullptr ? levels->LoadingPanel : nullptr,
+                           Game::Text("loading"), "game");
+}
+
+// ---- The scene --------------------------------------------------------------------------------
+
+namespace {
+
+// One level button: the face (its sprite tells the state), the number, the lock mark, the score
+// holder with the best score, and the collider that takes the tap. The tile fills its 80 x 70
+// cell of the grid but for a thin gap between columns.
+SceneObject& BuildLevelButton(SceneObject& parent) {
+  SceneObject& button = parent.CreateChild("LvlItemTemplate");
+  button.Add<Sprite>("ui", kFace).MakePixelPerfect();
+  button.Add<platform::BoxCollider>(platform::Vec2{72, 70});
+  button.Add<platform::EventTrigger>();
+  auto& item = button.Add<LvlItem>();
+  SceneObject& number = widgets::LabelObject(button, "Number", {0, 8, 0}, 28);
+  number.Get<Label>()->text = "1";
+  // The lock and the score holder both sit over the face's bottom light.
+  SceneObject& lock = button.CreateChild("lock");
+  lock.localPosition = {0, -19, 0};
+  lock.Add<Sprite>("ui", "lock").size = {22, 22};
+  SceneObject& holder = button.CreateChild("score_holder");
+  holder.localPosition = {0, -19, 0};
+  holder.Add<Sprite>("ui", "score_holder").size = {56, 22};
+  SceneObject& score = widgets::LabelObject(holder, "Score", {0, 0, 0}, 14);
+  score.Get<Label>()->text = "0";
+  score.Get<Label>()->color = platform::Color::FromHex("FFD34D");
+  item.score = score.Get<Label>();
+  item.scoreGO = &holder;
+  button.Hide();
+  return button;
+}
+
+}  // namespace
+
+void BuildLevelsScene(platform::Scene& scene) {
+  using widgets::IconButton;
+  using widgets::LabelObject;
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& controller = scene.Create("Levels");
+  auto& levels = controller.Add<Levels>();
+
+  SceneObject& main = scene.Create("MainPanel");
+  levels.MainPanel = &main;
+  levels.Theme1 = &widgets::ThemeDecor(main, 1, -300);
+  levels.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  levels.Theme2->Hide();
+
+  // The total score and the coins, the set's board size, the leaderboard and the way to more
+  // coins.
+  SceneObject& top = main.CreateChild("TopPanel");
+  SceneObject& star = top.CreateChild("Star");
+  star.localPosition = {-215, 390, 0};
+  star.Add<Sprite>("ui", "star").size = {28, 28};
+  SceneObject& score = LabelObject(top, "ScoreLabel", {-193, 390, 0}, 26);
+  score.Get<Label>()->align = platform::TextAlign::Left;
+  SceneObject& coin = top.CreateChild("Coin");
+  coin.localPosition = {80, 390, 0};
+  coin.Add<Sprite>("ui", "coin").size = {28, 28};
+  SceneObject& money = LabelObject(top, "MoneyLabel", {102, 390, 0}, 26);
+  money.Get<Label>()->color = platform::Color::FromHex("FFD34D");
+  money.Get<Label>()->align = platform::TextAlign::Left;
+  // The way to more coins: a coin with a plus on a small pill.
+  SceneObject& earn = top.CreateChild("EarnCoinsBtn");
+  earn.localPosition = {208, 390, 0};
+  earn.Add<Sprite>("ui", "score_holder").size = {66, 38};
+  earn.Add<platform::BoxCollider>(platform::Vec2{70, 50});
+  earn.Add<platform::EventTrigger>().onTap.push_back([&levels] { levels.showEarnMoneyPanel(); });
+  SceneObject& earnCoin = earn.CreateChild("Coin");
+  earnCoin.localPosition = {-12, 0, 0};
+  earnCoin.Add<Sprite>("ui", "coin").size = {26, 26};
+  SceneObject& plus = LabelObject(earn, "Plus", {14, 1, 0}, 28);
+  plus.Get<Label>()->text = "+";
+  plus.Get<Label>()->color = platform::Color::FromHex("FFD34D");
+  SceneObject& diff = LabelObject(top, "DiffLabel", {0, 300, 0}, 40);
+  diff.Get<Label>()->color = platform::Color::FromHex("EDE676");
+  levels.DiffLabel = diff.Get<Label>();
+  IconButton(
+      top, "LeaderboardBtn", "btn_leaderboard", {205, 300, 0}, [&levels] { levels.OnLederBoard(); },
+      0.7f);
+
+  // The six pages side by side; page p is in view when "Grids" stands at x = -500 p.
+  SceneObject& grids = main.CreateChild("Grids");
+  grids.localPosition = {-kPageWidth, kGridsY, 0};
+  auto& slide = grids.Add<platform::PositionTween>();
+  slide.from = slide.to = grids.localPosition;
+  slide.duration = 0.3f;
+  slide.easing = platform::Easing::EaseInOut;
+  // The page each container holds, Grid1 to Grid6.
+  constexpr int kPageOf[kPages] = {4, 3, 1, 2, 5, 6};
+  SceneObject** const fields[kPages] = {&levels.Grid1, &levels.Grid2, &levels.Grid3,
+                                        &levels.Grid4, &levels.Grid5, &levels.Grid6};
+  for (int g = 0; g < kPages; ++g) {
+    SceneObject& container = grids.CreateChild("Grid" + std::to_string(g + 1));
+    container.localPosition = {kPageWidth * static_cast<float>(kPageOf[g]), 0, 0};
+    *fields[g] = &container;
+  }
+
+  levels.PrevButton = &IconButton(main, "PrevButton", "arrow_left", {-150, -205, 0},
+                                  [&levels] { levels.OnPrev(); });
+  levels.NextButton = &IconButton(main, "NextButton", "arrow_right", {150, -205, 0},
+                                  [&levels] { levels.OnNext(); });
+  SceneObject& error = widgets::WrappedLabel(main, "Error", {0, -262, 0}, 16, 460);
+  error.Get<Label>()->color = platform::Color::FromHex("FF8A80");
+  IconButton(main, "BackBtn", "btn_back", {-170, -330, 0}, [&levels] { levels.OnBack(); });
+  levels.LvlItemTemplate = &BuildLevelButton(main);
+
+  widgets::EarnCoinsPanel(
+      scene, [&levels] { levels.OnWatchEarnAdPanel(); }, [&levels] { levels.OnCloseEarnAdPanel(); },
+      levels.ThemeBgs);
+  levels.LoadingPanel = &widgets::LoadingCover(scene);
+}
+
+}  // namespace sparkhollow::screens

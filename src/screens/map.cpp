@@ -1,1 +1,433 @@
-// Filled in by the screen that lives here.
+#include "screens/map.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "board/portable_random.h"
+#include "game/game.h"
+#include "game/themes.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/widgets.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+using platform::Label;
+using platform::SceneObject;
+using platform::Sprite;
+namespace widgets = platform::widgets;
+
+// The stored number of solved levels of a set.
+std::int32_t DoneCount(const platform::PreferenceStore* store, Difficulties set) {
+  return store != nullptr ? store->GetInt(state::Keys::SetDone(DifficultiesName(set)).name) : 0;
+}
+
+std::string Progress(std::int32_t done, std::int32_t count) {
+  return std::to_string(done) + "/" + std::to_string(count);
+}
+
+void SetText(Label* label, const std::string& text) {
+  if (label != nullptr) label->text = text;
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+// Pack and set cards share one drawing and one column, 115 units apart from the top card down.
+constexpr float kCardScale = 0.9f;
+constexpr float kCardTop = 230;
+constexpr float kCardStep = 115;
+// Texts start at the card's left edge, clear of the wire drawn along its lower right.
+constexpr float kCardTextX = -168;
+
+const platform::Color kGold = platform::Color::FromHex("FFD34D");
+
+float CardY(int row) { return kCardTop - kCardStep * static_cast<float>(row); }
+
+Label* LeftLabel(SceneObject& parent, const std::string& name, platform::Vec3 position, float size,
+                 platform::Color color = {}) {
+  Label* label = widgets::LabelObject(parent, name, position, size).Get<Label>();
+  label->align = platform::TextAlign::Left;
+  label->color = color;
+  return label;
+}
+
+// A card button with a big heading (a title, or a board size) and its progress below it.
+SceneObject& Card(SceneObject& parent, const std::string& name, int row, std::function<void()> tap,
+                  const std::string& heading, float headingSize, Label** headingLabel,
+                  const std::string& progressName, Label** progressLabel) {
+  SceneObject& card = widgets::IconButton(parent, name, "pack_card", {0, CardY(row), 0},
+                                          std::move(tap), kCardScale);
+  Label* title = LeftLabel(card, name + "Title", {kCardTextX, 14, 0}, headingSize);
+  title->text = heading;
+  if (headingLabel != nullptr) *headingLabel = title;
+  *progressLabel = LeftLabel(card, progressName, {kCardTextX, -26, 0}, 20, kGold);
+  return card;
+}
+
+struct PackCard {
+  const char* name;  // "Classic" makes "ClassicPackBtn", "ClassicPackTitle", ...
+  void (Map::*open)();
+  Label* Map::*title;
+  Label* Map::*progress;
+};
+
+struct SetCard {
+  const char* button;
+  const char* size;
+  void (Map::*open)();
+  Label* Map::*progress;
+};
+
+// The four packs that open a panel of three sets, with the panel and its header's text key.
+struct PackPanelLayout {
+  const char* panel;
+  const char* titleKey;
+  SceneObject* Map::*field;
+  std::array<SetCard, 3> sets;
+};
+
+const std::array<PackPanelLayout, 4>& PackPanels() {
+  static const std::array<PackPanelLayout, 4> panels{{
+      {"ClassicPanel",
+       "classicPackage",
+       &Map::ClassicPanel,
+       {{{"EasyBtn", "5x5", &Map::OnEasy, &Map::el},
+         {"NormalBtn", "7x7", &Map::OnNormal, &Map::nl},
+         {"HardBtn", "9x9", &Map::OnHard, &Map::hl}}}},
+      {"HardPanel",
+       "hardPackage",
+       &Map::HardPanel,
+       {{{"EasyHardBtn", "5x5", &Map::OnEasyHard, &Map::ehl},
+         {"NormalHardBtn", "7x7", &Map::OnNormalHard, &Map::nhl},
+         {"VeryHardBtn", "9x9", &Map::OnVeryHard, &Map::hhl}}}},
+      {"InvisPanel",
+       "invisPackage",
+       &Map::InvisPanel,
+       {{{"EasyInvisBtn", "5x5", &Map::OnEasyInvis, &Map::ei},
+         {"NormalInvisBtn", "7x7", &Map::OnNormalInvis, &Map::ni},
+         {"HardInvisBtn", "9x9", &Map::OnHardInvis, &Map::hi}}}},
+      {"GreedyPanel",
+       "greedyPackage",
+       &Map::GreedyPanel,
+       {{{"EasyGreedyBtn", "5x5", &Map::OnEasyGreedy, &Map::eg},
+         {"NormalGreedyBtn", "7x7", &Map::OnNormalGreedy, &Map::ng},
+         {"HardGreedyBtn", "9x9", &Map::OnHardGreedy, &Map::hg}}}},
+  }};
+  return panels;
+}
+
+}  // namespace
+
+// ---- Statics and references -----------------------------------------------------------------
+
+void Map::ResetStatics() {
+  instance = nullptr;
+  currentPanel = nullptr;
+  panelName.clear();
+}
+
+void Map::Remap(const platform::ObjectRemap& remap) {
+  for (SceneObject** object : {&MainPanel, &LoadingPanel, &PackPanel, &ClassicPanel, &HardPanel,
+                               &InvisPanel, &GreedyPanel, &Theme2, &Theme1, &FogPanel}) {
+    *object = remap(*object);
+  }
+  for (Label** label : {&el,          &nl,           &hl,
+                        &ehl,         &nhl,          &hhl,
+                        &ei,          &classicl,     &hardl,
+                        &invisl,      &ni,           &eg,
+                        &greedyl,     &hi,           &ng,
+                        &hg,          &kidsl,        &classicPackage,
+                        &hardPackage, &invisPackage, &greedyPackage,
+                        &kidsPackage}) {
+    SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
+    *label = owner != nullptr ? owner->Get<Label>() : nullptr;
+  }
+  for (Sprite*& background : ThemeBgs) {
+    SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
+    background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
+  }
+}
+
+void Map::PlayEffect(std::string_view effect) { widgets::PlayEffect(GetEngine(), effect); }
+
+// ---- Scene start ----------------------------------------------------------------------------
+
+void Map::SetResolution() { widgets::SetResolution(GetEngine()); }
+
+void Map::SetTheme() {
+  platform::PreferenceStore* store = GetEngine().Store();
+  const std::string theme =
+      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : std::string();
+  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
+  if (const platform::Color* tint = game::ThemeColor(theme)) {
+    for (Sprite* background : ThemeBgs) {
+      if (background != nullptr) background->color = *tint;
+    }
+  }
+}
+
+void Map::Start() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  SetResolution();
+  instance = this;
+  SetTheme();
+
+  const auto stored = [store](std::string_view key) {
+    return store != nullptr ? store->GetInt(key) : 0;
+  };
+  widgets::SetLabel(engine, "ScoreLabel", std::to_string(stored(state::Keys::Score.name)));
+  widgets::SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+
+  using enum Difficulties;
+  const std::array<std::pair<Label*, Difficulties>, 12> sets{{{el, Easy},
+                                                              {nl, Normal},
+                                                              {hl, Hard},
+                                                              {ehl, EasyHard},
+                                                              {nhl, NormalHard},
+                                                              {hhl, VeryHard},
+                                                              {ei, EasyInvis},
+                                                              {ni, NormalInvis},
+                                                              {hi, HardInvis},
+                                                              {eg, EasyGreedy},
+                                                              {ng, NormalGreedy},
+                                                              {hg, HardGreedy}}};
+  for (const auto& [label, set] : sets)
+    SetText(label, Progress(DoneCount(store, set), GetLevelCount(set)));
+
+  for (const auto& [label, key] :
+       {std::pair{classicPackage, "classicPackage"}, std::pair{hardPackage, "hardPackage"},
+        std::pair{invisPackage, "invisPackage"}, std::pair{greedyPackage, "greedyPackage"},
+        std::pair{kidsPackage, "kidsPackage"}}) {
+    SetText(label, Game::Text(key));
+  }
+  // Each pack panel repeats its pack's title above its sets.
+  for (const PackPanelLayout& pack : PackPanels())
+    widgets::SetLabel(engine, std::string(pack.panel) + "Title", Game::Text(pack.titleKey));
+
+  // A pack's progress counts its sets together; Kids is a pack of one set.
+  const std::array<std::pair<Label*, Pack>, 5> packs{{{classicl, Pack::Classic},
+                                                      {hardl, Pack::NoBorders},
+                                                      {invisl, Pack::Invisible},
+                                                      {greedyl, Pack::Greedy},
+                                                      {kidsl, Pack::Kids}}};
+  for (const auto& [label, pack] : packs) {
+    std::int32_t done = 0;
+    std::int32_t count = 0;
+    for (Difficulties set : SetsOfPack(pack)) {
+      done += DoneCount(store, set);
+      count += GetLevelCount(set);
+    }
+    SetText(label, Progress(done, count));
+  }
+
+  // Back from the level grid, the pack the player left from is open again.
+  currentPanel = nullptr;
+  for (SceneObject* panel : {ClassicPanel, HardPanel, InvisPanel, GreedyPanel}) {
+    if (panel == nullptr) continue;
+    const bool open = panelName == panel->Name();
+    panel->SetActive(open);
+    if (open) currentPanel = panel;
+  }
+  if (PackPanel != nullptr) PackPanel->SetActive(panelName.empty());
+
+  // Advertising starts once the tutorial is done: the banner, and now and then an interstitial.
+  if (store != nullptr && store->HasKey(state::Keys::FirstAd.name)) {
+    if (Game::admob != nullptr && Game::admob->HasBanner()) Game::admob->ShowBanner();
+    PortableRandom fresh(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
+    if (fresh.NextU32() % 3 == 1 && Game::admob != nullptr) Game::admob->ShowInterstitial();
+  }
+}
+
+void Map::Destroyed() {
+  if (instance == this) instance = nullptr;
+  // The panels go with the scene; panelName alone remembers the open pack.
+  currentPanel = nullptr;
+}
+
+// ---- Sets and packs -------------------------------------------------------------------------
+
+void Map::OpenSet(Difficulties set) {
+  PlayEffect("button");
+  Game::LevelsDifficulty = set;
+  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "levels");
+}
+
+void Map::OnEasy() { OpenSet(Difficulties::Easy); }
+void Map::OnNormal() { OpenSet(Difficulties::Normal); }
+void Map::OnHard() { OpenSet(Difficulties::Hard); }
+void Map::OnEasyHard() { OpenSet(Difficulties::EasyHard); }
+void Map::OnNormalHard() { OpenSet(Difficulties::NormalHard); }
+void Map::OnVeryHard() { OpenSet(Difficulties::VeryHard); }
+void Map::OnEasyInvis() { OpenSet(Difficulties::EasyInvis); }
+void Map::OnNormalInvis() { OpenSet(Difficulties::NormalInvis); }
+void Map::OnHardInvis() { OpenSet(Difficulties::HardInvis); }
+void Map::OnEasyGreedy() { OpenSet(Difficulties::EasyGreedy); }
+void Map::OnNormalGreedy() { OpenSet(Difficulties::NormalGreedy); }
+void Map::OnHardGreedy() { OpenSet(Difficulties::HardGreedy); }
+
+void Map::OpenPack(SceneObject* panel) {
+  PlayEffect("button");
+  if (panel == nullptr) return;
+  panel->Show();
+  if (PackPanel != nullptr) PackPanel->Hide();
+  currentPanel = panel;
+  panelName = panel->Name();
+}
+
+void Map::OnClassicPack() { OpenPack(ClassicPanel); }
+void Map::OnHardPack() { OpenPack(HardPanel); }
+void Map::OnInvisPack() { OpenPack(InvisPanel); }
+void Map::OnGreedyPack() { OpenPack(GreedyPanel); }
+
+void Map::OnKidsPack() {
+  panelName.clear();
+  OpenSet(Difficulties::Kids);
+}
+
+void Map::OnBack() {
+  PlayEffect("button");
+  if (PackPanel == nullptr || PackPanel->ActiveSelf()) {
+    panelName.clear();
+    widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "main");
+    return;
+  }
+  // panelName keeps the closed pack until the next pack, Kids or back from the list changes it.
+  PackPanel->Show();
+  for (SceneObject* panel : {ClassicPanel, HardPanel, InvisPanel, GreedyPanel}) {
+    if (panel != nullptr) panel->Hide();
+  }
+}
+
+// ---- Leaderboard and earn-coins panel -------------------------------------------------------
+
+void Map::OnLederBoard() {
+  PlayEffect("button");
+  Game::WithGameServices(GetEngine().GetLog(), [](platform::GameServices& services) {
+    services.ShowLeaderboard(Game::gameServiceIds.leaderboard_energy);
+  });
+}
+
+void Map::showEarnMoneyPanel() {
+  if (FogPanel != nullptr) FogPanel->Show();
+  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", true);
+}
+
+void Map::OnWatchEarnAdPanel() {
+  if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
+  if (FogPanel != nullptr) FogPanel->Hide();
+  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
+    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+    earn->localScale = {0, 0, 0};
+  }
+}
+
+void Map::OnCloseEarnAdPanel() {
+  PlayEffect("button");
+  if (FogPanel != nullptr) FogPanel->Hide();
+  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", false);
+}
+
+// ---- The scene ------------------------------------------------------------------------------
+
+void BuildMapScene(platform::Scene& scene) {
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& controller = scene.Create("Map");
+  auto& map = controller.Add<Map>();
+  const auto bind = [&map](void (Map::*handler)()) {
+    return [&map, handler] { (map.*handler)(); };
+  };
+
+  SceneObject& main = scene.Create("MainPanel");
+  map.MainPanel = &main;
+  map.Theme1 = &widgets::ThemeDecor(main, 1, -300);
+  map.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  map.Theme2->Hide();
+
+  // The leaderboard and the earn-coins button on the left, the coins and the score on the right,
+  // where the game scene shows them.
+  SceneObject& top = main.CreateChild("TopPanel");
+  widgets::IconButton(top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0},
+                      bind(&Map::OnLederBoard), 0.7f);
+  SceneObject& earn = widgets::IconButton(top, "EarnCoinsBtn", "btn_wide", {-110, 372, 0},
+                                          bind(&Map::showEarnMoneyPanel), 0.45f);
+  SceneObject& earnCoin = earn.CreateChild("Coin");
+  earnCoin.Add<Sprite>("ui", "coin").size = {26, 26};
+  earnCoin.localPosition = {-18, 1, 0};
+  Label* plus = widgets::LabelObject(earn, "Label", {18, 1, 0}, 26).Get<Label>();
+  plus->text = "+";
+  plus->color = platform::Color::FromHex("1F3157");
+  SceneObject& coin = top.CreateChild("Coin");
+  coin.Add<Sprite>("ui", "coin").size = {28, 28};
+  coin.localPosition = {150, 390, 0};
+  LeftLabel(top, "MoneyLabel", {172, 390, 0}, 26, kGold);
+  SceneObject& star = top.CreateChild("Star");
+  star.Add<Sprite>("ui", "star").size = {24, 24};
+  star.localPosition = {150, 355, 0};
+  LeftLabel(top, "ScoreLabel", {172, 355, 0}, 22);
+
+  // The pack list.
+  SceneObject& packList = main.CreateChild("PackPanel");
+  map.PackPanel = &packList;
+  const std::array<PackCard, 5> packs{{
+      {"Classic", &Map::OnClassicPack, &Map::classicPackage, &Map::classicl},
+      {"Hard", &Map::OnHardPack, &Map::hardPackage, &Map::hardl},
+      {"Invis", &Map::OnInvisPack, &Map::invisPackage, &Map::invisl},
+      {"Greedy", &Map::OnGreedyPack, &Map::greedyPackage, &Map::greedyl},
+      {"Kids", &Map::OnKidsPack, &Map::kidsPackage, &Map::kidsl},
+  }};
+  for (std::size_t row = 0; row < packs.size(); ++row) {
+    const PackCard& pack = packs[row];
+    const std::string name = pack.name;
+    Card(packList, name + "PackBtn", static_cast<int>(row), bind(pack.open), "", 26,
+         &(map.*pack.title), name + "PackProgress", &(map.*pack.progress));
+  }
+
+  // One panel per pack of three: its title above its sets' cards, one per board size.
+  for (const PackPanelLayout& pack : PackPanels()) {
+    SceneObject& panel = main.CreateChild(pack.panel);
+    map.*pack.field = &panel;
+    widgets::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32)
+        .Get<Label>()
+        ->color = kGold;
+    for (std::size_t row = 0; row < pack.sets.size(); ++row) {
+      const SetCard& set = pack.sets[row];
+      const std::string button = set.button;
+      const std::string stem = button.substr(0, button.size() - 3);  // "EasyBtn" makes "Easy"
+      Card(panel, button, static_cast<int>(row) + 1, bind(set.open), set.size, 34, nullptr,
+           stem + "Progress", &(map.*set.progress));
+    }
+    panel.Hide();
+  }
+
+  // The way back, where the game scene has it.
+  SceneObject& bar = main.CreateChild("BottomBar");
+  widgets::IconButton(bar, "BackBtn", "btn_back", {-170, -345, 0}, bind(&Map::OnBack));
+
+  // The dimming layer behind the earn-coins panel: a tap on it closes the panel.
+  SceneObject& fog = scene.Create("FogPanel");
+  fog.Add<Sprite>("ui", "fog").size = {600, 1200};
+  fog.Add<platform::BoxCollider>(platform::Vec2{600, 1200});
+  fog.Add<platform::EventTrigger>().onTap.push_back(bind(&Map::OnCloseEarnAdPanel));
+  fog.Hide();
+  map.FogPanel = &fog;
+  widgets::EarnCoinsPanel(scene, bind(&Map::OnWatchEarnAdPanel), bind(&Map::OnCloseEarnAdPanel),
+                          map.ThemeBgs);
+
+  // The cover shown while the next scene loads.
+  map.LoadingPanel = &widgets::LoadingCover(scene);
+}
+
+}  // namespace sparkhollow::screens

@@ -222,24 +222,24 @@ void Menu::OnApplicationPause(bool pause) {
 }
 
 void Menu::OnPlay() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"),
                            Game::Tutorialed ? "map" : "game");
 }
 
 void Menu::OnSettings() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "settings");
 }
 
 void Menu::OnShop() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   if (Game::openingShop) Game::openingShop("main");
   widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
 }
 
 void Menu::OnRateApp() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   if (platform::PreferenceStore* store = GetEngine().Store())
     store->SetInt(state::Keys::Rated.name, 1);
   if (!storeUrl.empty()) GetEngine().OpenUrl(storeUrl);
@@ -248,7 +248,7 @@ void Menu::OnRateApp() {
 }
 
 void Menu::OnNotNow() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   if (FogPanel != nullptr) FogPanel->Hide();
   if (RatePanel != nullptr) RatePanel->localScale = {0, 0, 0};
 }
@@ -279,7 +279,7 @@ void Menu::OnPolicy() {
 }
 
 void Menu::OnCloseAd() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   if (AdPanel != nullptr) {
     if (auto* tween = AdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     AdPanel->Hide();
@@ -287,7 +287,7 @@ void Menu::OnCloseAd() {
 }
 
 void Menu::OnCloseDrAd() {
-  Game::PlayEffect("button");
+  widgets::PlayEffect(GetEngine(), "button");
   if (DrAdPanel != nullptr) {
     if (auto* tween = DrAdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     DrAdPanel->Hide();

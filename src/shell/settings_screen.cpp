@@ -1,1 +1,267 @@
-// Filled in by the screen that lives here.
+#include "shell/settings_screen.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/engine/box_collider.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/widgets.h"
+#include "shell/localizations.h"
+#include "shell/sound.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::shell {
+namespace {
+
+using platform::Label;
+using platform::SceneObject;
+using platform::Sprite;
+using platform::Vec2;
+using platform::Vec3;
+namespace widgets = platform::widgets;
+
+std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
+
+void SetSpriteName(SceneObject* object, const char* sprite) {
+  if (object == nullptr) return;
+  if (auto* face = object->Get<Sprite>()) face->spriteName = sprite;
+}
+
+Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
+  if (label == nullptr) return nullptr;
+  SceneObject* copy = remap(&label->Object());
+  return copy != nullptr ? copy->Get<Label>() : nullptr;
+}
+
+}  // namespace
+
+void Settings::ResetStatics() {
+  instance = nullptr;
+  gameServices = nullptr;
+  leaderboardId.clear();
+  policyUrl.clear();
+  onNpaChanged = nullptr;
+  advertising = nullptr;
+}
+
+void Settings::Start() {
+  SetResolution();
+  ShowSoundSwitch();
+  ShowMusicSwitch();
+  SetTheme();
+  if (policyLbl != nullptr) policyLbl->text = Text("policy");
+  ShowAnimText();
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore* store = engine.Store();
+  // Only players in the European area choose ad personalisation.
+  if (store != nullptr && state::Get(*store, state::Keys::FromEEA) != 0) {
+    ShowNpaText();
+  } else if (SceneObject* npa = engine.Find("NPABtn")) {
+    npa->Hide();
+  }
+  instance = this;
+  platform::Advertising* ads = advertising ? advertising() : nullptr;
+  if (store != nullptr && state::Has(*store, state::Keys::FirstAd) && ads != nullptr) {
+    if (ads->HasBanner()) ads->ShowBanner();
+    ads->RequestInterstitial();
+  }
+}
+
+void Settings::Destroyed() {
+  // The back key must never reach a settings screen whose scene is gone.
+  if (instance == this) instance = nullptr;
+}
+
+void Settings::SetResolution() { widgets::SetResolution(GetEngine()); }
+
+void Settings::SetTheme() {
+  platform::PreferenceStore* store = GetEngine().Store();
+  const std::string theme = store != nullptr ? state::Get(*store, state::Keys::CurrentTheme) : "";
+  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
+}
+
+void Settings::OnBack() {
+  platform::Engine& engine = GetEngine();
+  widgets::PlayEffect(engine, "button");
+  widgets::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"), "main");
+}
+
+// ---- Switches -------------------------------------------------------------------------------
+
+int Settings::Toggle(std::string_view key) {
+  platform::PreferenceStore* store = GetEngine().Store();
+  if (store == nullptr) return 0;
+  const int value = store->GetInt(key) != 1 ? 1 : 0;
+  store->SetInt(key, value);
+  return value;
+}
+
+void Settings::OnSound() {
+  // The click plays on the source as it is, so switching off is still heard.
+  widgets::PlayEffect(GetEngine(), "button");
+  Sound::SoundEnabled = Toggle(state::Keys::Sound.name) == 1;
+  if (Sound::Source != nullptr) Sound::Source->SetMute(!Sound::SoundEnabled);
+  ShowSoundSwitch();
+}
+
+void Settings::OnMusic() {
+  widgets::PlayEffect(GetEngine(), "button");
+  Music::MusicEnabled = Toggle(state::Keys::Music.name) == 1;
+  // Muted, not stopped: the music goes on where it is when switched back on.
+  if (Music::Source != nullptr) Music::Source->SetMute(!Music::MusicEnabled);
+  ShowMusicSwitch();
+}
+
+void Settings::OnAnim() {
+  Toggle(state::Keys::AnimEnabled.name);
+  ShowAnimText();
+}
+
+void Settings::OnNPA() {
+  const bool npa = Toggle(state::Keys::NPA.name) == 1;
+  if (onNpaChanged) onNpaChanged(npa);
+  ShowNpaText();
+}
+
+void Settings::ShowSoundSwitch() {
+  SetSpriteName(soundBtn, Sound::SoundEnabled ? "sound_on" : "sound_off");
+}
+
+void Settings::ShowMusicSwitch() {
+  SetSpriteName(musicBtn, Music::MusicEnabled ? "music_on" : "music_off");
+}
+
+void Settings::ShowAnimText() {
+  if (animEnabled == nullptr) return;
+  platform::PreferenceStore* store = GetEngine().Store();
+  const bool animated = store == nullptr || state::Get(*store, state::Keys::AnimEnabled) == 1;
+  // The label names what a press will do.
+  animEnabled->text = Text(animated ? "animEnabled" : "animDisabled");
+}
+
+void Settings::ShowNpaText() {
+  if (npaLbl == nullptr) return;
+  platform::PreferenceStore* store = GetEngine().Store();
+  const bool npa = store != nullptr && state::Get(*store, state::Keys::NPA) != 0;
+  npaLbl->text = npa ? "Personalized ads: Off" : "Personalized ads: On";
+}
+
+// ---- Outside views ----------------------------------------------------------------------------
+
+void Settings::WhenSignedIn(std::function<void(platform::GameServices&)> show) {
+  if (gameServices == nullptr) {
+    // Nobody is signed in without a client: the sign-in fails at once and nothing opens.
+    platform::OfflineGameServices offline(GetEngine().GetLog());
+    offline.SignIn([](bool) {});
+    return;
+  }
+  platform::GameServices* services = gameServices;
+  if (services->IsSignedIn()) {
+    show(*services);
+    return;
+  }
+  // The answer may come after this screen is gone; it only opens the platform's own view.
+  services->SignIn([services, show = std::move(show)](bool success) {
+    if (success) show(*services);
+  });
+}
+
+void Settings::OnLederBoard() {
+  widgets::PlayEffect(GetEngine(), "button");
+  WhenSignedIn(
+      [id = leaderboardId](platform::GameServices& services) { services.ShowLeaderboard(id); });
+}
+
+void Settings::OnShowAchievements() {
+  widgets::PlayEffect(GetEngine(), "button");
+  WhenSignedIn([](platform::GameServices& services) { services.ShowAchievements(); });
+}
+
+void Settings::OnPolicy() {
+  if (!policyUrl.empty()) GetEngine().OpenUrl(policyUrl);
+}
+
+void Settings::Remap(const platform::ObjectRemap& remap) {
+  for (SceneObject** object :
+       {&SettPanel, &soundBtn, &musicBtn, &MainPanel, &LoadingPanel, &Theme2, &Theme1}) {
+    if (*object != nullptr) *object = remap(*object);
+  }
+  animEnabled = RemapLabel(animEnabled, remap);
+  npaLbl = RemapLabel(npaLbl, remap);
+  policyLbl = RemapLabel(policyLbl, remap);
+}
+
+// ---- The scene --------------------------------------------------------------------------------
+
+namespace {
+
+// A wide button with a line of text on it, drawn wider than its art so every language fits.
+SceneObject& WideButton(SceneObject& parent, const char* name, const char* sprite, Vec3 position,
+                        std::function<void()> handler, Label*& label, const char* labelName) {
+  SceneObject& button = widgets::IconButton(parent, name, sprite, position, std::move(handler));
+  const Vec2 size{340, 68};
+  button.Get<Sprite>()->size = size;
+  button.Get<platform::BoxCollider>()->size = size;
+  // Long texts (the privacy policy in Russian) take two lines rather than leave the button.
+  label = widgets::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36).Get<Label>();
+  label->lineSpacing = 1.05f;
+  // Dark words on the bright button, light words on the dark one.
+  if (std::string_view(sprite) == "btn_wide") label->color = platform::Color::FromHex("1E2B4D");
+  return button;
+}
+
+}  // namespace
+
+void BuildSettingsScene(platform::Scene& scene) {
+  scene.Create("Camera").Add<platform::Camera>();
+  Settings& settings = scene.Create("Settings").Add<Settings>();
+
+  SceneObject& main = scene.Create("MainPanel");
+  settings.MainPanel = &main;
+  settings.Theme1 = &widgets::ThemeDecor(main, 1, -300);
+  settings.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  settings.Theme2->Hide();
+
+  // The game's name over the panel.
+  SceneObject& top = main.CreateChild("TopPanel");
+  SceneObject& logo = top.CreateChild("logo");
+  logo.localPosition = {0, 355, 0};
+  logo.Add<Sprite>("decor", "logo").size = {300, 120};
+
+  SceneObject& panel = main.CreateChild("SettPanel");
+  panel.localPosition = {0, 60, 0};
+  settings.SettPanel = &panel;
+  panel.Add<Sprite>("ui", "panel_tall").size = {420, 450};
+
+  // Sound and music on top, the animation switch, the game-services views and the privacy
+  // policy.
+  settings.soundBtn = &widgets::IconButton(
+      panel, "soundBtn", "sound_on", {-75, 150, 0}, [&settings] { settings.OnSound(); }, 1.3f);
+  settings.musicBtn = &widgets::IconButton(
+      panel, "musicBtn", "music_on", {75, 150, 0}, [&settings] { settings.OnMusic(); }, 1.3f);
+  WideButton(
+      panel, "AnimBtn", "btn_wide", {0, 45, 0}, [&settings] { settings.OnAnim(); },
+      settings.animEnabled, "animEnabled");
+  widgets::IconButton(panel, "LeaderboardBtn", "btn_leaderboard", {-75, -60, 0},
+                      [&settings] { settings.OnLederBoard(); });
+  widgets::IconButton(panel, "AchievementsBtn", "btn_achievements", {75, -60, 0},
+                      [&settings] { settings.OnShowAchievements(); });
+  WideButton(
+      panel, "PolicyBtn", "btn_wide_alt", {0, -160, 0}, [&settings] { settings.OnPolicy(); },
+      settings.policyLbl, "policyLbl");
+  // The ad switch stands below the panel, so that the panel looks the same whether or not the
+  // player gets to see it.
+  WideButton(
+      main, "NPABtn", "btn_wide", {0, -235, 0}, [&settings] { settings.OnNPA(); }, settings.npaLbl,
+      "npaLbl");
+  settings.npaLbl->text = "Personalized ads";
+
+  widgets::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0},
+                      [&settings] { settings.OnBack(); });
+
+  settings.LoadingPanel = &widgets::LoadingCover(scene);
+}
+
+}  // namespace sparkhollow::shell

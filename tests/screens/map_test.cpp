@@ -1,1 +1,430 @@
-// Filled in with the tests of its screen.
+#include "screens/map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/effect_player.h"
+#include "platform/engine/camera.h"
+#include "platform/headless/fake_advertising.h"
+#include "platform/headless/fake_game_services.h"
+#include "platform/text_source.h"
+#include "screen_fixture.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+
+// The sound object as the shell makes it, reduced to a record of the effects asked for.
+class RecordingSound final : public platform::ComponentOf<RecordingSound>,
+                             public platform::EffectPlayer {
+ public:
+  explicit RecordingSound(std::vector<std::string>& played) : played_(&played) {}
+  void PlayEffect(std::string_view effect) override { played_->emplace_back(effect); }
+
+ private:
+  std::vector<std::string>* played_;
+};
+
+class MapTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Map::ResetStatics();
+    Register("map", BuildMapScene);
+    Register("levels", [](platform::Scene&) {});
+    Register("main", [](platform::Scene&) {});
+    harness->GetEngine().PersistentRoot().CreateChild("Sound").Add<RecordingSound>(effects);
+  }
+  void TearDown() override {
+    Map::ResetStatics();
+    ScreenTest::TearDown();
+  }
+
+  void SetDone(Difficulties set, int done) {
+    store->SetInt(state::Keys::SetDone(DifficultiesName(set)).name, done);
+  }
+
+  Map& Screen() {
+    EXPECT_NE(Map::instance, nullptr) << "the level-set screen is not loaded";
+    return *Map::instance;
+  }
+
+  // The four pack panels and the pack list that are shown, in that order.
+  std::vector<std::string> ShownPanels() {
+    std::vector<std::string> shown;
+    for (const char* panel :
+         {"ClassicPanel", "HardPanel", "InvisPanel", "GreedyPanel", "PackPanel"})
+      if (Shown(panel)) shown.emplace_back(panel);
+    return shown;
+  }
+
+  std::vector<std::string> effects;
+};
+
+// ---- Progress -----------------------------------------------------------------------------
+
+TEST_F(MapTest, LabelsShowTheScoreCoinsAndEveryProgress) {
+  using enum Difficulties;
+  struct Case {
+    const char* name;
+    std::map<Difficulties, int> done;
+    int score;
+    int money;
+    std::map<std::string, std::string> labels;
+  };
+  const std::vector<Case> cases{
+      {"fresh install",
+       {},
+       0,
+       0,
+       {{"EasyProgress", "0/150"},
+        {"NormalProgress", "0/150"},
+        {"HardProgress", "0/150"},
+        {"EasyHardProgress", "0/125"},
+        {"NormalHardProgress", "0/125"},
+        {"VeryHardProgress", "0/125"},
+        {"EasyInvisProgress", "0/150"},
+        {"NormalInvisProgress", "0/150"},
+        {"HardInvisProgress", "0/150"},
+        {"EasyGreedyProgress", "0/75"},
+        {"NormalGreedyProgress", "0/75"},
+        {"HardGreedyProgress", "0/75"},
+        {"ClassicPackProgress", "0/450"},
+        {"HardPackProgress", "0/375"},
+        {"InvisPackProgress", "0/450"},
+        {"GreedyPackProgress", "0/225"},
+        {"KidsPackProgress", "0/150"},
+        {"ScoreLabel", "0"},
+        {"MoneyLabel", "0"}}},
+      {"some sets under way",
+       {{Easy, 150},
+        {Normal, 12},
+        {Hard, 1},
+        {EasyHard, 125},
+        {NormalHard, 3},
+        {VeryHard, 0},
+        {EasyInvis, 40},
+        {NormalInvis, 2},
+        {HardInvis, 150},
+        {EasyGreedy, 75},
+        {NormalGreedy, 74},
+        {HardGreedy, 9},
+        {Kids, 33}},
+       48250,
+       17,
+       {{"EasyProgress", "150/150"},
+        {"NormalProgress", "12/150"},
+        {"HardProgress", "1/150"},
+        {"EasyHardProgress", "125/125"},
+        {"NormalHardProgress", "3/125"},
+        {"VeryHardProgress", "0/125"},
+        {"EasyInvisProgress", "40/150"},
+        {"NormalInvisProgress", "2/150"},
+        {"HardInvisProgress", "150/150"},
+        {"EasyGreedyProgress", "75/75"},
+        {"NormalGreedyProgress", "74/75"},
+        {"HardGreedyProgress", "9/75"},
+        {"ClassicPackProgress", "163/450"},
+        {"HardPackProgress", "128/375"},
+        {"InvisPackProgress", "192/450"},
+        {"GreedyPackProgress", "158/225"},
+        {"KidsPackProgress", "33/150"},
+        {"ScoreLabel", "48250"},
+        {"MoneyLabel", "17"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [set, done] : c.done) SetDone(set, done);
+    store->SetInt(state::Keys::Score.name, c.score);
+    store->SetInt(state::Keys::Money.name, c.money);
+    Load("map");
+    for (const auto& [object, text] : c.labels) EXPECT_EQ(harness->Text(object), text) << object;
+  }
+}
+
+// A string table that marks every text it gives, so a test sees that the table was asked.
+class MarkedTexts final : public platform::TextSource {
+ public:
+  std::string Text(std::string_view key) const override { return "<" + std::string(key) + ">"; }
+};
+
+TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
+  const MarkedTexts texts;
+  Game::texts = &texts;
+  Load("map");
+  for (const auto& [object, text] :
+       std::vector<std::pair<std::string, std::string>>{{"ClassicPackBtnTitle", "<classicPackage>"},
+                                                        {"HardPackBtnTitle", "<hardPackage>"},
+                                                        {"InvisPackBtnTitle", "<invisPackage>"},
+                                                        {"GreedyPackBtnTitle", "<greedyPackage>"},
+                                                        {"KidsPackBtnTitle", "<kidsPackage>"},
+                                                        {"ClassicPanelTitle", "<classicPackage>"},
+                                                        {"HardPanelTitle", "<hardPackage>"},
+                                                        {"InvisPanelTitle", "<invisPackage>"},
+                                                        {"GreedyPanelTitle", "<greedyPackage>"}}) {
+    EXPECT_EQ(harness->Text(object), text) << object;
+  }
+  Screen().OnKidsPack();
+  EXPECT_EQ(harness->Text("LoadingLabel"), "<loading>");
+  harness->Step();
+  Game::texts = nullptr;
+}
+
+// ---- Choosing packs and sets ----------------------------------------------------------------
+
+TEST_F(MapTest, EverySetButtonOpensItsSetAndItsPackIsOpenOnReturn) {
+  using enum Difficulties;
+  struct Case {
+    const char* packButton;
+    const char* panel;
+    const char* setButton;
+    Difficulties set;
+  };
+  const std::vector<Case> cases{
+      {"ClassicPackBtn", "ClassicPanel", "EasyBtn", Easy},
+      {"ClassicPackBtn", "ClassicPanel", "NormalBtn", Normal},
+      {"ClassicPackBtn", "ClassicPanel", "HardBtn", Hard},
+      {"HardPackBtn", "HardPanel", "EasyHardBtn", EasyHard},
+      {"HardPackBtn", "HardPanel", "NormalHardBtn", NormalHard},
+      {"HardPackBtn", "HardPanel", "VeryHardBtn", VeryHard},
+      {"InvisPackBtn", "InvisPanel", "EasyInvisBtn", EasyInvis},
+      {"InvisPackBtn", "InvisPanel", "NormalInvisBtn", NormalInvis},
+      {"InvisPackBtn", "InvisPanel", "HardInvisBtn", HardInvis},
+      {"GreedyPackBtn", "GreedyPanel", "EasyGreedyBtn", EasyGreedy},
+      {"GreedyPackBtn", "GreedyPanel", "NormalGreedyBtn", NormalGreedy},
+      {"GreedyPackBtn", "GreedyPanel", "HardGreedyBtn", HardGreedy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setButton);
+    Map::ResetStatics();
+    Game::LevelsDifficulty = Kids;
+    Load("map");
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
+    harness->Tap(c.packButton);
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
+    EXPECT_EQ(Map::panelName, c.panel);
+    EXPECT_EQ(Map::currentPanel, harness->Find(c.panel));
+    harness->Tap(c.setButton);
+    EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
+    EXPECT_EQ(Game::LevelsDifficulty, c.set);
+    // Nothing points into the scene that has gone.
+    EXPECT_EQ(Map::instance, nullptr);
+    EXPECT_EQ(Map::currentPanel, nullptr);
+
+    Load("map");
+    EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
+    EXPECT_EQ(Map::currentPanel, harness->Find(c.panel));
+    EXPECT_EQ(Map::panelName, c.panel);
+  }
+}
+
+TEST_F(MapTest, ASetButtonShowsTheLoadingCoverBeforeTheGridLoads) {
+  Load("map");
+  harness->Tap("InvisPackBtn");
+  Screen().OnNormalInvis();
+  EXPECT_FALSE(Shown("MainPanel"));
+  EXPECT_TRUE(Shown("LoadingPanel"));
+  EXPECT_EQ(harness->Text("LoadingLabel"), "loading");
+  EXPECT_EQ(Game::LevelsDifficulty, Difficulties::NormalInvis);
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
+}
+
+TEST_F(MapTest, KidsOpensItsGridAtOnceAndComesBackToThePackList) {
+  Load("map");
+  // A pack opened and closed earlier is still remembered until Kids is chosen.
+  harness->Tap("ClassicPackBtn");
+  harness->Tap("BackBtn");
+  EXPECT_EQ(Map::panelName, "ClassicPanel");
+  harness->Tap("KidsPackBtn");
+  EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
+  EXPECT_EQ(Game::LevelsDifficulty, Difficulties::Kids);
+  EXPECT_EQ(Map::panelName, "");
+
+  Load("map");
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
+}
+
+TEST_F(MapTest, BackClosesAPackAndThenLeavesForTheMainMenu) {
+  Load("map");
+  harness->Tap("HardPackBtn");
+  effects.clear();
+  // The device's back key, as the sound object hands it over.
+  Screen().OnBackKey();
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "map");
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
+  EXPECT_EQ(Map::panelName, "HardPanel");
+  EXPECT_EQ(effects, std::vector<std::string>{"button"});
+
+  harness->Tap("BackBtn");
+  EXPECT_EQ(harness->GetEngine().SceneName(), "main");
+  EXPECT_EQ(Map::panelName, "");
+  EXPECT_EQ(Map::instance, nullptr);
+  EXPECT_EQ(effects, (std::vector<std::string>{"button", "button"}));
+}
+
+TEST_F(MapTest, EveryButtonOfTheScreenPlaysTheButtonSound) {
+  Load("map");
+  for (const char* button :
+       {"ClassicPackBtn", "BackBtn", "LeaderboardBtn", "GreedyPackBtn", "HardGreedyBtn"}) {
+    effects.clear();
+    harness->Tap(button);
+    EXPECT_EQ(effects, std::vector<std::string>{"button"}) << button;
+  }
+}
+
+// ---- Outside services -----------------------------------------------------------------------
+
+TEST_F(MapTest, TheLeaderboardButtonOpensTheEnergyLeaderboard) {
+  platform::FakeGameServices services;
+  Game::gameServices = &services;
+  Game::gameServiceIds.leaderboard_energy = "lb-energy";
+  Load("map");
+  harness->Tap("LeaderboardBtn");
+  using Kind = platform::FakeGameServices::CallKind;
+  EXPECT_EQ(services.Calls(),
+            (std::vector<platform::FakeGameServices::Call>{{Kind::ShowLeaderboard, "lb-energy"}}));
+  Game::gameServiceIds = {};
+}
+
+TEST_F(MapTest, TheEarnCoinsPanelGrowsPlaysAVideoAndCloses) {
+  platform::FakeAdvertising ads;
+  Game::admob = &ads;
+  Load("map");
+  ads.ClearCalls();
+  platform::SceneObject& panel = harness->Object("WatchAdsPanel");
+
+  harness->Tap("EarnCoinsBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(panel.localScale, (platform::Vec3{1, 1, 1}));
+  EXPECT_TRUE(Shown("FogPanel"));
+  // The dimmed screen keeps its buttons out of reach while the panel is open.
+  EXPECT_THROW(harness->Tap("KidsPackBtn"), std::runtime_error);
+
+  harness->Tap("WatchBtn");
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
+  EXPECT_EQ(panel.localScale, (platform::Vec3{0, 0, 0}));
+  EXPECT_FALSE(Shown("FogPanel"));
+
+  harness->Tap("EarnCoinsBtn");
+  harness->StepSeconds(0.5f);
+  harness->Tap("CloseEarnBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(panel.localScale, (platform::Vec3{0, 0, 0}));
+  EXPECT_FALSE(Shown("FogPanel"));
+  EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
+}
+
+TEST_F(MapTest, WatchingWithoutAnAdvertisingNetworkOnlyClosesThePanel) {
+  Load("map");
+  harness->Tap("EarnCoinsBtn");
+  harness->StepSeconds(0.5f);
+  harness->Tap("WatchBtn");
+  EXPECT_EQ(harness->Object("WatchAdsPanel").localScale, (platform::Vec3{0, 0, 0}));
+  EXPECT_FALSE(Shown("FogPanel"));
+}
+
+TEST_F(MapTest, AdvertisingWaitsForTheTutorialThenShowsTheBannerAndSomeInterstitials) {
+  platform::FakeAdvertising ads;
+  ads.SetHasBanner(true);
+  Game::admob = &ads;
+  const auto start = harness->Backend().now;
+  // The calls of one kind over `starts` scene starts, a second apart on the clock.
+  const auto countOver = [&](std::string_view call, int starts) {
+    ads.ClearCalls();
+    for (int second = 0; second < starts; ++second) {
+      harness->SetNow(start + std::chrono::seconds(second));
+      Load("map");
+    }
+    return std::count(ads.Calls().begin(), ads.Calls().end(), call);
+  };
+
+  EXPECT_EQ(countOver("ShowBanner", 30), 0);
+  EXPECT_EQ(countOver("ShowInterstitial", 30), 0);
+
+  store->SetInt(state::Keys::FirstAd.name, 1);
+  EXPECT_EQ(countOver("ShowBanner", 30), 30);
+  // About one start in three, drawn afresh from the clock each time.
+  const int interstitials = countOver("ShowInterstitial", 60);
+  EXPECT_GE(interstitials, 8);
+  EXPECT_LE(interstitials, 35);
+
+  // No banner yet: only the interstitials.
+  ads.SetHasBanner(false);
+  EXPECT_EQ(countOver("ShowBanner", 10), 0);
+
+  // Without a network the screen starts all the same.
+  Game::admob = nullptr;
+  Load("map");
+  EXPECT_NE(Map::instance, nullptr);
+}
+
+// ---- Screen and theme -----------------------------------------------------------------------
+
+TEST_F(MapTest, TallScreensAndTheSecondThemeChangeTheLayout) {
+  struct Case {
+    platform::Vec2 screen;
+    const char* theme;
+    float cameraSize;
+    platform::Vec3 topPanel;
+    bool theme2;
+  };
+  for (const Case& c : {Case{{540, 960}, "theme1", 1.0f, {0, 0, 0}, false},
+                        Case{{540, 1080}, "theme2", 1.15f, {0, 65, 0}, true},
+                        Case{{540, 1200}, "theme1", 1.15f, {0, 65, 0}, false}}) {
+    SCOPED_TRACE(c.theme);
+    harness->Backend().screenSize = c.screen;
+    store->SetString(state::Keys::CurrentTheme.name, c.theme);
+    Load("map");
+    EXPECT_FLOAT_EQ(harness->Object("Camera").Get<platform::Camera>()->orthographicSize,
+                    c.cameraSize);
+    EXPECT_EQ(harness->Object("TopPanel").localPosition, c.topPanel);
+    EXPECT_EQ(Shown("Theme2"), c.theme2);
+    EXPECT_TRUE(Shown("Theme1"));
+  }
+}
+
+// ---- Level counts ---------------------------------------------------------------------------
+
+TEST(MapLevelCounts, EverySetHasItsCountAndOtherValuesNone) {
+  using enum Difficulties;
+  const std::vector<std::pair<Difficulties, std::int32_t>> counts{
+      {Easy, Map::EasyCount},
+      {Normal, Map::NormalCount},
+      {Hard, Map::HardCount},
+      {VeryHard, Map::VeryHardCount},
+      {EasyHard, Map::EasyHardCount},
+      {NormalHard, Map::NormalHardCount},
+      {EasyInvis, Map::EasyInvisCount},
+      {NormalInvis, Map::NormalInvisCount},
+      {HardInvis, Map::HardInvisCount},
+      {EasyGreedy, Map::EasyGreedyCount},
+      {NormalGreedy, Map::NormalGreedyCount},
+      {HardGreedy, Map::HardGreedyCount},
+      {Kids, Map::KidsCount}};
+  const std::vector<std::int32_t> expected{150, 150, 150, 125, 125, 125, 150,
+                                           150, 150, 75,  75,  75,  150};
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_EQ(counts[i].second, expected[i]) << DifficultiesName(counts[i].first);
+    EXPECT_EQ(Map::GetLevelCount(counts[i].first), expected[i])
+        << DifficultiesName(counts[i].first);
+  }
+  for (std::int32_t outside : {0, 14, -1, 1000})
+    EXPECT_EQ(Map::GetLevelCount(static_cast<Difficulties>(outside)), 0) << outside;
+}
+
+}  // namespace
+}  // namespace sparkhollow::screens

@@ -189,7 +189,9 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     const bool shown = harness->Object("RateApp").Get<platform::ScaleTween>()->Running();
     EXPECT_EQ(shown, c.shows) << c.played << " " << c.turns << " " << c.lastOffer;
     EXPECT_EQ(Shown("FogPanel"), c.shows);
-    if (c.shows) EXPECT_EQ(store->GetString("RateSug"), "2026-12-01T12:00:00");
+    if (c.shows) {
+      EXPECT_EQ(store->GetString("RateSug"), "2026-12-01T12:00:00");
+    }
   }
   // "Not now" closes it and stores nothing; "Rate" stores the choice and opens the page.
   harness->StepSeconds(0.5f);

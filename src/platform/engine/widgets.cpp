@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "platform/effect_player.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
-#include "platform/effect_player.h"
 
 namespace sparkhollow::platform::widgets {
 

@@ -1,0 +1,99 @@
+// What moving between the screens costs in the SDL window: from the tap that asks for the next
+// scene to its first frame presented (menu to level sets, level sets to the level grid, the grid
+// to a level), and the level grid's start, which looks for up to 150 level files.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "game/game_scene.h"
+#include "game/portable_random_source.h"
+#include "platform/engine/art_catalog.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "screens/levels.h"
+#include "screens/map.h"
+#include "screens/menu.h"
+#include "state/preference_keys.h"
+
+namespace {
+
+using namespace sparkhollow;
+namespace fs = std::filesystem;
+
+void RegisterAll(platform::Engine& engine) {
+  engine.RegisterScene("main", [](platform::Scene& scene) { screens::BuildMenuScene(scene); });
+  engine.RegisterScene("map", [](platform::Scene& scene) { screens::BuildMapScene(scene); });
+  engine.RegisterScene("levels", [](platform::Scene& scene) { screens::BuildLevelsScene(scene); });
+  engine.RegisterScene("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+}
+
+// A store past the tutorial with half of Normal done, on a temporary file.
+std::unique_ptr<platform::SqlitePreferenceStore> PlayedStore(platform::Log& log) {
+  const fs::path file = fs::temp_directory_path() / "sparkhollow-screens-bench.sqlite3";
+  fs::remove(file);
+  auto store = platform::SqlitePreferenceStore::Open(file, log);
+  store->SetInt(state::Keys::Tut.name, 1);
+  store->SetInt(state::Keys::SetDone("Normal").name, 75);
+  return store;
+}
+
+void SceneChange(benchmark::State& state, const std::string& from, const std::string& to) {
+  game::Game::ResetStatics();
+  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  game::Game::LevelsDifficulty = Difficulties::Normal;
+  game::Game::LevelString = "2-76";
+  const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
+  platform::SdlBackendOptions options;
+  options.fontFile = SPARKHOLLOW_FONT_FILE;
+  options.vsync = false;
+  platform::MemoryLog log;
+  options.log = &log;
+  platform::SdlBackend backend(art, options);
+  game::PortableRandomSource random;
+  const auto store = PlayedStore(log);
+  platform::Engine engine({&backend, &log, store.get(), &random, &art});
+  RegisterAll(engine);
+  const auto show = [&](const std::string& scene) {
+    engine.LoadScene(scene);
+    engine.Frame(1.0f / 60);  // the load takes effect at the end of this frame
+    engine.Frame(1.0f / 60);  // the new scene's objects start
+    engine.Render();
+  };
+  show(from);
+  show(to);  // every picture of both screens rasterised once
+  for (auto _ : state) {
+    state.PauseTiming();
+    show(from);
+    state.ResumeTiming();
+    show(to);
+  }
+}
+BENCHMARK_CAPTURE(SceneChange, MenuToMap, std::string("main"), std::string("map"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChange, MapToLevels, std::string("map"), std::string("levels"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChange, LevelsToGame, std::string("levels"), std::string("game"))
+    ->Unit(benchmark::kMillisecond);
+
+// The level grid of a 150-level set on the headless engine: the 150 level files looked for and
+// the buttons laid out, without drawing.
+void LevelGridStart(benchmark::State& state) {
+  game::Game::ResetStatics();
+  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  game::Game::LevelsDifficulty = Difficulties::Normal;
+  platform::MemoryLog log;
+  const auto store = PlayedStore(log);
+  game::PortableRandomSource random;
+  platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+  RegisterAll(harness.GetEngine());
+  for (auto _ : state) harness.Load("levels");
+}
+BENCHMARK(LevelGridStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace

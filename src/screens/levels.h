@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/difficulties.h"
+#include "game/game.h"
+#include "platform/back_handler.h"
+#include "platform/engine/component.h"
+#include "platform/engine/label.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+
+namespace sparkhollow::screens {
+
+// The level grid (scene "levels"): the levels of one set as numbered buttons, 25 to a page on up
+// to six pages that slide sideways. Done levels show their best score, the current level glows,
+// later levels are locked. Also the total score and coins, the board size, the leaderboard, the
+// earn-coins panel and the way back to the level-set screen.
+class Levels : public platform::ComponentOf<Levels>, public platform::BackHandler {
+ public:
+  // ---- For the run of the app -------------------------------------------------------------
+  // The set the grid shows: the level-set screen sets it before it opens the grid, and the game
+  // scene moves it on to the next set of the pack when a set is finished.
+  static inline Difficulties& Difficulty = game::Game::LevelsDifficulty;
+  // The live controller while the scene is loaded (the level buttons reach it).
+  static inline Levels* instance = nullptr;
+
+  // ---- Scene references -----------------------------------------------------------------
+  platform::SceneObject* LvlItemTemplate = nullptr;
+  platform::SceneObject* Theme2 = nullptr;
+  platform::SceneObject* Theme1 = nullptr;
+  // Page containers: page 1 is Grid3, 2 is Grid4, 3 is Grid2, 4 is Grid1, 5 is Grid5, 6 is Grid6.
+  platform::SceneObject* Grid1 = nullptr;
+  platform::SceneObject* Grid2 = nullptr;
+  platform::SceneObject* Grid3 = nullptr;
+  platform::SceneObject* Grid4 = nullptr;
+  platform::SceneObject* PrevButton = nullptr;
+  platform::SceneObject* NextButton = nullptr;
+  platform::SceneObject* MainPanel = nullptr;
+  platform::SceneObject* LoadingPanel = nullptr;
+  platform::SceneObject* Grid5 = nullptr;
+  platform::SceneObject* Grid6 = nullptr;
+  platform::Label* DiffLabel = nullptr;
+  // The page on view, 1 to 6.
+  std::int32_t page = 1;
+  // Panel faces tinted with the colour of the chosen theme.
+  std::vector<platform::Sprite*> ThemeBgs;
+
+  // Puts back the statics of the run, as at its start (for tests); Difficulty belongs to Game.
+  static void ResetStatics();
+
+  // The scene starts: layout, theme, score and coins, the pages of the set opened on the current
+  // level's page, and now and then an interstitial.
+  void Start() override;
+  void Destroyed() override;
+
+  // Fills `grid` with the buttons of the zero-based level indexes from `from` up to (not
+  // including) `to` of set `diff`, stopping at the first level that has no file.
+  void LoadLevels(platform::SceneObject* grid, Difficulties diff, std::int32_t from,
+                  std::int32_t to);
+  // Writes the board size of the set on view ("5x5", "7x7", "9x9", "4x4") into DiffLabel.
+  void SetLevels();
+  // Shows the page arrows that lead somewhere from the current page.
+  void SetPageNav();
+  // Puts the pages at the current page without sliding.
+  void PosGrids();
+  // The page arrows: slide one page on or back (a tap during a slide is ignored).
+  void OnNext();
+  void OnPrev();
+  // The back button: the level-set screen.
+  void OnBack();
+  // The device's back key does what the back button does.
+  void OnBackKey() override { OnBack(); }
+  // The leaderboard button: the game-services leaderboard of the total score.
+  void OnLederBoard();
+  // The earn-coins panel: open it, watch the video (the panel goes at once), close it.
+  void showEarnMoneyPanel();
+  void OnWatchEarnAdPanel();
+  void OnCloseEarnAdPanel();
+  // Shows the second theme's decoration exactly when it is the chosen theme.
+  void SetTheme();
+  // The tall-screen adjustment of every screen.
+  void SetResolution();
+
+  void Remap(const platform::ObjectRemap& remap) override;
+
+ private:
+  // Slides the pages by one page: +1 on, -1 back.
+  void Slide(int direction);
+};
+
+// The component of one level button: which level it opens and where its score is shown.
+class LvlItem : public platform::ComponentOf<LvlItem> {
+ public:
+  // The level identifier ("3-17"); empty until the grid sets it.
+  std::string Name;
+  // The label of the level's best score.
+  platform::Label* score = nullptr;
+  // The holder of the score display, shown for done levels only.
+  platform::SceneObject* scoreGO = nullptr;
+
+  // Binds the button's tap to OnStartLvl and shows the level's stored best score.
+  void Start() override;
+  // Opens the level in the scene "game" behind the loading cover.
+  void OnStartLvl();
+
+  void Remap(const platform::ObjectRemap& remap) override;
+};
+
+// Builds the scene "levels": the camera, the theme decorations, the top panel with the score,
+// coins, board size and buttons, the six page containers under "Grids", the page arrows, the
+// hidden level-button template, the earn-coins panel, the loading cover and the Levels controller.
+void BuildLevelsScene(platform::Scene& scene);
+
+}  // namespace sparkhollow::screens
