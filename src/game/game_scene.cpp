@@ -127,8 +127,8 @@ void BuildGameScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   game.MainPanel = &main;
-  game.Theme1 = &ThemeDecor(main, 1, -300);
-  game.Theme2 = &ThemeDecor(main, 2, -250);
+  game.Theme1 = &ThemeDecor(main, 1);
+  game.Theme2 = &ThemeDecor(main, 2);
   game.Theme2->Hide();
 
   // The level, its set and the coins above the board, with the help, leaderboard and shop.
@@ -214,8 +214,8 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The dimming layer: a tap on it closes whichever panel is open.
   SceneObject& fog = scene.Create("FogPanel");
-  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
-  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  fog.Add<Sprite>("ui", "fog").size = {700, 1400};
+  fog.Add<platform::BoxCollider>(platform::Vec2{700, 1400});
   fog.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnCloseTip(); });
   fog.Hide();
   game.FogPanel = &fog;

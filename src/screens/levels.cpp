@@ -302,8 +302,8 @@ void BuildLevelsScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   levels.MainPanel = &main;
-  levels.Theme1 = &widgets::ThemeDecor(main, 1, -300);
-  levels.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  levels.Theme1 = &widgets::ThemeDecor(main, 1);
+  levels.Theme2 = &widgets::ThemeDecor(main, 2);
   levels.Theme2->Hide();
 
   // The total score and the coins, the set's board size, the leaderboard and the way to more

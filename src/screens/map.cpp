@@ -352,8 +352,8 @@ void BuildMapScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   map.MainPanel = &main;
-  map.Theme1 = &widgets::ThemeDecor(main, 1, -300);
-  map.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  map.Theme1 = &widgets::ThemeDecor(main, 1);
+  map.Theme2 = &widgets::ThemeDecor(main, 2);
   map.Theme2->Hide();
 
   // The leaderboard and the earn-coins button on the left, the coins and the score on the right,
@@ -418,8 +418,8 @@ void BuildMapScene(platform::Scene& scene) {
 
   // The dimming layer behind the earn-coins panel: a tap on it closes the panel.
   SceneObject& fog = scene.Create("FogPanel");
-  fog.Add<Sprite>("ui", "fog").size = {600, 1200};
-  fog.Add<platform::BoxCollider>(platform::Vec2{600, 1200});
+  fog.Add<Sprite>("ui", "fog").size = {700, 1400};
+  fog.Add<platform::BoxCollider>(platform::Vec2{700, 1400});
   fog.Add<platform::EventTrigger>().onTap.push_back(bind(&Map::OnCloseEarnAdPanel));
   fog.Hide();
   map.FogPanel = &fog;

@@ -348,13 +348,16 @@ void BuildMenuScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   menu.MainPanel = &main;
-  menu.Theme1 = &widgets::ThemeDecor(main, 1, -300);
-  menu.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  menu.Theme1 = &widgets::ThemeDecor(main, 1);
+  menu.Theme2 = &widgets::ThemeDecor(main, 2);
   menu.Theme2->Hide();
   main.CreateChild("TopPanel");
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 250, 0};
   logo.Add<Sprite>("decor", "logo");
+  SceneObject& title = LabelObject(main, "Title", {0, 150, 0}, 44);
+  title.Get<platform::Label>()->text = Game::Text("name");
+  title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
   IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
@@ -379,8 +382,8 @@ void BuildMenuScene(platform::Scene& scene) {
 
   // The dimming layer and the rate dialog above it.
   SceneObject& fog = scene.Create("FogPanel");
-  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
-  fog.Add<platform::BoxCollider>(platform::Vec2{520, 1200});
+  fog.Add<Sprite>("ui", "fog").size = {700, 1400};
+  fog.Add<platform::BoxCollider>(platform::Vec2{700, 1400});
   fog.Add<platform::EventTrigger>().onTap.push_back([&menu] { menu.OnNotNow(); });
   fog.Hide();
   menu.FogPanel = &fog;
@@ -405,7 +408,7 @@ void BuildMenuScene(platform::Scene& scene) {
 void BuildSplashScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& main = scene.Create("MainPanel");
-  widgets::ThemeDecor(main, 1, -300);
+  widgets::ThemeDecor(main, 1);
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 60, 0};
   logo.Add<Sprite>("decor", "logo").MakePixelPerfect();

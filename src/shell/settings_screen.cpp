@@ -220,8 +220,8 @@ void BuildSettingsScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   settings.MainPanel = &main;
-  settings.Theme1 = &widgets::ThemeDecor(main, 1, -300);
-  settings.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  settings.Theme1 = &widgets::ThemeDecor(main, 1);
+  settings.Theme2 = &widgets::ThemeDecor(main, 2);
   settings.Theme2->Hide();
 
   // The game's name over the panel.

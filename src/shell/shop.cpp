@@ -359,8 +359,8 @@ void BuildShopScene(platform::Scene& scene) {
 
   SceneObject& main = scene.Create("MainPanel");
   shop.MainPanel = &main;
-  shop.Theme1 = &widgets::ThemeDecor(main, 1, -300);
-  shop.Theme2 = &widgets::ThemeDecor(main, 2, -250);
+  shop.Theme1 = &widgets::ThemeDecor(main, 1);
+  shop.Theme2 = &widgets::ThemeDecor(main, 2);
   shop.Theme2->Hide();
 
   // The header and the player's coins.
@@ -436,8 +436,8 @@ void BuildShopScene(platform::Scene& scene) {
 
   // The earn-coins panel over a dimming layer; a tap beside the panel closes it.
   SceneObject& fog = scene.Create("FogPanel");
-  fog.Add<Sprite>("ui", "fog").size = {520, 1200};
-  fog.Add<platform::BoxCollider>(Vec2{520, 1200});
+  fog.Add<Sprite>("ui", "fog").size = {700, 1400};
+  fog.Add<platform::BoxCollider>(Vec2{700, 1400});
   fog.Add<platform::EventTrigger>().onTap.push_back([&shop] { shop.OnCloseEarnCoins(); });
   fog.Hide();
   shop.FogPanel = &fog;

@@ -1540,8 +1540,9 @@ def sprites():
     yield "ui", "sound_off", 64, 64, one, audio_icon("sound", False)
     yield "ui", "music_on", 64, 64, one, audio_icon("music", True)
     yield "ui", "music_off", 64, 64, one, audio_icon("music", False)
-    yield "ui", "btn_up", 64, 64, one, toggle(True)
-    yield "ui", "btn_down", 64, 64, one, toggle(False)
+    # The open tab is the pressed one: "btn_down" is the lit switch, "btn_up" the dark one.
+    yield "ui", "btn_down", 64, 64, one, toggle(True)
+    yield "ui", "btn_up", 64, 64, one, toggle(False)
     yield "ui", "shop_lock", 40, 40, one, shop_lock
     yield "ui", "shop_check", 40, 40, one, shop_check
     yield "ui", "shop_price", 40, 40, one, shop_price

@@ -61,20 +61,34 @@ SceneObject& GrowingPanel(Scene& scene, const std::string& name, const std::stri
   return panel;
 }
 
-SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY) {
+namespace {
+
+// Where each theme's decoration stands on a 9:16 screen, and on a tall one.
+constexpr float kThemeY[2] = {-150, 83};
+constexpr float kTallThemeY[2] = {-283, -50};
+// Where the skyline's centre stands on a 9:16 screen.
+constexpr float kSkylineY = -300;
+
+}  // namespace
+
+SceneObject& ThemeDecor(SceneObject& parent, int theme) {
   const std::string name = "theme" + std::to_string(theme);
+  const float y = kThemeY[theme == 2 ? 1 : 0];
   SceneObject& decor = parent.CreateChild("Theme" + std::to_string(theme));
-  decor.CreateChild("Sky").Add<Sprite>("decor", name + "_bg").MakePixelPerfect();
+  decor.localPosition = {0, y, 0};
+  SceneObject& sky = decor.CreateChild("Sky");
+  sky.localPosition = {0, -y, 0};
+  sky.Add<Sprite>("decor", name + "_bg").MakePixelPerfect();
   SceneObject& skyline = decor.CreateChild("Skyline");
-  skyline.localPosition = {0, skylineY, 0};
+  skyline.localPosition = {0, kSkylineY - y, 0};
   skyline.Add<Sprite>("decor", name + "_decor").MakePixelPerfect();
   return decor;
 }
 
 SceneObject& LoadingCover(Scene& scene) {
   SceneObject& loading = scene.Create("LoadingPanel");
-  loading.Add<Sprite>("ui", "fog").size = {520, 1200};
-  loading.Add<BoxCollider>(Vec2{520, 1200});
+  loading.Add<Sprite>("ui", "fog").size = {700, 1400};
+  loading.Add<BoxCollider>(Vec2{700, 1400});
   LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30);
   loading.Hide();
   return loading;
@@ -97,8 +111,16 @@ void SetResolution(Engine& engine) {
   if (SceneObject* camera = engine.Find("Camera")) {
     if (auto* view = camera->Get<Camera>()) view->orthographicSize = 1.15f;
   }
-  if (SceneObject* theme1 = engine.Find("Theme1")) theme1->localPosition = {0, -283, 0};
-  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->localPosition = {0, -50, 0};
+  for (int theme = 0; theme < 2; ++theme) {
+    SceneObject* decor = engine.Find(theme == 0 ? "Theme1" : "Theme2");
+    if (decor == nullptr) continue;
+    decor->localPosition = {0, kTallThemeY[theme], 0};
+    if (SceneObject* sky = decor->Find("Sky")) {
+      sky->localPosition = {0, -kTallThemeY[theme], 0};
+      sky->localScale = {1.3f, 1.3f, 1};
+    }
+    if (SceneObject* skyline = decor->Find("Skyline")) skyline->localScale = {1.15f, 1.15f, 1};
+  }
   if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
 }
 

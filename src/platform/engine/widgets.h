@@ -40,8 +40,10 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, const std:
 SceneObject& GrowingPanel(Scene& scene, const std::string& name, const std::string& sprite,
                           Vec2 size, std::vector<Sprite*>& tinted);
 
-// The sky and skyline of a colour theme, in an object named "Theme" + its number.
-SceneObject& ThemeDecor(SceneObject& parent, int theme, float skylineY);
+// The sky and skyline of a colour theme, in an object named "Theme" + its number. The object
+// stands where the tall-screen layout expects it ("Theme1" 133 units above its tall-screen place
+// of y = -283, "Theme2" above y = -50), so on both shapes the skyline sits on the screen's bottom.
+SceneObject& ThemeDecor(SceneObject& parent, int theme);
 
 // The cover a screen shows while the next one loads: a dark sheet with "LoadingLabel".
 SceneObject& LoadingCover(Scene& scene);
@@ -51,7 +53,8 @@ SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
                             std::function<void()> onClose, std::vector<Sprite*>& tinted);
 
 // Every screen's tall-screen layout: when the screen is at least twice as high as it is wide,
-// the camera "Camera" shows more (size 1.15) and "Theme1", "Theme2" and "TopPanel" move.
+// the camera "Camera" shows more (size 1.15) and "Theme1", "Theme2" and "TopPanel" move; the
+// themes' skies stay centred and grow to fill the taller view, their skylines to its width.
 void SetResolution(Engine& engine);
 
 // Shows "Theme2" exactly when `currentTheme` is "theme2".

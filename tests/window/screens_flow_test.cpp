@@ -1,0 +1,127 @@
+// A player's trip through every screen in the real program's window: the splash, the main menu,
+// the level sets, a pack, a set's level grid, a level, and back to the menu with the back key,
+// then the shop and the settings and back, a screenshot on each screen. Where to click comes from
+// the same scenes built on the headless engine at the window's size, so the test follows the real
+// layout.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/game_scene.h"
+#include "game/portable_random_source.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/log.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "screens/levels.h"
+#include "screens/map.h"
+#include "screens/menu.h"
+#include "state/preference_keys.h"
+#include "window_driver.h"
+
+namespace sparkhollow::window {
+namespace {
+
+struct Point {
+  int x, y;
+};
+
+// Where the named buttons of each screen are in a 540 x 960 window.
+std::map<std::string, Point> ButtonPlaces() {
+  game::PortableRandomSource random;
+  platform::MemoryLog log;
+  const fs::path file = FreshFolder("window-layout") / "layout.sqlite3";
+  const auto store = platform::SqlitePreferenceStore::Open(file, log);
+  store->SetInt(state::Keys::Tut.name, 1);
+  platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+  platform::Engine& engine = harness.GetEngine();
+  engine.RegisterScene("main", [](platform::Scene& scene) { screens::BuildMenuScene(scene); });
+  engine.RegisterScene("map", [](platform::Scene& scene) { screens::BuildMapScene(scene); });
+  engine.RegisterScene("levels", [](platform::Scene& scene) { screens::BuildLevelsScene(scene); });
+  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+  std::map<std::string, Point> places;
+  const auto place = [&](const std::string& scene, const std::vector<std::string>& names) {
+    harness.Load(scene);
+    for (const std::string& name : names) {
+      const platform::Vec2 point = harness.ScreenPoint(harness.Object(name));
+      places[scene + "/" + name] = {static_cast<int>(point.x), static_cast<int>(point.y)};
+    }
+  };
+  place("main", {"PlayBtn", "ShopBtn", "SettingsBtn"});
+  place("map", {"ClassicPackBtn", "NormalBtn"});
+  game::Game::LevelsDifficulty = Difficulties::Normal;
+  place("levels", {"Level1"});
+  game::Game::ResetStatics();
+  screens::Menu::ResetStatics();
+  return places;
+}
+
+// Runs the trip in one language and returns the screenshots by screen.
+std::map<std::string, fs::path> Trip(const std::string& language) {
+  const std::map<std::string, Point> places = ButtonPlaces();
+  GameWindow game(FreshFolder("window-trip-" + language));
+  {
+    platform::MemoryLog log;
+    const auto store = platform::SqlitePreferenceStore::Open(game.Store(), log);
+    store->SetInt(state::Keys::Tut.name, 1);  // the tutorial is behind this player
+  }
+  std::map<std::string, fs::path> shots;
+  game.Start({"--lang", language});
+  const auto at = [&](const std::string& key) {
+    const Point point = places.at(key);
+    game.Click(point.x, point.y);
+    std::this_thread::sleep_for(600ms);
+  };
+  std::this_thread::sleep_for(700ms);  // the splash waits half a second
+  shots["main"] = game.Screenshot();
+  at("main/PlayBtn");
+  shots["map"] = game.Screenshot();
+  at("map/ClassicPackBtn");
+  shots["pack"] = game.Screenshot();
+  at("map/NormalBtn");
+  shots["levels"] = game.Screenshot();
+  at("levels/Level1");
+  shots["game"] = game.Screenshot();
+  for (const char* screen : {"back-levels", "back-pack", "back-map", "back-main"}) {
+    game.Key("XF86Back");
+    std::this_thread::sleep_for(600ms);
+    shots[screen] = game.Screenshot();
+  }
+  // The shop and the settings open from the menu and the back key brings the menu again.
+  for (const char* screen : {"shop", "settings"}) {
+    at(std::string("main/") + (std::string(screen) == "shop" ? "ShopBtn" : "SettingsBtn"));
+    shots[screen] = game.Screenshot();
+    game.Key("XF86Back");
+    std::this_thread::sleep_for(600ms);
+  }
+  shots["menu-again"] = game.Screenshot();
+  EXPECT_TRUE(game.Stop());
+  const std::string log = game.Log();
+  // Every screen in the order the player went, as the engine's log has it.
+  std::size_t from = 0;
+  for (const char* scene : {"splash", "main", "map", "levels", "game", "levels", "map", "main"}) {
+    const std::size_t found = log.find("Scene \"" + std::string(scene) + "\" loaded", from);
+    EXPECT_NE(found, std::string::npos) << scene << " after position " << from << "\n" << log;
+    if (found != std::string::npos) from = found + 1;
+  }
+  return shots;
+}
+
+TEST(WindowTest, APlayerGoesThroughEveryScreenAndBackWithTheBackKey) {
+  for (const std::string language : {"English", "Russian"}) {
+    const std::map<std::string, fs::path> shots = Trip(language);
+    for (const auto& [screen, shot] : shots) {
+      ASSERT_FALSE(shot.empty()) << screen << " has no screenshot";
+      EXPECT_GT(DrawnShare(shot), 0.05) << screen << " looks blank";
+      KeepCopy(shot, "trip-" + language + "-" + screen + ".png");
+    }
+    // The pack panel differs from the pack list, and the level differs from its grid.
+    EXPECT_NE(DrawnShare(shots.at("map")), DrawnShare(shots.at("pack")));
+    EXPECT_NE(DrawnShare(shots.at("levels")), DrawnShare(shots.at("game")));
+  }
+}
+
+}  // namespace
+}  // namespace sparkhollow::window
