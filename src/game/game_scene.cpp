@@ -139,15 +139,7 @@ void BuildGameScene(platform::Scene& scene) {
   SceneObject& diff = LabelObject(top, "DiffLabel", {-225, 355, 0}, 20);
   diff.Get<platform::Label>()->align = platform::TextAlign::Left;
   game.diffLabel = diff.Get<platform::Label>();
-  top.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {28, 28};
-  top.Find("Coin")->localPosition = {150, 390, 0};
-  SceneObject& money = LabelObject(top, "MoneyLabel", {172, 390, 0}, 26);
-  money.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
-  money.Get<platform::Label>()->align = platform::TextAlign::Left;
-  top.CreateChild("Star").Add<Sprite>("ui", "star").size = {24, 24};
-  top.Find("Star")->localPosition = {150, 355, 0};
-  SceneObject& score = LabelObject(top, "LevelScoreLabel", {172, 355, 0}, 22);
-  score.Get<platform::Label>()->align = platform::TextAlign::Left;
+  platform::widgets::CoinsAndScore(top, "LevelScoreLabel");
   IconButton(
       top, "HelpBtn", "btn_help", {-205, 298, 0}, [&game] { game.OnHelp(); }, 0.6f);
   IconButton(

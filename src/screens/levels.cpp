@@ -309,35 +309,16 @@ void BuildLevelsScene(platform::Scene& scene) {
   // The total score and the coins, the set's board size, the leaderboard and the way to more
   // coins.
   SceneObject& top = main.CreateChild("TopPanel");
-  SceneObject& star = top.CreateChild("Star");
-  star.localPosition = {-215, 390, 0};
-  star.Add<Sprite>("ui", "star").size = {28, 28};
-  SceneObject& score = LabelObject(top, "ScoreLabel", {-193, 390, 0}, 26);
-  score.Get<Label>()->align = platform::TextAlign::Left;
-  SceneObject& coin = top.CreateChild("Coin");
-  coin.localPosition = {80, 390, 0};
-  coin.Add<Sprite>("ui", "coin").size = {28, 28};
-  SceneObject& money = LabelObject(top, "MoneyLabel", {102, 390, 0}, 26);
-  money.Get<Label>()->color = platform::Color::FromHex("FFD34D");
-  money.Get<Label>()->align = platform::TextAlign::Left;
-  // The way to more coins: a coin with a plus on a small pill.
-  SceneObject& earn = top.CreateChild("EarnCoinsBtn");
-  earn.localPosition = {208, 390, 0};
-  earn.Add<Sprite>("ui", "score_holder").size = {66, 38};
-  earn.Add<platform::BoxCollider>(platform::Vec2{70, 50});
-  earn.Add<platform::EventTrigger>().onTap.push_back([&levels] { levels.showEarnMoneyPanel(); });
-  SceneObject& earnCoin = earn.CreateChild("Coin");
-  earnCoin.localPosition = {-12, 0, 0};
-  earnCoin.Add<Sprite>("ui", "coin").size = {26, 26};
-  SceneObject& plus = LabelObject(earn, "Plus", {14, 1, 0}, 28);
-  plus.Get<Label>()->text = "+";
-  plus.Get<Label>()->color = platform::Color::FromHex("FFD34D");
+  // The leaderboard and the earn-coins button on the left, the coins and the score on the right,
+  // where the other screens show them.
+  IconButton(
+      top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0},
+      [&levels] { levels.OnLederBoard(); }, 0.7f);
+  widgets::EarnCoinsButton(top, {-110, 372, 0}, [&levels] { levels.showEarnMoneyPanel(); });
+  widgets::CoinsAndScore(top, "ScoreLabel");
   SceneObject& diff = LabelObject(top, "DiffLabel", {0, 300, 0}, 40);
   diff.Get<Label>()->color = platform::Color::FromHex("EDE676");
   levels.DiffLabel = diff.Get<Label>();
-  IconButton(
-      top, "LeaderboardBtn", "btn_leaderboard", {205, 300, 0}, [&levels] { levels.OnLederBoard(); },
-      0.7f);
 
   // The six pages side by side; page p is in view when "Grids" stands at x = -500 p.
   SceneObject& grids = main.CreateChild("Grids");

@@ -361,22 +361,8 @@ void BuildMapScene(platform::Scene& scene) {
   SceneObject& top = main.CreateChild("TopPanel");
   widgets::IconButton(top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0},
                       bind(&Map::OnLederBoard), 0.7f);
-  SceneObject& earn = widgets::IconButton(top, "EarnCoinsBtn", "btn_wide", {-110, 372, 0},
-                                          bind(&Map::showEarnMoneyPanel), 0.45f);
-  SceneObject& earnCoin = earn.CreateChild("Coin");
-  earnCoin.Add<Sprite>("ui", "coin").size = {26, 26};
-  earnCoin.localPosition = {-18, 1, 0};
-  Label* plus = widgets::LabelObject(earn, "Label", {18, 1, 0}, 26).Get<Label>();
-  plus->text = "+";
-  plus->color = platform::Color::FromHex("1F3157");
-  SceneObject& coin = top.CreateChild("Coin");
-  coin.Add<Sprite>("ui", "coin").size = {28, 28};
-  coin.localPosition = {150, 390, 0};
-  LeftLabel(top, "MoneyLabel", {172, 390, 0}, 26, kGold);
-  SceneObject& star = top.CreateChild("Star");
-  star.Add<Sprite>("ui", "star").size = {24, 24};
-  star.localPosition = {150, 355, 0};
-  LeftLabel(top, "ScoreLabel", {172, 355, 0}, 22);
+  widgets::EarnCoinsButton(top, {-110, 372, 0}, bind(&Map::showEarnMoneyPanel));
+  widgets::CoinsAndScore(top, "ScoreLabel");
 
   // The pack list.
   SceneObject& packList = main.CreateChild("PackPanel");

@@ -105,6 +105,31 @@ SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
   return earn;
 }
 
+void CoinsAndScore(SceneObject& top, const std::string& scoreName) {
+  SceneObject& coin = top.CreateChild("Coin");
+  coin.Add<Sprite>("ui", "coin").size = {28, 28};
+  coin.localPosition = {150, 390, 0};
+  Label& money = *LabelObject(top, "MoneyLabel", {172, 390, 0}, 26).Get<Label>();
+  money.align = TextAlign::Left;
+  money.color = Color::FromHex("FFD34D");
+  SceneObject& star = top.CreateChild("Star");
+  star.Add<Sprite>("ui", "star").size = {24, 24};
+  star.localPosition = {150, 355, 0};
+  LabelObject(top, scoreName, {172, 355, 0}, 22).Get<Label>()->align = TextAlign::Left;
+}
+
+SceneObject& EarnCoinsButton(SceneObject& parent, Vec3 position, std::function<void()> handler) {
+  SceneObject& earn =
+      IconButton(parent, "EarnCoinsBtn", "btn_wide", position, std::move(handler), 0.45f);
+  SceneObject& coin = earn.CreateChild("Coin");
+  coin.Add<Sprite>("ui", "coin").size = {26, 26};
+  coin.localPosition = {-18, 1, 0};
+  Label& plus = *LabelObject(earn, "Label", {18, 1, 0}, 26).Get<Label>();
+  plus.text = "+";
+  plus.color = Color::FromHex("1F3157");
+  return earn;
+}
+
 void SetResolution(Engine& engine) {
   const Vec2 screen = engine.ScreenSize();
   if (screen.x <= 0 || screen.y / screen.x < 2.0f) return;

@@ -52,6 +52,13 @@ SceneObject& LoadingCover(Scene& scene);
 SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
                             std::function<void()> onClose, std::vector<Sprite*>& tinted);
 
+// The coins ("MoneyLabel", gold) and the score (a star and the label named `scoreName`) in the
+// top right corner, where every screen shows them.
+void CoinsAndScore(SceneObject& top, const std::string& scoreName);
+
+// A small gold button with a coin and a plus that opens the earn-coins panel.
+SceneObject& EarnCoinsButton(SceneObject& parent, Vec3 position, std::function<void()> handler);
+
 // Every screen's tall-screen layout: when the screen is at least twice as high as it is wide,
 // the camera "Camera" shows more (size 1.15) and "Theme1", "Theme2" and "TopPanel" move; the
 // themes' skies stay centred and grow to fill the taller view, their skylines to its width.
