@@ -10,6 +10,8 @@
 #include "platform/engine/tween.h"
 #include "platform/headless/fake_game_services.h"
 #include "screen_fixture.h"
+#include "screens/levels.h"
+#include "screens/map.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::screens {
@@ -284,6 +286,21 @@ TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
   services.ClearCalls();
   Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
   EXPECT_TRUE(services.Calls().empty()) << "a confirmed achievement is not reported again";
+}
+
+TEST_F(MenuTest, EveryScreenShowsTheChosenTheme) {
+  Register("map", BuildMapScene);
+  Register("levels", BuildLevelsScene);
+  Register("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+  store->SetInt("Tut", 1);
+  for (const char* theme : {"theme2", "theme1"}) {
+    store->SetString("CurrentTheme", theme);
+    for (const char* screen : {"main", "map", "levels", "game"}) {
+      Load(screen);
+      EXPECT_EQ(Shown("Theme2"), std::string(theme) == "theme2") << screen << " " << theme;
+      EXPECT_TRUE(harness->Object("Theme1").ActiveSelf()) << screen;
+    }
+  }
 }
 
 TEST_F(MenuTest, TheSplashOpensTheMenuAfterHalfASecond) {
