@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/level_id.h"
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
@@ -95,5 +96,21 @@ void LevelGridStart(benchmark::State& state) {
   for (auto _ : state) harness.Load("levels");
 }
 BENCHMARK(LevelGridStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The level grid's look for the 150 level files of a set, alone.
+void LevelFileChecks(benchmark::State& state) {
+  const fs::path root(SPARKHOLLOW_ASSETS_DIR);
+  for (auto _ : state) {
+    int found = 0;
+    for (int level = 1; level <= 150; ++level)
+      found += fs::exists(root / LevelId{Difficulties::Normal, level}.FilePath()) ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(LevelFileChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
