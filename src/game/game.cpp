@@ -291,15 +291,7 @@ void Game::Start() {
 }
 
 void Game::SetTheme() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const std::string theme =
-      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "theme1";
-  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
-  if (const platform::Color* tint = ThemeColor(theme)) {
-    for (Sprite* background : ThemeBgs) {
-      if (background != nullptr) background->color = *tint;
-    }
-  }
+  ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs);
   const bool second = Theme2 != nullptr && Theme2->ActiveInHierarchy();
   const std::array<std::pair<int, SceneObject*>, 8> frames{
       {{4, F4}, {5, F5}, {7, F7}, {9, F9}, {-4, F4t2}, {-5, F5t2}, {-7, F7t2}, {-9, F9t2}}};

@@ -125,11 +125,8 @@ void BuildGameScene(platform::Scene& scene) {
   auto& game = controller.Add<Game>();
   std::vector<Sprite*>& tinted = game.ThemeBgs;
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, game.Theme1, game.Theme2);
   game.MainPanel = &main;
-  game.Theme1 = &ThemeDecor(main, 1);
-  game.Theme2 = &ThemeDecor(main, 2);
-  game.Theme2->Hide();
 
   // The level, its set and the coins above the board, with the help, leaderboard and shop.
   SceneObject& top = main.CreateChild("TopPanel");

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/level_id.h"
 #include "platform/engine/math.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+#include "platform/preference_store.h"
+#include "state/preference_keys.h"
 
 namespace sparkhollow::game {
 
@@ -22,6 +28,22 @@ inline const platform::Color* ThemeColor(std::string_view theme) {
   const std::optional<int> number = ParseDecimal(theme.substr(5));
   if (!number || *number < 1 || *number > static_cast<int>(ThemeColors().size())) return nullptr;
   return &ThemeColors()[static_cast<std::size_t>(*number - 1)];
+}
+
+// A screen's theme switch: shows `theme2` exactly when the stored "CurrentTheme" is "theme2" and
+// tints `tinted` with the theme's colour. Returns the stored theme.
+inline std::string ApplyStoredTheme(const platform::PreferenceStore* store,
+                                    platform::SceneObject* theme2,
+                                    const std::vector<platform::Sprite*>& tinted) {
+  const std::string theme =
+      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : std::string();
+  if (theme2 != nullptr) theme2->SetActive(theme == "theme2");
+  if (const platform::Color* tint = ThemeColor(theme)) {
+    for (platform::Sprite* sprite : tinted) {
+      if (sprite != nullptr) sprite->color = *tint;
+    }
+  }
+  return theme;
 }
 
 }  // namespace sparkhollow::game

@@ -76,17 +76,7 @@ void Levels::Remap(const platform::ObjectRemap& remap) {
 
 void Levels::SetResolution() { widgets::SetResolution(GetEngine()); }
 
-void Levels::SetTheme() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const std::string theme =
-      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "";
-  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
-  if (const platform::Color* tint = game::ThemeColor(theme)) {
-    for (Sprite* face : ThemeBgs) {
-      if (face != nullptr) face->color = *tint;
-    }
-  }
-}
+void Levels::SetTheme() { game::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
 
 void Levels::Start() {
   platform::Engine& engine = GetEngine();
@@ -300,11 +290,8 @@ void BuildLevelsScene(platform::Scene& scene) {
   SceneObject& controller = scene.Create("Levels");
   auto& levels = controller.Add<Levels>();
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, levels.Theme1, levels.Theme2);
   levels.MainPanel = &main;
-  levels.Theme1 = &widgets::ThemeDecor(main, 1);
-  levels.Theme2 = &widgets::ThemeDecor(main, 2);
-  levels.Theme2->Hide();
 
   // The total score and the coins, the set's board size, the leaderboard and the way to more
   // coins.

@@ -166,17 +166,7 @@ void Map::PlayEffect(std::string_view effect) { widgets::PlayEffect(GetEngine(),
 
 void Map::SetResolution() { widgets::SetResolution(GetEngine()); }
 
-void Map::SetTheme() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const std::string theme =
-      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : std::string();
-  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
-  if (const platform::Color* tint = game::ThemeColor(theme)) {
-    for (Sprite* background : ThemeBgs) {
-      if (background != nullptr) background->color = *tint;
-    }
-  }
-}
+void Map::SetTheme() { game::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
 
 void Map::Start() {
   platform::Engine& engine = GetEngine();
@@ -350,11 +340,8 @@ void BuildMapScene(platform::Scene& scene) {
     return [&map, handler] { (map.*handler)(); };
   };
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, map.Theme1, map.Theme2);
   map.MainPanel = &main;
-  map.Theme1 = &widgets::ThemeDecor(main, 1);
-  map.Theme2 = &widgets::ThemeDecor(main, 2);
-  map.Theme2->Hide();
 
   // The leaderboard and the earn-coins button on the left, the coins and the score on the right,
   // where the game scene shows them.

@@ -346,11 +346,8 @@ void BuildMenuScene(platform::Scene& scene) {
   menu.themesColors.assign(game::ThemeColors().begin(), game::ThemeColors().end());
   std::vector<Sprite*> tinted;
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, menu.Theme1, menu.Theme2);
   menu.MainPanel = &main;
-  menu.Theme1 = &widgets::ThemeDecor(main, 1);
-  menu.Theme2 = &widgets::ThemeDecor(main, 2);
-  menu.Theme2->Hide();
   main.CreateChild("TopPanel");
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 250, 0};

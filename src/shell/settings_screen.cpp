@@ -218,11 +218,8 @@ void BuildSettingsScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   Settings& settings = scene.Create("Settings").Add<Settings>();
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, settings.Theme1, settings.Theme2);
   settings.MainPanel = &main;
-  settings.Theme1 = &widgets::ThemeDecor(main, 1);
-  settings.Theme2 = &widgets::ThemeDecor(main, 2);
-  settings.Theme2->Hide();
 
   // The game's name over the panel.
   SceneObject& top = main.CreateChild("TopPanel");

@@ -357,11 +357,8 @@ void BuildShopScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   Shop& shop = scene.Create("Shop").Add<Shop>();
 
-  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& main = platform::widgets::MainPanel(scene, shop.Theme1, shop.Theme2);
   shop.MainPanel = &main;
-  shop.Theme1 = &widgets::ThemeDecor(main, 1);
-  shop.Theme2 = &widgets::ThemeDecor(main, 2);
-  shop.Theme2->Hide();
 
   // The header and the player's coins.
   SceneObject& top = main.CreateChild("TopPanel");

@@ -85,6 +85,14 @@ SceneObject& ThemeDecor(SceneObject& parent, int theme) {
   return decor;
 }
 
+SceneObject& MainPanel(Scene& scene, SceneObject*& theme1, SceneObject*& theme2) {
+  SceneObject& main = scene.Create("MainPanel");
+  theme1 = &ThemeDecor(main, 1);
+  theme2 = &ThemeDecor(main, 2);
+  theme2->Hide();
+  return main;
+}
+
 SceneObject& LoadingCover(Scene& scene) {
   SceneObject& loading = scene.Create("LoadingPanel");
   loading.Add<Sprite>("ui", "fog").size = {700, 1400};

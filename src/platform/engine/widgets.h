@@ -45,6 +45,10 @@ SceneObject& GrowingPanel(Scene& scene, const std::string& name, const std::stri
 // of y = -283, "Theme2" above y = -50), so on both shapes the skyline sits on the screen's bottom.
 SceneObject& ThemeDecor(SceneObject& parent, int theme);
 
+// A screen's content object "MainPanel" with the decorations of both colour themes behind it,
+// theme 2 hidden until the theme switch shows it.
+SceneObject& MainPanel(Scene& scene, SceneObject*& theme1, SceneObject*& theme2);
+
 // The cover a screen shows while the next one loads: a dark sheet with "LoadingLabel".
 SceneObject& LoadingCover(Scene& scene);
 
