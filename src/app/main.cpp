@@ -334,6 +334,8 @@ int main(int argc, char** argv) {
       screens::Menu::createSoundAndMusic(engine);
       MarkTutorialForLevel(*options->level, store.get(), log);
       game::Game::LevelString = *options->level;
+      // Back from the level goes to its own set's grid.
+      if (const auto id = LevelId::Parse(*options->level)) game::Game::LevelsDifficulty = id->set;
       engine.LoadScene("game");
     } else {
       engine.LoadScene("splash");

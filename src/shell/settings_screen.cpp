@@ -55,6 +55,9 @@ void Settings::Start() {
   ShowAnimText();
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
+  // A product without a privacy page shows no button that would open nothing.
+  if (platform::SceneObject* policy = engine.Find("PolicyBtn"))
+    policy->SetActive(!policyUrl.empty());
   // Only players in the European area choose ad personalisation.
   if (store != nullptr && state::Get(*store, state::Keys::FromEEA) != 0) {
     ShowNpaText();

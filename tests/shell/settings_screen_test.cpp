@@ -269,6 +269,10 @@ TEST_F(SettingsTest, ThePrivacyButtonOpensThePolicyPage) {
   harness->Tap("PolicyBtn");
   EXPECT_EQ(harness->Backend().openedUrls,
             (std::vector<std::string>{"https://example.org/privacy"}));
+  // Without a page there is no button.
+  Settings::policyUrl.clear();
+  Open();
+  EXPECT_FALSE(harness->Object("PolicyBtn").ActiveInHierarchy());
 }
 
 TEST_F(SettingsTest, BackButtonAndBackKeyReturnToTheMainMenu) {
