@@ -1152,7 +1152,7 @@ def toast(d):
 
 
 def fog(d):
-    d.rect(0, 0, 16, 16, fill=SHADOW, fill_opacity=0.62)
+    d.rect(0, 0, 16, 16, fill=SHADOW, fill_opacity=0.74)
 
 
 def pack_card(d):
