@@ -1,5 +1,5 @@
-// What the engine costs a player: the wait for the first frame, the time to draw a full board,
-// the processor an idle game keeps busy, and the memory it holds.
+// What the engine costs a player: the wait for the first frame of the game, the time to draw a full
+// board, the processor an idle game keeps busy, and the memory it holds.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,16 +99,20 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::string& envSet
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-void StartUp(benchmark::State& state, bool offscreen) {
+// The game started as a player starts it (its splash screen), on a progress file of its own.
+void StartUp(benchmark::State& state, bool offscreen, bool software) {
   if (!offscreen && !HaveDisplay()) {
     state.SkipWithError("no X display (run under xvfb-run)");
     return;
   }
+  const std::string store =
+      (std::filesystem::temp_directory_path() / "sparkhollow-startup-bench.sqlite3").string();
+  std::vector<std::string> args{"--frames", "1", "--store", store};
+  if (software) args.emplace_back("--software");
   double spawnToFrame = 0, reported = 0;
   int runs = 0;
   for (auto _ : state) {
-    const ChildRun run =
-        RunGame({"--gallery", "--frames", "1"}, offscreen ? "SDL_VIDEODRIVER=offscreen" : "");
+    const ChildRun run = RunGame(args, offscreen ? "SDL_VIDEODRIVER=offscreen" : "");
     if (!run.ok || run.firstFrameMs < 0) {
       state.SkipWithError("the game did not present a frame");
       return;
@@ -119,8 +124,11 @@ void StartUp(benchmark::State& state, bool offscreen) {
   state.counters["ms_to_first_frame"] = spawnToFrame / runs;
   state.counters["ms_in_program"] = reported / runs;
 }
-BENCHMARK_CAPTURE(StartUp, offscreen, true)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(StartUp, xvfb, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(StartUp, offscreen, true, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(StartUp, xvfb, false, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(StartUp, xvfb_software, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The gallery left alone for three seconds: the share of a core it keeps busy and its memory.
 void IdleGame(benchmark::State& state) {

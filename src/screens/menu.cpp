@@ -404,11 +404,14 @@ void BuildMenuScene(platform::Scene& scene) {
 
 void BuildSplashScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
+  // Only the logo on the night colour: the first picture of the app comes up at once.
   SceneObject& main = scene.Create("MainPanel");
-  widgets::ThemeDecor(main, 1);
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 60, 0};
   logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
+  SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44);
+  title.Get<platform::Label>()->text = Game::Text("name");
+  title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   scene.Create("Splash").Add<Splash>();
 }
 
