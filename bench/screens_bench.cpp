@@ -114,3 +114,45 @@ void LevelFileChecks(benchmark::State& state) {
 BENCHMARK(LevelFileChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The first move from the splash to the main menu of a run, pictures not yet rasterised but for
+// what the splash itself drew while it waited (half a second of frames).
+void SplashToMenuFirstTime(benchmark::State& state) {
+  game::Game::ResetStatics();
+  const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
+  platform::MemoryLog log;
+  const auto store = PlayedStore(log);
+  game::PortableRandomSource random;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::SdlBackendOptions options;
+    options.fontFile = SPARKHOLLOW_FONT_FILE;
+    options.vsync = false;
+    options.log = &log;
+    auto backend = std::make_unique<platform::SdlBackend>(art, options);
+    auto engine = std::make_unique<platform::Engine>(
+        platform::EngineServices{backend.get(), &log, store.get(), &random, &art});
+    RegisterAll(*engine);
+    engine->RegisterScene("splash",
+                          [](platform::Scene& scene) { screens::BuildSplashScene(scene); });
+    engine->LoadScene("splash");
+    for (int frame = 0; frame < 28; ++frame) {  // just under half a second at 60 frames a second
+      engine->Frame(1.0f / 60);
+      engine->Render();
+    }
+    state.ResumeTiming();
+    engine->LoadScene("main");
+    engine->Frame(1.0f / 60);
+    engine->Frame(1.0f / 60);
+    engine->Render();
+    state.PauseTiming();
+    engine.reset();
+    backend.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(SplashToMenuFirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -329,6 +329,13 @@ void Menu::OnBackKey() {
 // ---- Splash -----------------------------------------------------------------------------------
 
 void Splash::Start() {
+  // Once the logo is up, the menu's pictures are drawn unseen, so the menu comes up at once.
+  GetEngine().Invoke(
+      0.1f,
+      [this] {
+        if (SceneObject* warm = GetEngine().Find("MenuPictures")) warm->Show();
+      },
+      &Object());
   GetEngine().Invoke(
       0.5f, [this] { Load(); }, &Object());
 }
@@ -412,6 +419,13 @@ void BuildSplashScene(platform::Scene& scene) {
   SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44);
   title.Get<platform::Label>()->text = Game::Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  // The main menu's pictures at the sizes the menu draws them, all but transparent.
+  SceneObject& warm = main.CreateChild("MenuPictures");
+  widgets::ThemeDecor(warm, 1);
+  for (const char* button : {"btn_play", "btn_settings", "btn_shop", "btn_share"})
+    warm.CreateChild(button).Add<Sprite>("ui", button).MakePixelPerfect();
+  for (Sprite* sprite : warm.GetAllInChildren<Sprite>()) sprite->SetAlpha(0.002f);
+  warm.Hide();
   scene.Create("Splash").Add<Splash>();
 }
 
