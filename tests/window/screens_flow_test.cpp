@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/game.h"
@@ -69,43 +70,48 @@ std::map<std::string, fs::path> Trip(const std::string& language) {
   }
   std::map<std::string, fs::path> shots;
   game.Start({"--lang", language});
-  const auto at = [&](const std::string& key) {
+  const auto click = [&](const std::string& key) {
     const Point point = places.at(key);
     game.Click(point.x, point.y);
-    std::this_thread::sleep_for(600ms);
   };
-  std::this_thread::sleep_for(700ms);  // the splash waits half a second
+  const auto back = [&] { game.Key("XF86Back"); };
+  game.WaitForScene("splash");
+  game.WaitForScene("main");  // the splash waits half a second
   shots["main"] = game.Screenshot();
-  at("main/PlayBtn");
+  click("main/PlayBtn");
+  game.WaitForScene("map");
   shots["map"] = game.Screenshot();
-  at("map/ClassicPackBtn");
+  click("map/ClassicPackBtn");  // the pack opens within the screen
+  std::this_thread::sleep_for(600ms);
   shots["pack"] = game.Screenshot();
-  at("map/NormalBtn");
+  click("map/NormalBtn");
+  game.WaitForScene("levels");
   shots["levels"] = game.Screenshot();
-  at("levels/Level1");
+  click("levels/Level1");
+  game.WaitForScene("game");
   shots["game"] = game.Screenshot();
-  for (const char* screen : {"back-levels", "back-pack", "back-map", "back-main"}) {
-    game.Key("XF86Back");
-    std::this_thread::sleep_for(600ms);
-    shots[screen] = game.Screenshot();
-  }
+  back();
+  game.WaitForScene("levels");
+  shots["back-levels"] = game.Screenshot();
+  back();
+  game.WaitForScene("map");
+  shots["back-pack"] = game.Screenshot();
+  back();  // the pack closes within the screen
+  std::this_thread::sleep_for(600ms);
+  shots["back-map"] = game.Screenshot();
+  back();
+  game.WaitForScene("main");
+  shots["back-main"] = game.Screenshot();
   // The shop and the settings open from the menu and the back key brings the menu again.
-  for (const char* screen : {"shop", "settings"}) {
-    at(std::string("main/") + (std::string(screen) == "shop" ? "ShopBtn" : "SettingsBtn"));
+  for (const std::string screen : {"shop", "settings"}) {
+    click(screen == "shop" ? "main/ShopBtn" : "main/SettingsBtn");
+    game.WaitForScene(screen);
     shots[screen] = game.Screenshot();
-    game.Key("XF86Back");
-    std::this_thread::sleep_for(600ms);
+    back();
+    game.WaitForScene("main");
   }
   shots["menu-again"] = game.Screenshot();
   EXPECT_TRUE(game.Stop());
-  const std::string log = game.Log();
-  // Every screen in the order the player went, as the engine's log has it.
-  std::size_t from = 0;
-  for (const char* scene : {"splash", "main", "map", "levels", "game", "levels", "map", "main"}) {
-    const std::size_t found = log.find("Scene \"" + std::string(scene) + "\" loaded", from);
-    EXPECT_NE(found, std::string::npos) << scene << " after position " << from << "\n" << log;
-    if (found != std::string::npos) from = found + 1;
-  }
   return shots;
 }
 

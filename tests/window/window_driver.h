@@ -112,10 +112,35 @@ class GameWindow {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    window_ = Shell("timeout 15 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
+    window_ = Shell("timeout 40 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
     window_ = window_.substr(0, window_.find('\n'));
-    ASSERT_FALSE(window_.empty()) << "the game's window never appeared";
+    ASSERT_FALSE(window_.empty()) << "the game's window never appeared; its log:\n" << Log();
     std::this_thread::sleep_for(500ms);
+  }
+
+  // Waits until the engine's log says the next scene loaded (after those already waited for) is
+  // `scene` (a busy machine, or the
+  // sanitizers, can take much longer than a player would notice), then lets it draw.
+  void WaitForScene(const std::string& scene) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string log = Log();
+      std::vector<std::string> loaded;
+      for (std::size_t at = log.find("Scene \""); at != std::string::npos;
+           at = log.find("Scene \"", at + 1)) {
+        const std::size_t end = log.find('"', at + 7);
+        loaded.push_back(log.substr(at + 7, end - at - 7));
+      }
+      if (loaded.size() > scenesSeen_) {
+        EXPECT_EQ(loaded[scenesSeen_], scene) << "after " << scenesSeen_ << " scenes";
+        ++scenesSeen_;
+        // Drawn by the time the player could look (the next load, if any, is already logged).
+        if (loaded.size() == scenesSeen_) std::this_thread::sleep_for(300ms);
+        return;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the scene \"" << scene << "\" never loaded; the log:\n" << Log();
   }
 
   void Key(const std::string& name) { Shell("xdotool key --window " + window_ + " " + name); }
@@ -154,6 +179,7 @@ class GameWindow {
   pid_t pid_ = -1;
   std::string window_;
   int shots_ = 0;
+  std::size_t scenesSeen_ = 0;
 };
 
 // A fresh folder for one test's files.
