@@ -119,8 +119,8 @@ class GameWindow {
   }
 
   // Waits until the engine's log says the next scene loaded (after those already waited for) is
-  // `scene` (a busy machine, or the
-  // sanitizers, can take much longer than a player would notice), then lets it draw.
+  // `scene`, then lets it draw. A busy machine, or the sanitizers, can take much longer than a
+  // player would notice.
   void WaitForScene(const std::string& scene) {
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < until) {
