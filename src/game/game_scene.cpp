@@ -234,9 +234,20 @@ void BuildGameScene(platform::Scene& scene) {
        {std::pair{"TipPanel", "TipLabel"}, std::pair{"TutTipPanel", "TutTipLabel"}}) {
     SceneObject& panel = GrowingPanel(scene, name, "panel", {400, 260}, tinted);
     WrappedLabel(panel, label, {0, 40, 0}, 24, 340);
-    IconButton(
+    SceneObject& use = IconButton(
         panel, "UseTipBtn", "btn_wide", {0, -70, 0}, [&game] { game.OnUseTip(); }, 0.75f);
-    panel.Find("UseTipBtn")->CreateChild("Coin").Add<Sprite>("ui", "coin").size = {30, 30};
+    if (std::string_view(name) == "TipPanel") {
+      // The price on the button: a coin and how many.
+      SceneObject& coin = use.CreateChild("Coin");
+      coin.localPosition = {-16, 0, 0};
+      coin.Add<Sprite>("ui", "coin").size = {30, 30};
+      platform::Label& price = *LabelObject(use, "Price", {14, 0, 0}, 26).Get<platform::Label>();
+      price.text = std::to_string(Game::TipPrice);
+      price.color = platform::Color::FromHex("1F3157");
+    } else {
+      // The tutorial's hint is free.
+      use.CreateChild("Check").Add<Sprite>("ui", "shop_check").size = {34, 34};
+    }
     IconButton(
         panel, "CloseTipBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseTip(); }, 0.6f);
   }
@@ -246,10 +257,12 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The help panel: how hints and the two special packs work.
   SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);
+  // The three notes are two, four and five lines long in English; their centres are spaced so
+  // the gaps between them match.
+  constexpr float kHelpY[3] = {170, 40, -130};
   for (int line = 1; line <= 3; ++line) {
-    SceneObject& words =
-        WrappedLabel(help, ("help" + std::to_string(line)).c_str(),
-                     {0, 170.0f - 140.0f * static_cast<float>(line - 1), 0}, 20, 380);
+    SceneObject& words = WrappedLabel(help, ("help" + std::to_string(line)).c_str(),
+                                      {0, kHelpY[line - 1], 0}, 20, 380);
     (line == 1 ? game.help1 : line == 2 ? game.help2 : game.help3) = words.Get<platform::Label>();
   }
   IconButton(
