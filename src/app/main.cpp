@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "board/level_id.h"
-#include "game/achievements.h"
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
@@ -226,13 +225,9 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   screens::Menu::partnersUrl = settings.Pages.Partners;
   screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
   shell::Shop::packFinished = [] { return game::Game::PackFinished(); };
-  shell::Shop::checkAchievement = [&engine](std::string_view achName, int current, int value) {
-    const game::Achievement* achievement = game::FindAchievement(achName);
-    game::Game::CheckAchievement(
-        engine, achName, current, value,
-        achievement != nullptr
-            ? game::GameServicesId(game::Game::gameServiceIds, achievement->IdName)
-            : std::string_view());
+  // The shop counts the houses; the table knows the target and the id.
+  shell::Shop::checkAchievement = [&engine](std::string_view achName, int current, int) {
+    game::Game::CheckTableAchievement(engine, achName, current);
   };
   shell::Shop::watchVideo = [] {
     if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();

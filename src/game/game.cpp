@@ -364,8 +364,7 @@ bool Game::FillField() {
   platform::Engine& engine = GetEngine();
   if (!Tutorialed) {
     // The tutorial shows level 0 and no coins, whatever is stored.
-    if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]0";
-    SetLabel(engine, "LevelLabel", Text("lvl") + "[EDE676]0");
+    if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]0";  // "LevelLabel"
     SetLabel(engine, "MoneyLabel", "0");
   }
   LevelReadResult result = LevelReader::FillField(AssetsRoot);
@@ -715,11 +714,11 @@ void Game::OnLvlComplete() {
     store->SetInt(state::Keys::SetRate("HardGreedy").name, 1);
   }
   LevelString = LevelId{Diff, LevelNumber}.ToString();
-  if (gameServices != nullptr)
-    ReportTotalScore(*store, *gameServices, engine.GetLog(), gameServiceIds.leaderboard_energy,
+  WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
+    ReportTotalScore(*store, services, engine.GetLog(), gameServiceIds.leaderboard_energy,
                      maxScore);
-  for (const std::string_view achievement : LevelCompleteAchievements)
-    CheckTableAchievement(achievement);
+    CheckLevelCompleteAchievements(*store, services, engine.GetLog(), Internet, gameServiceIds);
+  });
   OnCompleteFinished();
 }
 
@@ -740,18 +739,12 @@ void Game::OnCompleteFinished() {
 
 namespace {
 
-// The client reports go to: the program's, or one that is never signed in.
-template <typename Action>
-void WithServices(platform::Log& log, Action&& action) {
-  Game::WithGameServices(log, action);
-}
-
 // Either form of the check, with an engine's store and log and the game services.
 template <typename Watched>
 void CheckAchievementOn(platform::Engine* engine, std::string_view achName, Watched watched,
                         int value, std::string_view achId) {
   if (engine == nullptr || engine->Store() == nullptr) return;
-  WithServices(engine->GetLog(), [&](platform::GameServices& services) {
+  Game::WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
     CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet, achName, watched,
                      value, achId);
   });
@@ -780,10 +773,21 @@ void Game::CheckAchievement(platform::Engine& engine, std::string_view achName, 
 }
 
 void Game::CheckTableAchievement(std::string_view achName) {
-  const Achievement* achievement = FindAchievement(achName);
-  if (achievement == nullptr) return;
-  CheckAchievement(achName, achievement->WatchedKey, achievement->Threshold,
-                   GameServicesId(gameServiceIds, achievement->IdName));
+  platform::Engine* engine = CurrentEngine();
+  if (engine == nullptr || engine->Store() == nullptr) return;
+  WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
+    game::CheckTableAchievement(*engine->Store(), services, engine->GetLog(), Internet,
+                                gameServiceIds, achName);
+  });
+}
+
+void Game::CheckTableAchievement(platform::Engine& engine, std::string_view achName,
+                                 int valueCurrent) {
+  if (engine.Store() == nullptr) return;
+  WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
+    game::CheckTableAchievement(*engine.Store(), services, engine.GetLog(), Internet,
+                                gameServiceIds, achName, valueCurrent);
+  });
 }
 
 void Game::AnimateCoins(int count) {
@@ -827,10 +831,7 @@ void Game::OnUseTip() {
   if (money < TipPrice && Tutorialed) {
     // Coins are short: the earn-coins panel takes the offer's place.
     PlayPanel(engine, "WatchAdsPanel", true);
-    if (SceneObject* tip = engine.Find("TipPanel")) {
-      if (auto* tween = tip->Get<platform::ScaleTween>()) tween->ResetToBeginning();
-      tip->localScale = {0, 0, 0};
-    }
+    platform::widgets::HidePanel(engine, "TipPanel");
     return;
   }
   PlayEffect("hint");
@@ -886,29 +887,23 @@ bool Game::CloseInfoPanel() {
   return false;
 }
 
-void Game::OnCloseTip() {
+void Game::ClosePanel(const char* panel) {
   if (CloseInfoPanel()) return;
+  // The tutorial keeps its dimming layer until the player has turned or used the hint.
   if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
   PlayEffect("button");
-  PlayPanel(GetEngine(), Tutorialed ? "TipPanel" : "TutTipPanel", false);
+  PlayPanel(GetEngine(), panel, false);
   if (FogPanel != nullptr) FogPanel->Hide();
 }
 
-void Game::OnCloseEarnAdPanel() {
-  if (CloseInfoPanel()) return;
-  if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
-  PlayEffect("button");
-  PlayPanel(GetEngine(), "WatchAdsPanel", false);
-  if (FogPanel != nullptr) FogPanel->Hide();
-}
+void Game::OnCloseTip() { ClosePanel(Tutorialed ? "TipPanel" : "TutTipPanel"); }
+
+void Game::OnCloseEarnAdPanel() { ClosePanel("WatchAdsPanel"); }
 
 void Game::OnWatchEarnAdPanel() {
   if (admob != nullptr) admob->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
-  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
-    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
-    earn->localScale = {0, 0, 0};
-  }
+  platform::widgets::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Game::OnReshuffle() {
@@ -995,7 +990,7 @@ void Game::OnNotNow() {
 
 void Game::OnLederBoard() {
   PlayEffect("button");
-  WithServices(GetEngine().GetLog(), [](platform::GameServices& services) {
+  WithGameServices(GetEngine().GetLog(), [](platform::GameServices& services) {
     services.ShowLeaderboard(gameServiceIds.leaderboard_energy);
   });
 }

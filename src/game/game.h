@@ -165,6 +165,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
                                int value, std::string_view achId);
   // Checks an achievement of the table against its own stored value, threshold and id.
   static void CheckTableAchievement(std::string_view achName);
+  // The same on another screen's engine, against a value the caller counted.
+  static void CheckTableAchievement(platform::Engine& engine, std::string_view achName,
+                                    int valueCurrent);
   // Starts the money label's count-up by `count` coins.
   void AnimateCoins(int count);
   // The completion panel's next button: the next level, or the level-set screen.
@@ -228,6 +231,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
   // and the set-help panels; false when none of them was open.
   bool CloseInfoPanel();
+  // Closes the first open panel of those above, else (outside the tutorial's waits) `panel`
+  // and the dimming layer.
+  void ClosePanel(const char* panel);
 };
 
 }  // namespace sparkhollow::game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +24,19 @@ inline const std::array<platform::Color, 2>& ThemeColors() {
   return colors;
 }
 
+// The index of a theme named "theme" + its number in a list of `count` theme colours ("theme1"
+// is 0), or nothing for a name that is not one of them.
+inline std::optional<std::size_t> ThemeIndex(std::string_view theme, std::size_t count) {
+  if (!theme.starts_with("theme")) return std::nullopt;
+  const std::optional<int> number = ParseDecimal(theme.substr(5));
+  if (!number || *number < 1 || static_cast<std::size_t>(*number) > count) return std::nullopt;
+  return static_cast<std::size_t>(*number - 1);
+}
+
 // The colour of a theme named "theme" + its number, or null for a name that is not one.
 inline const platform::Color* ThemeColor(std::string_view theme) {
-  if (!theme.starts_with("theme")) return nullptr;
-  const std::optional<int> number = ParseDecimal(theme.substr(5));
-  if (!number || *number < 1 || *number > static_cast<int>(ThemeColors().size())) return nullptr;
-  return &ThemeColors()[static_cast<std::size_t>(*number - 1)];
+  const std::optional<std::size_t> index = ThemeIndex(theme, ThemeColors().size());
+  return index ? &ThemeColors()[*index] : nullptr;
 }
 
 // A screen's theme switch: shows `theme2` exactly when the stored "CurrentTheme" is "theme2" and

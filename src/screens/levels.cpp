@@ -212,10 +212,7 @@ void Levels::showEarnMoneyPanel() { widgets::PlayPanel(GetEngine(), "WatchAdsPan
 
 void Levels::OnWatchEarnAdPanel() {
   if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
-  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
-    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
-    earn->localScale = {0, 0, 0};
-  }
+  widgets::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Levels::OnCloseEarnAdPanel() {

@@ -318,10 +318,7 @@ void Map::showEarnMoneyPanel() {
 void Map::OnWatchEarnAdPanel() {
   if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
-  if (SceneObject* earn = GetEngine().Find("WatchAdsPanel")) {
-    if (auto* tween = earn->Get<platform::ScaleTween>()) tween->ResetToBeginning();
-    earn->localScale = {0, 0, 0};
-  }
+  widgets::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Map::OnCloseEarnAdPanel() {

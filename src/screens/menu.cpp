@@ -126,12 +126,10 @@ void Menu::SetTheme() {
   const std::string theme =
       store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "";
   widgets::SetTheme(engine, theme);
-  const std::optional<int> number =
-      theme.starts_with("theme") ? ParseDecimal(std::string_view(theme).substr(5)) : std::nullopt;
+  const std::optional<std::size_t> index = game::ThemeIndex(theme, themesColors.size());
   SceneObject* rate = engine.Find("RateApp");
   Sprite* face = rate != nullptr ? rate->Get<Sprite>() : nullptr;
-  if (face != nullptr && number && *number >= 1 && *number <= static_cast<int>(themesColors.size()))
-    face->color = themesColors[static_cast<std::size_t>(*number - 1)];
+  if (face != nullptr && index) face->color = themesColors[*index];
 }
 
 void Menu::Start() {

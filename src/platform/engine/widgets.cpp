@@ -188,6 +188,13 @@ void PlayEffect(Engine& engine, std::string_view effect) {
   }
 }
 
+void HidePanel(Engine& engine, const std::string& name) {
+  if (SceneObject* panel = engine.Find(name)) {
+    if (auto* tween = panel->Get<ScaleTween>()) tween->ResetToBeginning();
+    panel->localScale = {0, 0, 0};
+  }
+}
+
 void PlayPanel(Engine& engine, const std::string& name, bool forward) {
   if (SceneObject* panel = engine.Find(name)) {
     if (auto* tween = panel->Get<ScaleTween>())

@@ -83,6 +83,10 @@ void SetLabel(Engine& engine, const std::string& name, const std::string& text);
 // Plays a sound effect ("button", "turn", ...) on the sound object "Sound", when there is one.
 void PlayEffect(Engine& engine, std::string_view effect);
 
+// Closes the panel named `name` at once: its scale tween back at its start, the panel shrunk to
+// nothing.
+void HidePanel(Engine& engine, const std::string& name);
+
 // Plays the scale tween of the object named `name` forward or in reverse.
 void PlayPanel(Engine& engine, const std::string& name, bool forward);
 
