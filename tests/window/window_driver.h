@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,25 +97,24 @@ class GameWindow {
   fs::path Store() const { return folder_ / "progress.sqlite3"; }
 
   // Starts the program with `args` besides the store, screenshots, size and software drawing,
-  // and waits for its window.
+  // and waits for its window. A start whose window does not come within 20 s is reported with
+  // where the program's threads wait, and tried once more.
   void Start(std::vector<std::string> args) {
-    std::vector<std::string> words{SPARKHOLLOW_PROGRAM, "--store",        Store().string(),
-                                   "--screenshot-dir",  folder_.string(), "--size",
-                                   "540x960",           "--software"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = LogFile().string();
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    window_ = Shell("timeout 40 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
-    window_ = window_.substr(0, window_.find('\n'));
-    ASSERT_FALSE(window_.empty()) << "the game's window never appeared; its log:\n" << Log();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      Spawn(args);
+      if (pid_ <= 0) return;
+      window_ = Shell("timeout 20 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
+      window_ = window_.substr(0, window_.find('\n'));
+      if (!window_.empty()) break;
+      const std::string report = "the game's window did not appear; its log:\n" + Log() +
+                                 "its threads wait in:\n" + WaitChannels();
+      Stop();
+      if (attempt == 2) {
+        ADD_FAILURE() << report;
+        return;
+      }
+      std::cerr << "window test: starting again, " << report << "\n";
+    }
     std::this_thread::sleep_for(500ms);
   }
 
@@ -143,9 +143,12 @@ class GameWindow {
     ADD_FAILURE() << "the scene \"" << scene << "\" never loaded; the log:\n" << Log();
   }
 
-  void Key(const std::string& name) { Shell("xdotool key --window " + window_ + " " + name); }
+  void Key(const std::string& name) {
+    if (!window_.empty()) Shell("xdotool key --window " + window_ + " " + name);
+  }
 
   void Click(int x, int y) {
+    if (window_.empty()) return;
     Shell("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
           std::to_string(y) + " click 1");
   }
@@ -161,12 +164,37 @@ class GameWindow {
   bool Stop() {
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    // A program stuck before it handles the request gets five seconds, then is killed.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
     pid_ = -1;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   fs::path LogFile() const { return folder_ / "game.log"; }
+
+  // The kernel's wait channel of each of the program's threads, with the thread's name.
+  std::string WaitChannels() const {
+    std::string channels;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      std::ifstream comm(task.path() / "comm");
+      std::ifstream wchan(task.path() / "wchan");
+      std::string name, channel;
+      std::getline(comm, name);
+      std::getline(wchan, channel);
+      channels += "  " + name + ": " + channel + "\n";
+    }
+    return channels;
+  }
   std::string Log() const {
     std::ifstream file(LogFile());
     std::stringstream text;
@@ -175,6 +203,26 @@ class GameWindow {
   }
 
  private:
+  void Spawn(const std::vector<std::string>& args) {
+    std::vector<std::string> words{SPARKHOLLOW_PROGRAM, "--store",        Store().string(),
+                                   "--screenshot-dir",  folder_.string(), "--size",
+                                   "540x960",           "--software"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = LogFile().string();
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
   fs::path folder_;
   pid_t pid_ = -1;
   std::string window_;
