@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
       return clip;
     };
     // The gallery's last pages show the string table of the game's language.
-    shell::Localizations localizations(engine.SystemLanguage(), log, 5,
+    shell::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
                                        settings.AppLink(settings.Store.PackageId));
     for (const auto& [language, table] : localizations.AllTables()) {
       if (language != engine.SystemLanguage() &&

@@ -1,23 +1,17 @@
 #include "game/buttons.h"
 
+#include <vector>
+
 #include "board/game_board.h"
 #include "game/cell.h"
 #include "game/game.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::game {
-namespace {
-
-// The Invisible sets hide what has no power.
-void SetSpriteAlpha(platform::SceneObject* object, float alpha) {
-  if (object == nullptr) return;
-  if (auto* sprite = object->Get<platform::Sprite>()) sprite->SetAlpha(alpha);
-}
-
-}  // namespace
 
 int Buttons::TurnedAngle(int angle, bool clockwise) {
   const int within = ((angle % 360) + 360) % 360;
@@ -48,15 +42,31 @@ void Buttons::FixedUpdate(float dt) {
   if (hold) timer += dt;
   if (timer > 0.5f || Game::antiDebilProtectionCounter >= 4) {
     Game::antiDebilProtectionCounter = 0;
-    platform::Engine& engine = GetEngine();
-    if (platform::SceneObject* panel = engine.Find(Game::Tutorialed ? "TipPanel" : "TutTipPanel")) {
-      if (auto* tween = panel->Get<platform::ScaleTween>()) tween->PlayForward();
-    }
-    if (Game::Instance != nullptr && Game::Instance->FogPanel != nullptr)
-      Game::Instance->FogPanel->Show();
+    if (Game::Instance != nullptr) Game::Instance->OfferHint();
     timer = 0;
     hold = false;
   }
+}
+
+void Buttons::CancelTurn() {
+  tr = nullptr;
+  Cell* cell = Object().Get<Cell>();
+  std::vector<platform::SceneObject*> turning{Object().Find("Item")};
+  if (cell != nullptr)
+    turning.insert(turning.end(), {cell->crossEl, cell->out1, cell->out2, cell->out3, cell->out4});
+  for (platform::SceneObject* object : turning) {
+    if (object == nullptr) continue;
+    if (auto* tween = object->Get<platform::RotationTween>()) object->RemoveComponent(tween);
+  }
+}
+
+platform::SceneObject* Buttons::PieceObject(const Node& node) {
+  if (node.Type == NodeType::Cross) {
+    Cell* cell = Object().Get<Cell>();
+    return cell != nullptr ? cell->crossEl : nullptr;
+  }
+  platform::SceneObject* item = Object().Find("Item");
+  return item != nullptr ? item : Object().Find("house");
 }
 
 platform::RotationTween& Buttons::NewTween(platform::SceneObject& object, float from, int to) {
@@ -88,7 +98,7 @@ void Buttons::OnMouseDown() {
   const bool fogShown =
       game != nullptr && game->FogPanel != nullptr && game->FogPanel->ActiveInHierarchy();
   if (opened || node == nullptr || (fogShown && Game::Tutorialed) || Game::TutCounter == 3 ||
-      (!Game::Tutorialed && fogShown && Game::TutStep >= 3) || Game::GameOver) {
+      (!Game::Tutorialed && fogShown && Game::TutStep >= 3) || Game::GameOver || Game::complete) {
     return;
   }
   Game::PlayEffect("turn");
@@ -117,8 +127,7 @@ void Buttons::OnMouseDown() {
     node->Angle = angle;
     lastRotatedEl = pos;
     node->SetOuts();
-  } else if (platform::SceneObject* piece =
-                 Object().Find("Item") ? Object().Find("Item") : Object().Find("house")) {
+  } else if (platform::SceneObject* piece = PieceObject(*node)) {
     if (auto* previous = piece->Get<platform::RotationTween>()) {
       if (previous->Running()) return;
       piece->RemoveComponent(previous);
@@ -149,7 +158,7 @@ void Buttons::OnMouseDown() {
 void Buttons::RotationFinished() {
   Node* n = Game::ElementAt(lastRotatedEl);
   if (n == nullptr) return;
-  // Angles are whole quarter turns already; the stubs are set exactly where the turn ended.
+  // Angles are whole quarter turns already; the pictures are set exactly where the turn ended.
   if (n->Type == NodeType::Host || n->Type == NodeType::Source) {
     if (Cell* cell = Object().Get<Cell>()) {
       for (int k = 1; k <= 4; ++k) {
@@ -157,43 +166,13 @@ void Buttons::RotationFinished() {
           stub->SetLocalRotation({0, 0, static_cast<float>(n->Angle + 90 * (k - 1))});
       }
     }
+  } else if (platform::SceneObject* piece = PieceObject(*n)) {
+    piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
   }
   Game::bUpdateConnected = true;
-  const bool invisible = IsInvisible(Game::Diff);
-  GameBoard::ClearPower();
-  if (invisible) {
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c) {
-        const Node* node = Game::GameField(r, c);
-        Cell* view = Game::GameFieldCells(r, c);
-        if (node == nullptr || view == nullptr || node->Type == NodeType::Host ||
-            node->Type == NodeType::Source)
-          continue;
-        if (node->Type == NodeType::Cross) {
-          SetSpriteAlpha(view->cross1, 0);
-          SetSpriteAlpha(view->cross2, 0);
-        } else if (view->sprite != nullptr) {
-          view->sprite->SetAlpha(0);
-        }
-      }
-    }
-  }
   GameBoard::PropagatePower();
-  if (invisible) {
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c) {
-        const Node* node = Game::GameField(r, c);
-        Cell* view = Game::GameFieldCells(r, c);
-        if (node == nullptr || view == nullptr || node->Type == NodeType::Source) continue;
-        if (node->Type == NodeType::Cross) {
-          if (node->AngleNode1 && node->AngleNode1->IsOn) SetSpriteAlpha(view->cross1, 1);
-          if (node->AngleNode2 && node->AngleNode2->IsOn) SetSpriteAlpha(view->cross2, 1);
-        } else if (node->IsOn && view->sprite != nullptr) {
-          view->sprite->SetAlpha(1);
-        }
-      }
-    }
-  }
+  // The Invisible sets show what the new power reaches, and hide what it left.
+  Game::ShowPoweredPieces();
   if (!Game::Tutorialed && Game::Instance != nullptr) Game::Instance->AdvanceTutorialAfterTurn();
 }
 

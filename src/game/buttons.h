@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/node.h"
 #include "board/point.h"
 #include "platform/engine/component.h"
 #include "platform/engine/tween.h"
@@ -35,6 +36,9 @@ class Buttons : public platform::ComponentOf<Buttons> {
   void OnTap() override { OnMouseDown(); }
   void Remap(const platform::ObjectRemap& remap) override;
 
+  // Ends a turn whose animation still runs, without its end: the caller sets the pictures.
+  void CancelTurn();
+
   // The angle a turn from `angle` leads to: a quarter turn counter-clockwise, or clockwise in
   // clockwise mode, taken from the angle within one turn; 360 is stored as 0.
   static int TurnedAngle(int angle, bool clockwise);
@@ -42,6 +46,8 @@ class Buttons : public platform::ComponentOf<Buttons> {
  private:
   // Turns one stub of a house or station; the last one's end finishes the turn.
   void TurnOut(platform::SceneObject* go, bool last);
+  // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
+  platform::SceneObject* PieceObject(const Node& node);
   platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);
 };
 

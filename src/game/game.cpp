@@ -129,11 +129,31 @@ SceneObject* Game::CellObject(int row, int column) {
 }
 
 void Game::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&MainPanel,    &LoadingPanel, &HelpPanel,    &Theme1,       &Theme2,    &FogPanel,
-        &CellTemplate, &Step2,        &Step3,        &Step4,        &StepInvis, &_GetRewardButton,
-        &RateApp,      &ReshuffleBtn, &ClockwiseBtn, &GuessoBanner, &F4,        &F5,
-        &F7,           &F9,           &F4t2,         &F5t2,         &F7t2,      &F9t2}) {
+  for (SceneObject** object : {&MainPanel,
+                               &LoadingPanel,
+                               &HelpPanel,
+                               &Theme1,
+                               &Theme2,
+                               &FogPanel,
+                               &CellTemplate,
+                               &Step2,
+                               &Step3,
+                               &Step4,
+                               &StepInvis,
+                               &StepGreedy,
+                               &_GetRewardButton,
+                               &RateApp,
+                               &ReshuffleBtn,
+                               &ClockwiseBtn,
+                               &GuessoBanner,
+                               &F4,
+                               &F5,
+                               &F7,
+                               &F9,
+                               &F4t2,
+                               &F5t2,
+                               &F7t2,
+                               &F9t2}) {
     *object = remap(*object);
   }
   for (platform::Label** label :
@@ -202,8 +222,9 @@ void Game::Start() {
   for (const auto& [object, key] :
        {std::pair{"Step1Label", "tutStep1"}, std::pair{"Step2Label", "tutStep2"},
         std::pair{"Step3Label", "tutStep3"}, std::pair{"Step4Label", "hardAbout"},
-        std::pair{"Step5Label", "invisAbout"}, std::pair{"CompleteLabel", "lvlComplete"},
-        std::pair{"TipLabel", "tipAbout"}, std::pair{"TutTipLabel", "tutTipAbout"}}) {
+        std::pair{"Step5Label", "invisAbout"}, std::pair{"StepGreedyLabel", "greedyAbout"},
+        std::pair{"CompleteLabel", "lvlComplete"}, std::pair{"TipLabel", "tipAbout"},
+        std::pair{"TutTipLabel", "tutTipAbout"}}) {
     SetLabel(engine, object, Text(key));
   }
   for (const auto& [label, key] :
@@ -225,6 +246,7 @@ void Game::Start() {
   show(Step3, false);
   show(Step4, false);
   show(StepInvis, false);
+  show(StepGreedy, false);
   SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
   const std::string levelText = GetLevelString();
   StartLevelScore = LevelScore;
@@ -247,6 +269,8 @@ void Game::Start() {
     explainOnce(Step4, state::Keys::HardHelp.name);
   if (!has(state::Keys::InvisHelp.name) && IsInvisible(Diff))
     explainOnce(StepInvis, state::Keys::InvisHelp.name);
+  if (!has(state::Keys::GreedyHelp.name) && LevelSetOf(Diff).pack == Pack::Greedy)
+    explainOnce(StepGreedy, state::Keys::GreedyHelp.name);
   SetTheme();
   GameOver = DrawTip = load = false;
   CellToOpen = nullptr;  // the last scene's cells are gone
@@ -277,9 +301,7 @@ void Game::Start() {
   UpdateConnected();
   if (!Tutorialed) {
     // The tutorial lifts the centre cell above the dimmed board: the first piece to turn.
-    SceneObject* centre = engine.Find("33");
-    SceneObject* tutPanel = engine.Find("TutPanel");
-    if (centre != nullptr && tutPanel != nullptr) centre->SetParent(*tutPanel, true);
+    LiftCell("33", true);
     show(FogPanel, true);
     TutStep = 1;
   }
@@ -322,20 +344,25 @@ void Game::Update(float dt) {
   }
 }
 
+platform::Vec3 Game::CellPosition(int row, int column) {
+  const float h = 19.0f * static_cast<float>(Size - 1);
+  return {38.0f * static_cast<float>(column) - h, h - 38.0f * static_cast<float>(row) + 20, 0};
+}
+
 void Game::CreateField() {
   platform::Engine& engine = GetEngine();
   SceneObject* field = engine.Find("GameField");
   if (field == nullptr || CellTemplate == nullptr) return;
-  const float h = 19.0f * static_cast<float>(Size - 1);
   for (int r = Size - 1; r >= 0; --r) {
     for (int c = 0; c < Size; ++c) {
       SceneObject& cell =
           CellTemplate->Clone(*field, std::to_string(r + 1) + std::to_string(c + 1));
       cell.Show();
-      cell.localPosition = {38.0f * static_cast<float>(c) - h,
-                            h - 38.0f * static_cast<float>(r) + 20, 0};
+      cell.localPosition = CellPosition(r, c);
       cell.localScale = CellTemplate->localScale;
       if (auto* buttons = cell.Get<Buttons>()) buttons->pos = Point(r, c);
+      // Registered as it is made, so the first lighting of every cell sees the whole board.
+      GameFieldCells(r, c) = cell.Get<Cell>();
     }
   }
   switch (Size) {
@@ -421,7 +448,6 @@ void Game::SetHouse(Sprite& sp, bool on) {
 
 void Game::UpdateConnected() {
   if (complete) return;
-  const bool invisible = IsInvisible(Diff);
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       const Node* e = GameField.Contains(r, c) ? GameField(r, c) : nullptr;
@@ -465,22 +491,44 @@ void Game::UpdateConnected() {
           }
           sprite->MakePixelPerfect();
           item->localScale = {0.6f, 0.6f, 0};
-          if (invisible && GameFieldCells.Contains(r, c) && GameFieldCells(r, c) != nullptr &&
-              view != nullptr) {
-            if (e->Type == NodeType::Cross) {
-              if (e->AngleNode1 && !e->AngleNode1->IsOn && view->cross1)
-                view->cross1->Get<Sprite>()->SetAlpha(0);
-              if (e->AngleNode2 && !e->AngleNode2->IsOn && view->cross2)
-                view->cross2->Get<Sprite>()->SetAlpha(0);
-            } else if (view->sprite != nullptr) {
-              view->sprite->SetAlpha(0);
-            }
-          }
         }
       }
     }
   }
-  if (IsGameOver() && !complete && Instance != nullptr) Instance->OnLvlComplete();
+  ShowPoweredPieces();
+  if (IsGameOver() && !complete && Instance != nullptr) {
+    Instance->OnLvlComplete();
+    // A solved Invisible board shows every piece.
+    ShowPoweredPieces();
+  }
+}
+
+void Game::ShowPoweredPieces() {
+  if (!IsInvisible(Diff)) return;
+  const auto seen = [](bool on) { return on || complete ? 1.0f : 0.0f; };
+  const auto setAlpha = [](SceneObject* object, float alpha) {
+    if (Sprite* sprite = object != nullptr ? object->Get<Sprite>() : nullptr)
+      sprite->SetAlpha(alpha);
+  };
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      const Node* e = GameField(r, c);
+      Cell* view = GameFieldCells.Contains(r, c) ? GameFieldCells(r, c) : nullptr;
+      if (e == nullptr || view == nullptr || e->Type == NodeType::Host ||
+          e->Type == NodeType::Source)
+        continue;
+      if (e->Type == NodeType::Cross) {
+        const bool first = e->AngleNode1 != nullptr && e->AngleNode1->IsOn;
+        const bool second = e->AngleNode2 != nullptr && e->AngleNode2->IsOn;
+        setAlpha(view->cross1, seen(first));
+        setAlpha(view->cross2, seen(second));
+        // The disc under the channels shows with the first lit channel.
+        setAlpha(view->crossEl, seen(first || second));
+      } else if (view->sprite != nullptr) {
+        view->sprite->SetAlpha(seen(e->IsOn));
+      }
+    }
+  }
 }
 
 // ---- Board view ---------------------------------------------------------------------------
@@ -489,14 +537,15 @@ void Game::DrawField() {
   platform::Engine& engine = GetEngine();
   const bool solved = LevelSolved();
   if (!solved) engine.Random().Seed(1);
-  const bool scrambling = Mixed && !bReshuffle && !load;
+  // A hint draws its one cell at its solution and never touches the first scramble.
+  const bool scrambling = Mixed && !bReshuffle && !load && !DrawTip;
   const Buttons* tipButtons =
       DrawTip && CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr;
   const auto drawn = [&](int r, int c) {
     if (GameField(r, c) == nullptr) return false;
     return !DrawTip || (tipButtons != nullptr && tipButtons->pos == Point(r, c));
   };
-  if (scrambling && !DrawTip) {
+  if (scrambling) {
     // A replay is not seeded: a scramble that happens to light every house is drawn again.
     ScrambleUntilDark(engine.Random());
   } else {
@@ -504,12 +553,7 @@ void Game::DrawField() {
       for (int c = 0; c < Size; ++c) {
         if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
         Node* e = GameField(r, c);
-        if (scrambling) {
-          e->Angle = Angles[static_cast<std::size_t>(engine.Random().Range(0, 3))];
-          GameFieldMixedAngles(r, c) = e->Angle;
-        } else if (Mixed && load) {
-          e->Angle = GameFieldSave(r, c);
-        }
+        if (Mixed && load) e->Angle = GameFieldSave(r, c);
         if (DrawTip) e->Angle = GameFieldAngles(r, c);
         e->SetOuts();
       }
@@ -523,6 +567,9 @@ void Game::DrawField() {
       SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
       if (item == nullptr) continue;
       Node* e = GameField(r, c);
+      Cell* view = cellObject->Get<Cell>();
+      // A turn still running is over: its picture stands where the piece now is.
+      if (auto* buttons = cellObject->Get<Buttons>()) buttons->CancelTurn();
       if (Sprite* sprite = item->Get<Sprite>()) {
         sprite->spriteName = InitialPicture(e->Type);
         sprite->atlas = "board";
@@ -530,7 +577,6 @@ void Game::DrawField() {
       }
       e->IsOn = e->Type == NodeType::Source;
       if (e->Type == NodeType::Host || e->Type == NodeType::Source) {
-        Cell* view = cellObject->Get<Cell>();
         item->localScale = {0.8f, 0.8f, 0};
         for (int k = 1; k <= 4 && view != nullptr; ++k) {
           SceneObject* stub = view->Out(k);
@@ -545,6 +591,9 @@ void Game::DrawField() {
         }
       } else {
         item->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+        // A cross is drawn by its own picture, which turns with it.
+        if (e->Type == NodeType::Cross && view != nullptr && view->crossEl != nullptr)
+          view->crossEl->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
       }
     }
   }
@@ -582,20 +631,26 @@ void Game::OnClockwise() {
   if (ClockwiseBtn != nullptr) ClockwiseBtn->localScale = {Clockwise ? -0.15f : 0.15f, 0.15f, 0};
 }
 
+void Game::LiftCell(const char* name, bool up) {
+  platform::Engine& engine = GetEngine();
+  SceneObject* cell = engine.Find(name);
+  SceneObject* home = engine.Find(up ? "TutPanel" : "GameField");
+  if (cell == nullptr || home == nullptr || cell->Parent() == home) return;
+  if (up) {
+    // Above the dimming layer, exactly where it stood on the board.
+    cell->SetParent(*home, true);
+    return;
+  }
+  // Back on the board at its own place and size, whatever the lift did to them.
+  cell->SetParent(*home);
+  if (const auto* buttons = cell->Get<Buttons>())
+    cell->localPosition = CellPosition(buttons->pos.X, buttons->pos.Y);
+  if (CellTemplate != nullptr) cell->localScale = CellTemplate->localScale;
+}
+
 void Game::AdvanceTutorialAfterTurn() {
   platform::Engine& engine = GetEngine();
-  SceneObject* field = engine.Find("GameField");
-  SceneObject* tutPanel = engine.Find("TutPanel");
-  const auto lift = [&](const char* name, bool up) {
-    SceneObject* cell = engine.Find(name);
-    if (cell == nullptr) return;
-    if (up && tutPanel != nullptr) {
-      cell->SetParent(*tutPanel, true);
-    } else if (!up && field != nullptr) {
-      cell->SetParent(*field, true);
-      cell->localScale = {0.2f, 0.2f, 0};
-    }
-  };
+  const auto lift = [this](const char* name, bool up) { LiftCell(name, up); };
   const auto show = [&](const char* name, bool visible) {
     if (SceneObject* object = engine.Find(name)) object->SetActive(visible);
   };
@@ -622,12 +677,15 @@ namespace {
 // The sets after which a pack has no next set.
 bool LastSetOfPack(Difficulties set) { return !LevelSetOf(set).next.has_value(); }
 
-// Shows the rating prompt over the dimming layer.
-void OfferRating(platform::Engine& engine, SceneObject* fog) {
+// Shows the rating prompt over the dimming layer; false (and nothing shown) when the game has
+// no page to rate it on.
+bool OfferRating(platform::Engine& engine, SceneObject* fog) {
+  if (Game::rateUrl.empty()) return false;
   if (SceneObject* rate = engine.Find("RateApp")) {
     if (auto* tween = rate->Get<platform::ScaleTween>()) tween->PlayForward();
   }
   if (fog != nullptr) fog->Show();
+  return true;
 }
 
 }  // namespace
@@ -647,16 +705,16 @@ void Game::OnLvlComplete() {
     SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(LevelScore));
     SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(LevelMoney));
     store->DeleteKey(state::Keys::SetSave(set).name);
-    store->SetInt(LevelString, LevelScore);
+    store->SetInt(state::Keys::LevelBest(LevelString).name, LevelScore);
   } else {
-    const int best = store->GetInt(LevelString);
+    const int best = store->GetInt(state::Keys::LevelBest(LevelString).name);
     SetLabel(engine, "CompleteScoreLabel",
              best < LevelScore ? "+" + std::to_string(LevelScore - best) : "+0");
     SetLabel(engine, "CompleteMoneyLabel", "+0");
     if (best < LevelScore && Tutorialed) {
       store->SetInt(state::Keys::Score.name,
                     store->GetInt(state::Keys::Score.name) + LevelScore - best);
-      store->SetInt(LevelString, LevelScore);
+      store->SetInt(state::Keys::LevelBest(LevelString).name, LevelScore);
     }
     if (!Tutorialed) {
       SetLabel(engine, "CompleteMoneyLabel", "+20");
@@ -678,10 +736,10 @@ void Game::OnLvlComplete() {
   ++LevelNumber;
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   if (Mixed && Internet && Tutorialed && admob != nullptr && admob->IsRewardedVideoLoaded() &&
-      !store->HasKey(LevelStringPrev + "v") && GetRewardButton != nullptr) {
+      !store->HasKey(state::Keys::BonusVideo(LevelStringPrev).name) && GetRewardButton != nullptr) {
     GetRewardButton->Show();
   }
-  // Every house pulses once.
+  // Every house pulses once: in, and back to its look's size.
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       const Node* node = GameField(r, c);
@@ -692,6 +750,9 @@ void Game::OnLvlComplete() {
       const float s0 = pulse->Object().localScale.x;
       pulse->from = {s0, s0, 0};
       pulse->to = {s0 - 0.07f, s0 - 0.07f, 0};
+      pulse->onFinished = {[pulse] {
+        if (pulse->Forward()) pulse->PlayReverse();
+      }};
       pulse->PlayForward();
     }
   }
@@ -701,16 +762,13 @@ void Game::OnLvlComplete() {
   if (LevelNumber == 75 && !store->HasKey(rateKey) && !rated) OfferRating(engine, FogPanel);
   if (LevelCount < LevelNumber && !LastSetOfPack(Diff) && LevelNumber != 1) {
     LevelNumber = 1;
-    if (!store->HasKey(rateKey) && !rated) {
-      OfferRating(engine, FogPanel);
+    if (!store->HasKey(rateKey) && !rated && OfferRating(engine, FogPanel))
       store->SetInt(rateKey, 1);
-    }
     Diff = *LevelSetOf(Diff).next;
     LevelsDifficulty = Diff;
   }
   if (LevelCount < LevelNumber && Diff == Difficulties::HardGreedy && LevelNumber != 1 && !rated &&
-      !store->HasKey(state::Keys::SetRate("HardGreedy").name)) {
-    OfferRating(engine, FogPanel);
+      !store->HasKey(state::Keys::SetRate("HardGreedy").name) && OfferRating(engine, FogPanel)) {
     store->SetInt(state::Keys::SetRate("HardGreedy").name, 1);
   }
   LevelString = LevelId{Diff, LevelNumber}.ToString();
@@ -823,10 +881,19 @@ void Game::LoadBehindCover(const std::string& scene) {
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
 
+void Game::OfferHint() {
+  platform::Engine& engine = GetEngine();
+  PlayPanel(engine, Tutorialed ? "TipPanel" : "TutTipPanel", true);
+  if (FogPanel != nullptr) FogPanel->Show();
+  hintOffered = true;
+}
+
 void Game::OnUseTip() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr) return;
+  // One offer buys one hint: a second tap while the offer closes does nothing.
+  if (store == nullptr || !hintOffered) return;
+  hintOffered = false;
   const int money = store->GetInt(state::Keys::Money.name);
   if (money < TipPrice && Tutorialed) {
     // Coins are short: the earn-coins panel takes the offer's place.
@@ -858,6 +925,10 @@ void Game::OnUseTip() {
     ++TutStep;
     ++TutCounter;
     if (SceneObject* step3 = engine.Find("Step3")) step3->Hide();
+    // The lesson is learnt: the opened piece goes back into the board and the board is free, so
+    // the next tap turns a piece instead of closing a dimming layer with nothing on it.
+    LiftCell("32", false);
+    if (FogPanel != nullptr) FogPanel->Hide();
   }
 }
 
@@ -877,7 +948,7 @@ bool Game::CloseInfoPanel() {
     OnStep1();
     return true;
   }
-  for (SceneObject* help : {Step4, StepInvis}) {
+  for (SceneObject* help : {Step4, StepInvis, StepGreedy}) {
     if (help != nullptr && help->ActiveSelf()) {
       help->Hide();
       if (FogPanel != nullptr) FogPanel->Hide();
@@ -887,18 +958,50 @@ bool Game::CloseInfoPanel() {
   return false;
 }
 
-void Game::ClosePanel(const char* panel) {
+void Game::ClosePanel() {
   if (CloseInfoPanel()) return;
   // The tutorial keeps its dimming layer until the player has turned or used the hint.
   if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
   PlayEffect("button");
-  PlayPanel(GetEngine(), panel, false);
+  // Whichever offer the dimming layer dims closes with it.
+  platform::Engine& engine = GetEngine();
+  for (const char* panel : {"WatchAdsPanel", "TipPanel", "TutTipPanel"}) {
+    if (PanelOpen(engine.Find(panel))) PlayPanel(engine, panel, false);
+  }
+  hintOffered = false;
   if (FogPanel != nullptr) FogPanel->Hide();
 }
 
-void Game::OnCloseTip() { ClosePanel(Tutorialed ? "TipPanel" : "TutTipPanel"); }
+void Game::OnCloseTip() { ClosePanel(); }
 
-void Game::OnCloseEarnAdPanel() { ClosePanel("WatchAdsPanel"); }
+void Game::OnCloseEarnAdPanel() { ClosePanel(); }
+
+bool Game::PanelOpen(const SceneObject* panel) {
+  if (panel == nullptr || !panel->ActiveInHierarchy()) return false;
+  const auto* tween = panel->Get<platform::ScaleTween>();
+  if (tween == nullptr) return true;
+  return tween->Forward() && (tween->Running() || tween->Factor() > 0);
+}
+
+bool Game::DialogOpen() const {
+  platform::Engine& engine = GetEngine();
+  for (const char* panel : {"HelpPanel", "RateApp", "WatchAdsPanel", "TipPanel", "TutTipPanel"}) {
+    if (PanelOpen(engine.Find(panel))) return true;
+  }
+  for (const SceneObject* help : {Step4, StepInvis, StepGreedy}) {
+    if (help != nullptr && help->ActiveSelf()) return true;
+  }
+  return false;
+}
+
+void Game::OnBackKey() {
+  // The back key closes an open dialog first; only then does it leave the level.
+  if (DialogOpen()) {
+    ClosePanel();
+  } else {
+    OnBack();
+  }
+}
 
 void Game::OnWatchEarnAdPanel() {
   if (admob != nullptr) admob->ShowRewardedVideo();
@@ -924,9 +1027,15 @@ void Game::OnReshuffle() {
             view->frame->Hide();
         }
       }
-      node->Angle = solved ? Angles[static_cast<std::size_t>(engine.Random().Range(0, 3))]
-                           : GameFieldMixedAngles(r, c);
+      if (!solved) node->Angle = GameFieldMixedAngles(r, c);
     }
+  }
+  if (solved) {
+    // A replay is scrambled anew, and drawn again while it lights every house; the level's
+    // first scramble stays as it was.
+    const Grid<int> firstScramble = GameFieldMixedAngles;
+    ScrambleUntilDark(engine.Random());
+    GameFieldMixedAngles = firstScramble;
   }
   LevelScore = StartLevelScore;
   SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));

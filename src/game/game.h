@@ -85,6 +85,7 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   platform::SceneObject* Step3 = nullptr;
   platform::SceneObject* Step4 = nullptr;
   platform::SceneObject* StepInvis = nullptr;
+  platform::SceneObject* StepGreedy = nullptr;
   platform::SceneObject* _GetRewardButton = nullptr;
   platform::SceneObject* RateApp = nullptr;
   platform::SceneObject* ReshuffleBtn = nullptr;
@@ -112,6 +113,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   std::string houseAtlas = "houses";
   std::array<int, 4> Angles{0, 90, 180, 270};
   bool bReshuffle = false;
+  // A hint offer is open and its confirm has not been used.
+  bool hintOffered = false;
   bool bAnimateCoins = false;
   float animateCoinsStep = 0.1f;
   float animateCoinsGoal = 0;
@@ -127,6 +130,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void Update(float dt) override;
   // Lays out Size x Size cells cloned from the template under "GameField".
   void CreateField();
+  // Where the cell of a square stands under "GameField".
+  static platform::Vec3 CellPosition(int row, int column);
   // Reads the level file into the board and fills the level labels; false when the scene start
   // must end because another load was asked for (a missing or malformed file).
   bool FillField();
@@ -138,6 +143,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // ---- The board on screen ----------------------------------------------------------------
   // Refreshes the board's pictures from the power flags and tests for completion.
   static void UpdateConnected();
+  // On the Invisible sets: shows the pieces (and cross channels) that have power, hides the
+  // others, and shows the whole board once the level is solved.
+  static void ShowPoweredPieces();
   // Gives a house sprite the picture, size and scale of the chosen house look.
   static void SetHouse(platform::Sprite& sp, bool on);
   // True when every house is powered; stores the answer in GameOver.
@@ -174,8 +182,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
   void OnBack();
-  // The device's back key does what the back button does.
-  void OnBackKey() override { OnBack(); }
+  // The device's back key closes the open dialog, else does what the back button does.
+  void OnBackKey() override;
   // The completion panel's bonus-video button.
   void GetReward();
   // The earn-coins panel: watch a video, or close whichever panel is open.
@@ -192,6 +200,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void OnGuesso();
   // The first tutorial panel's button: on to the second panel.
   void OnStep1();
+  // A held cell offers its hint: the offer (the tutorial's in the tutorial) over the dimmed board.
+  void OfferHint();
   // The hint offer's confirm button: opens the held cell at its solved angle for TipPrice coins
   // (free in the tutorial), or offers the earn-coins panel when coins are short.
   void OnUseTip();
@@ -215,6 +225,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static void PlayEffect(std::string_view effect);
   // Writes the set's game in progress (unless the level is already solved).
   static void SaveGame();
+  // The tutorial lifts a cell (by name) above the dimming layer, or puts it back on the board.
+  void LiftCell(const char* name, bool up);
   // Moves the tutorial on when a turn has ended.
   void AdvanceTutorialAfterTurn();
   // The text of a key in the player's language.
@@ -231,9 +243,13 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
   // and the set-help panels; false when none of them was open.
   bool CloseInfoPanel();
-  // Closes the first open panel of those above, else (outside the tutorial's waits) `panel`
-  // and the dimming layer.
-  void ClosePanel(const char* panel);
+  // Closes the first open panel of those above, else (outside the tutorial's waits) the open
+  // hint offer or earn-coins panel and the dimming layer.
+  void ClosePanel();
+  // True when a dialog (a panel the back key closes) is open.
+  bool DialogOpen() const;
+  // True when a panel is shown: active, and grown (or growing) by its scale tween if it has one.
+  static bool PanelOpen(const platform::SceneObject* panel);
 };
 
 }  // namespace sparkhollow::game

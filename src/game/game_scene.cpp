@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -212,21 +213,23 @@ void BuildGameScene(platform::Scene& scene) {
   scene.Create("TutPanel");
 
   // The tutorial's panels below the board, and the packs' one-time explanations.
-  // They sit between the board and the bottom bar, which stays reachable.
-  const platform::Vec3 below{0, -226, 0};
-  const platform::Vec2 noteSize{460, 128};
+  // They sit between the board's frame and the bottom bar, covering neither.
+  const platform::Vec3 below{0, -240, 0};
+  const platform::Vec2 noteSize{470, 100};
   SceneObject& step1 = NotePanel(scene, "Step1", "Step1Label", below, noteSize, tinted);
   IconButton(
-      step1, "OkBtn", "btn_next", {205, -38, 0}, [&game] { game.OnStep1(); }, 0.28f);
+      step1, "OkBtn", "btn_next", {212, -30, 0}, [&game] { game.OnStep1(); }, 0.28f);
   NotePanel(scene, "Step2", "Step2Label", below, noteSize, tinted).Hide();
   NotePanel(scene, "Step3", "Step3Label", below, noteSize, tinted).Hide();
-  for (const auto& [name, label] :
-       {std::pair{"Step4", "Step4Label"}, std::pair{"StepInvis", "Step5Label"}}) {
+  for (const auto& [name, label, field] :
+       {std::tuple{"Step4", "Step4Label", &Game::Step4},
+        std::tuple{"StepInvis", "Step5Label", &Game::StepInvis},
+        std::tuple{"StepGreedy", "StepGreedyLabel", &Game::StepGreedy}}) {
     SceneObject& help = NotePanel(scene, name, label, {0, 20, 0}, {420, 240}, tinted);
     IconButton(
         help, "OkBtn", "btn_next", {0, -80, 0}, [&game] { game.OnCloseTip(); }, 0.35f);
     help.Hide();
-    (std::string_view(name) == "Step4" ? game.Step4 : game.StepInvis) = &help;
+    game.*field = &help;
   }
 
   // The hint offers and the earn-coins panel.

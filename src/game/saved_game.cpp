@@ -58,9 +58,11 @@ std::optional<int> ParseDecimal(std::string_view token) {
   return value;
 }
 
-// The angles a turn or a scramble can leave a piece at; SetOuts knows no others.
+// The angles the game itself gives a piece: a scramble or a counter-clockwise turn (0 to 270), a
+// clockwise turn (-90), and the level files' T pieces "rdl" and "urd" (-180 and -90), which a hint
+// sets and a save keeps as they are.
 bool IsGameAngle(int angle) {
-  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90;
+  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90 || angle == -180;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -103,7 +105,7 @@ bool ReadAngle(std::string_view name, int row, int column, std::string_view writ
   }
   if (!IsGameAngle(*value)) {
     error = Where(name, row, column) + "angle " + std::to_string(*value) +
-            " is not 0, 90, 180, 270 or -90";
+            " is not 0, 90, 180, 270, -90 or -180";
     return false;
   }
   angle = *value;

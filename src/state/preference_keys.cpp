@@ -48,6 +48,7 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       FirstAd.name,
                                       HardHelp.name,
                                       InvisHelp.name,
+                                      GreedyHelp.name,
                                       Clockwise.name,
                                       AnimEnabled.name,
                                       Sound.name,

@@ -40,6 +40,8 @@ class Keys {
   static constexpr FlagKey HardHelp{"HardHelp"};
   // The Invisible help panel has been shown.
   static constexpr FlagKey InvisHelp{"InvisHelp"};
+  // The Greedy help panel has been shown.
+  static constexpr FlagKey GreedyHelp{"GreedyHelp"};
   // 1: taps turn pieces clockwise; any other value: counter-clockwise.
   static constexpr IntKey Clockwise{"Clockwise", 0};
 

@@ -90,10 +90,15 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   EXPECT_FALSE(Shown(*harness, "Step3"));
   EXPECT_EQ(store->GetInt(state::Keys::Money.name), 30) << "the tutorial's hint is free";
 
-  // Closing the dimming layer and one more turn hand the board back.
-  harness->StepSeconds(0.5f);
-  harness->Tap("FogPanel");
+  // The hint hands the board back at once: the opened piece is in its place at its size and the
+  // next tap turns a piece.
   EXPECT_FALSE(Shown(*harness, "FogPanel"));
+  EXPECT_EQ(harness->Object("32").Parent(), harness->Find("GameField"));
+  for (const char* cell : {"32", "33"}) {
+    EXPECT_EQ(harness->Object(cell).localScale, Game::Instance->CellTemplate->localScale) << cell;
+  }
+  EXPECT_EQ(harness->Object("32").localPosition, Game::CellPosition(2, 1));
+  harness->StepSeconds(0.5f);  // the offer shrinks away
   Solve();
   harness->Step(2);
   ASSERT_TRUE(Game::complete);
@@ -228,6 +233,23 @@ TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
   harness->StepSeconds(0.5f);
   store->DeleteKey(state::Keys::Rated.name);
   EXPECT_EQ(harness->Object("RateApp").localScale.x, 0);
+}
+
+TEST_F(GameSceneTest, WithNoPageToRateOnTheRatingIsNeverOffered) {
+  Game::rateUrl.clear();
+  // Level 74, and the end of a set, which would store that the set asked.
+  store->SetInt(state::Keys::SetDone("Easy").name, 73);
+  store->SetInt(state::Keys::SetDone("Normal").name, 149);
+  for (const char* level : {"1-74", "2-150"}) {
+    Open(level);
+    Solve();
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(Game::complete) << level;
+    EXPECT_EQ(harness->Object("RateApp").localScale.x, 0) << level;
+    EXPECT_FALSE(Shown(*harness, "FogPanel")) << level;
+  }
+  EXPECT_FALSE(store->HasKey(state::Keys::SetRate("Normal").name));
+  EXPECT_FALSE(store->HasKey(state::Keys::Rated.name));
 }
 
 TEST_F(GameSceneTest, TheHelpPanelOpensAndClosesOverTheBoard) {

@@ -38,6 +38,7 @@ class GameSceneTest : public ::testing::Test {
     // The packs' one-time explanations were read long ago (one test shows them).
     store->SetInt(state::Keys::HardHelp.name, 1);
     store->SetInt(state::Keys::InvisHelp.name, 1);
+    store->SetInt(state::Keys::GreedyHelp.name, 1);
     harness = std::make_unique<platform::SceneHarness>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
     harness->GetEngine().RegisterScene("game",

@@ -116,6 +116,7 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
     bool rated;  // the end of a set offers the rating; the end of Classic does not
     const char* scene;
   };
+  Game::rateUrl = "https://example.org/sparkhollow";
   for (const Case c :
        {Case{"1-150", "Easy", "2-1", true, "game"}, Case{"3-150", "Hard", "3-151", false, "map"}}) {
     store->SetInt(state::Keys::SetDone(c.set).name, 149);
@@ -200,10 +201,13 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
     store->SetInt(state::Keys::Money.name, c.coins);
     Open(c.level);
     const std::string cell = FirstPieceCell();
-    // The cell pressed last is the one the offer opens.
-    Game::CellToOpen = &harness->Object(cell);
-    Game::Instance->OnUseTip();
-    harness->Step();
+    // The held cell is the one the offer opens; a second quick tap on the confirm buys nothing.
+    harness->Hold(cell, 0.6f);
+    harness->StepSeconds(0.3f);
+    platform::SceneObject& use = *harness->Object("TipPanel").Find("UseTipBtn");
+    TapObject(use);
+    if (c.opens) TapObject(use);
+    harness->StepSeconds(0.3f);
     auto* buttons = harness->Object(cell).Get<Buttons>();
     EXPECT_EQ(buttons->opened, c.opens) << c.coins;
     EXPECT_EQ(store->GetInt(state::Keys::Money.name), c.left) << c.coins;
