@@ -908,6 +908,8 @@ void Game::OnUseTip() {
     CheckTableAchievement(state::Keys::AchTips.name);
     SetLabel(engine, "MoneyLabel", std::to_string(money - TipPrice));
     PlayPanel(engine, "TipPanel", false);
+    // The board is free again to see the opened piece and play on.
+    if (FogPanel != nullptr) FogPanel->Hide();
   } else {
     PlayPanel(engine, "TutTipPanel", false);
   }

@@ -184,6 +184,10 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void OnBack();
   // The device's back key closes the open dialog, else does what the back button does.
   void OnBackKey() override;
+  // True when a dialog (a panel the back key closes) is open.
+  bool DialogOpen() const;
+  // True when a panel is shown: active, and grown (or growing) by its scale tween if it has one.
+  static bool PanelOpen(const platform::SceneObject* panel);
   // The completion panel's bonus-video button.
   void GetReward();
   // The earn-coins panel: watch a video, or close whichever panel is open.
@@ -246,10 +250,6 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // Closes the first open panel of those above, else (outside the tutorial's waits) the open
   // hint offer or earn-coins panel and the dimming layer.
   void ClosePanel();
-  // True when a dialog (a panel the back key closes) is open.
-  bool DialogOpen() const;
-  // True when a panel is shown: active, and grown (or growing) by its scale tween if it has one.
-  static bool PanelOpen(const platform::SceneObject* panel);
 };
 
 }  // namespace sparkhollow::game

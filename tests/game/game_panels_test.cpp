@@ -144,7 +144,8 @@ TEST_F(GameSceneTest, EachPackExplainsItsRuleOnceOnItsFirstLevel) {
     std::string_view key;
   };
   for (const Case c : {Case{"5-1", "Step4", state::Keys::HardHelp.name},
-                       Case{"8-1", "StepInvis", state::Keys::InvisHelp.name}}) {
+                       Case{"8-1", "StepInvis", state::Keys::InvisHelp.name},
+                       Case{"11-1", "StepGreedy", state::Keys::GreedyHelp.name}}) {
     store->DeleteKey(c.key);
     Open(c.level);
     EXPECT_TRUE(Shown(*harness, c.panel)) << c.panel;
@@ -159,6 +160,91 @@ TEST_F(GameSceneTest, EachPackExplainsItsRuleOnceOnItsFirstLevel) {
   Open("2-1");
   EXPECT_FALSE(Shown(*harness, "Step4"));
   EXPECT_FALSE(Shown(*harness, "StepInvis"));
+  EXPECT_FALSE(Shown(*harness, "StepGreedy"));
+}
+
+TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
+  // Each way a dialog comes over the board, closed by a tap beside it or by the back key.
+  struct Case {
+    const char* dialog;
+    int coins;
+    bool backKey;
+  };
+  const Case cases[] = {
+      {"TipPanel", 10, false},    {"TipPanel", 10, true},  {"WatchAdsPanel", 2, false},
+      {"WatchAdsPanel", 2, true}, {"HelpPanel", 0, false}, {"HelpPanel", 0, true},
+      {"StepGreedy", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + (c.backKey ? " by the back key" : " by a tap"));
+    store->SetInt(state::Keys::Money.name, c.coins);
+    store->DeleteKey(state::Keys::GreedyHelp.name);
+    Open(std::string(c.dialog) == "StepGreedy" ? "10-2" : "2-3");
+    if (std::string(c.dialog) == "HelpPanel") {
+      harness->Tap("HelpBtn");
+    } else if (std::string(c.dialog) != "StepGreedy") {
+      harness->Hold(FirstPieceCell(), 0.6f);
+      harness->StepSeconds(0.4f);
+      if (c.coins < Game::TipPrice) TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
+    }
+    harness->StepSeconds(0.4f);
+    ASSERT_TRUE(Game::Instance->DialogOpen());
+    if (c.backKey) {
+      Game::Instance->OnBackKey();
+    } else {
+      harness->PressAt({0, -420});
+      harness->ReleaseAt({0, -420});
+    }
+    harness->StepSeconds(0.5f);
+    EXPECT_FALSE(Game::Instance->DialogOpen());
+    EXPECT_FALSE(Game::PanelOpen(harness->Find(c.dialog)));
+    EXPECT_FALSE(Shown(*harness, "FogPanel"));
+    EXPECT_FALSE(Shown(*harness, "LoadingPanel")) << "the level stays";
+    // The board takes taps again.
+    const std::string cell = FirstPieceCell();
+    const Buttons* buttons = harness->Object(cell).Get<Buttons>();
+    const int before = Game::GameField(buttons->pos.X, buttons->pos.Y)->Angle;
+    harness->Tap(cell);
+    EXPECT_NE(Game::GameField(buttons->pos.X, buttons->pos.Y)->Angle, before);
+  }
+  // With nothing open, the back key leaves the level.
+  harness->StepSeconds(0.3f);
+  Game::Instance->OnBackKey();
+  EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"levels\""));
+}
+
+TEST_F(GameSceneTest, AHintLeavesTheFirstScrambleForTheReshuffle) {
+  Open("2-7");
+  const Grid<int> first = Game::GameFieldMixedAngles;
+  std::vector<int> start;
+  for (const Node* node : Game::GameField.Cells()) start.push_back(node ? node->Angle : 0);
+  store->SetInt(state::Keys::Money.name, 10);
+  const std::string cell = FirstPieceCell();
+  harness->Hold(cell, 0.6f);
+  harness->StepSeconds(0.4f);
+  TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
+  EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  EXPECT_EQ(Game::GameFieldMixedAngles.Cells(), first.Cells());
+  harness->StepSeconds(0.4f);
+  harness->Tap("ReshuffleBtn");
+  std::vector<int> reshuffled;
+  for (const Node* node : Game::GameField.Cells()) reshuffled.push_back(node ? node->Angle : 0);
+  EXPECT_EQ(reshuffled, start) << "the hinted piece goes back where the level started";
+}
+
+TEST_F(GameSceneTest, AReshuffleOrHintDuringATurnLeavesNoPictureBehind) {
+  Open("2-8");
+  const std::string cell = FirstPieceCell();
+  const Buttons* buttons = harness->Object(cell).Get<Buttons>();
+  const Node* node = Game::GameField(buttons->pos.X, buttons->pos.Y);
+  SceneObject& item = *harness->Object(cell).Find("Item");
+  harness->Tap(cell);
+  ASSERT_NE(item.Get<platform::RotationTween>(), nullptr);
+  ASSERT_TRUE(item.Get<platform::RotationTween>()->Running()) << "the turn is still moving";
+  harness->Tap("ReshuffleBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(item.Get<platform::RotationTween>(), nullptr);
+  EXPECT_EQ(static_cast<int>(item.RotationZ()), ((node->Angle % 360) + 360) % 360);
 }
 
 TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
