@@ -1015,9 +1015,10 @@ void Game::OnReshuffle() {
   PlayEffect("button");
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  if (store != nullptr)
-    store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
   const bool solved = LevelSolved();
+  // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
+  if (store != nullptr && !solved)
+    store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       Node* node = GameField(r, c);

@@ -262,11 +262,13 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   EXPECT_EQ(reshuffled, start);
   EXPECT_EQ(Game::LevelScore, 500);
 
-  // A solved level reshuffles anew and keeps no game in progress.
+  // A solved level reshuffles anew and writes no game in progress: the set's save stays as the
+  // set's unsolved level left it.
+  const std::string save = store->GetString(state::Keys::SetSave("Normal").name);
   store->SetInt(state::Keys::SetDone("Normal").name, 4);
   Open("2-4");
   harness->Tap("ReshuffleBtn");
-  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
+  EXPECT_EQ(store->GetString(state::Keys::SetSave("Normal").name), save);
   EXPECT_FALSE(Game::GameOver) << "a fresh scramble never comes out solved";
   store->SetInt(state::Keys::SetDone("Normal").name, 0);
 

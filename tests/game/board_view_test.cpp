@@ -1,0 +1,148 @@
+// What the board shows around a level's end and its saves: the house looks, pictures that stop
+// changing once the level is solved, and the saved game of a level already solved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/buttons.h"
+#include "game/game.h"
+#include "game_scene_fixture.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+namespace {
+
+using platform::SceneObject;
+
+// The cell of the first house on the board.
+std::string FirstHouseCell() {
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type == NodeType::Host)
+        return std::to_string(r + 1) + std::to_string(c + 1);
+    }
+  }
+  return "";
+}
+
+std::vector<int> Angles() {
+  std::vector<int> angles;
+  for (const Node* node : Game::GameField.Cells()) angles.push_back(node ? node->Angle : 0);
+  return angles;
+}
+
+TEST_F(GameSceneTest, HousesShowTheChosenLookAtItsSizeBeforeAndAfterTheWin) {
+  struct Case {
+    const char* look;
+    const char* lit;
+    const char* dark;
+    float scale;
+    float x;
+  };
+  const Case cases[] = {
+      {"house0", "5x5_building@2x", "5x5_building_light@2x", 0.48f, 0},
+      {"house1", "h1_on", "h1", 0.52f, 0},
+      {"house4", "h4_on", "h4", 0.6f, 0},
+      {"house6", "h6_on", "h6", 0.5f, 5},
+      {"house8", "h8_on", "h8", 0.5f, 0},
+      {"house3", "h3_on", "h3", 0.55f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    store->SetString(state::Keys::CurrentHouse.name, c.look);
+    Open("13-3");
+    SceneObject& house = *harness->Object(FirstHouseCell()).Find("Item");
+    const auto* sprite = house.Get<platform::Sprite>();
+    EXPECT_EQ(sprite->spriteName, c.dark);
+    EXPECT_EQ(house.localScale, (platform::Vec3{c.scale, c.scale, 0}));
+    EXPECT_EQ(house.localPosition.x, c.x);
+    // The win makes every house pulse, and it comes back to its look's size.
+    Solve();
+    harness->StepSeconds(1.0f);
+    ASSERT_TRUE(Game::complete);
+    EXPECT_EQ(sprite->spriteName, c.lit);
+    EXPECT_FLOAT_EQ(house.localScale.x, c.scale);
+    EXPECT_FLOAT_EQ(house.localScale.y, c.scale);
+    EXPECT_EQ(house.localPosition.x, c.x);
+  }
+}
+
+TEST_F(GameSceneTest, ASolvedLevelTakesNoTapsAndItsPicturesStayAsTheyWere) {
+  Open("1-4");
+  Solve();
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(Game::complete);
+  const std::vector<int> solved = Angles();
+  const int turns = store->GetInt(state::Keys::Turns.name);
+  const std::string cell = FirstPieceCell();
+  harness->Tap(cell);
+  harness->StepSeconds(0.3f);
+  EXPECT_EQ(Angles(), solved);
+  EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns);
+
+  // Power that changed now would not reach the pictures: the board is finished.
+  const Buttons* buttons = harness->Object(cell).Get<Buttons>();
+  Node* node = Game::GameField(buttons->pos.X, buttons->pos.Y);
+  const auto* sprite = harness->Object(cell).Find("Item")->Get<platform::Sprite>();
+  const std::string shown = sprite->spriteName;
+  node->IsOn = !node->IsOn;
+  Game::UpdateConnected();
+  EXPECT_EQ(sprite->spriteName, shown);
+}
+
+TEST_F(GameSceneTest, ALevelAlreadySolvedNeitherRestoresNorWritesTheSetsSave) {
+  // A game in progress of level 6, then level 3 (solved long ago) is replayed.
+  store->SetInt(state::Keys::SetDone("Normal").name, 5);
+  Open("2-6");
+  harness->Tap(FirstPieceCell());
+  harness->StepSeconds(0.3f);
+  const std::string save = store->GetString(state::Keys::SetSave("Normal").name);
+  const std::string mixed = store->GetString(state::Keys::SetMixedAnglesSave("Normal").name);
+  ASSERT_FALSE(save.empty());
+  Open("2-3");
+  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << "level 6's score is not level 3's";
+  harness->Tap(FirstPieceCell());
+  harness->StepSeconds(0.3f);
+  harness->Tap("ReshuffleBtn");
+  EXPECT_EQ(store->GetString(state::Keys::SetSave("Normal").name), save);
+  EXPECT_EQ(store->GetString(state::Keys::SetMixedAnglesSave("Normal").name), mixed);
+}
+
+TEST_F(GameSceneTest, AReshuffleClosesTheCellsHintsOpened) {
+  store->SetInt(state::Keys::Money.name, 20);
+  Open("2-9");
+  const std::string cell = FirstPieceCell();
+  harness->Hold(cell, 0.6f);
+  harness->StepSeconds(0.4f);
+  TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
+  harness->StepSeconds(0.4f);
+  ASSERT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  harness->Tap("ReshuffleBtn");
+  EXPECT_FALSE(harness->Object(cell).Get<Buttons>()->opened);
+  EXPECT_FALSE(harness->Object(cell).Find("frame")->ActiveSelf());
+  Open("2-9");
+  EXPECT_FALSE(harness->Object(cell).Get<Buttons>()->opened) << "nor does the save keep it";
+}
+
+TEST_F(GameSceneTest, TheEndOfTheGreedyPackAsksForARatingOnce) {
+  Game::rateUrl = "https://example.org/sparkhollow";
+  store->SetInt(state::Keys::SetDone("HardGreedy").name, 74);
+  Open("12-75");
+  Solve();
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(Game::complete);
+  EXPECT_GT(harness->Object("RateApp").localScale.x, 0);
+  EXPECT_TRUE(store->HasKey(state::Keys::SetRate("HardGreedy").name));
+  harness->Tap("NotNowBtn");
+  Open("12-75");
+  Solve();
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Object("RateApp").localScale.x, 0) << "asked once";
+}
+
+}  // namespace
+}  // namespace sparkhollow::game
