@@ -37,6 +37,11 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
   SceneObject& cell = parent.CreateChild("CellTemplate");
   cell.Add<platform::BoxCollider>(platform::Vec2{38, 38});
   auto& view = cell.Add<Cell>();
+  // The faint mark of an empty square, beneath everything a square can hold.
+  SceneObject& emptyMark = cell.CreateChild("EmptyMark");
+  emptyMark.Add<Sprite>("board", "empty_mark").MakePixelPerfect();
+  emptyMark.localScale = {0.6f, 0.6f, 0};
+  emptyMark.Hide();
   for (int k = 1; k <= 4; ++k) {
     SceneObject& stub = cell.CreateChild("out" + std::to_string(k));
     auto& stubSprite = stub.Add<Sprite>("board", "halflinel");

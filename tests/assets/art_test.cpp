@@ -56,6 +56,7 @@ constexpr std::string_view kRequiredSprites[] = {
     "board/a_connection",
     "board/t_connection",
     "board/hint_frame",
+    "board/empty_mark",
     "houses/h1",
     "houses/h2",
     "houses/h3",
@@ -354,6 +355,92 @@ TEST(BoardPieces, LinesMeetExactlyTheEdgeMiddlesOfTheirOuts) {
       } else {
         EXPECT_LT(std::max(a0, a1), 16) << "something reaches the " << e.edge << " edge";
       }
+    }
+  }
+}
+
+// Neighbouring pictures overlap by up to a pixel on screen, or miss by one after rounding, so a
+// translucent glow or outline that reaches an edge is drawn twice or not at all there and shows
+// as a streak across the lit line. Along every edge only the two anti-aliased sides of a line
+// that crosses it may be translucent.
+TEST(BoardPieces, NothingTranslucentReachesAnEdge) {
+  for (const EdgeCase& c : kEdgeCases) {
+    SCOPED_TRACE(std::string(c.sprite));
+    const Surface s = Render(kArtDir / (std::string(c.sprite) + ".svg"));
+    ASSERT_TRUE(s) << IMG_GetError();
+    const int w = s->w, h = s->h;
+    const struct {
+      bool out;
+      int x, y, dx, dy, length;
+      const char* edge;
+    } edges[] = {
+        {c.left, 0, 0, 0, 1, h, "left"},
+        {c.top, 0, 0, 1, 0, w, "top"},
+        {c.right, w - 1, 0, 0, 1, h, "right"},
+        {c.bottom, 0, h - 1, 1, 0, w, "bottom"},
+    };
+    for (const auto& e : edges) {
+      int translucent = 0;
+      for (int i = 0; i < e.length; ++i) {
+        const int a = Alpha(*s, e.x + i * e.dx, e.y + i * e.dy);
+        translucent += a > 8 && a < 247;
+      }
+      EXPECT_LE(translucent, e.out ? 2 : 0) << "translucent pixels on the " << e.edge << " edge";
+    }
+  }
+}
+
+// An empty square's mark is faint, and keeps off the edges and the centre, where lines and hubs
+// are drawn, so it never reads as a piece.
+TEST(BoardPieces, EmptyMarkIsFaintAndUnlikeAPiece) {
+  const Surface s = Render(kArtDir / "board/empty_mark.svg");
+  ASSERT_TRUE(s) << IMG_GetError();
+  const int w = s->w, h = s->h;
+  int strongest = 0, inked = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int a = Alpha(*s, x, y);
+      strongest = std::max(strongest, a);
+      inked += a > 0;
+      const bool nearEdge = x < w / 8 || y < h / 8 || x >= w - w / 8 || y >= h - h / 8;
+      if (nearEdge) {
+        EXPECT_EQ(a, 0) << "ink near the edge at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inked, 0);
+  EXPECT_LE(strongest, 110) << "the mark is as strong as a piece";
+  const Surface line = Render(kArtDir / "board/5x5_line@1x.svg");
+  ASSERT_TRUE(line);
+  EXPECT_LT(Alpha(*s, w / 2, h / 2), Alpha(*line, line->w / 2, line->h / 2) / 4)
+      << "the mark's centre looks like a hub";
+}
+
+// A house picture and its port stubs fill the same square of the board, so the house has to
+// stand well inside it: a player counts the ports of a house in the Greedy pack by the stubs
+// that show between its walls and the cell edges. Along the band each stub runs in, the house's
+// solid ink keeps to the inner 60% of the way from the centre to every edge.
+TEST(BoardPieces, HousesLeaveTheirPortsInView) {
+  for (const std::string_view house : {"board/5x5_building@2x", "board/5x5_building_light@2x"}) {
+    SCOPED_TRACE(std::string(house));
+    const Surface s = Render(kArtDir / (std::string(house) + ".svg"));
+    ASSERT_TRUE(s) << IMG_GetError();
+    const int half = s->w / 2;
+    const int band = s->w * 6 / 64;  // half the width of a stub's line
+    const struct {
+      int dx, dy;
+      const char* side;
+    } sides[] = {{1, 0, "right"}, {-1, 0, "left"}, {0, -1, "top"}, {0, 1, "bottom"}};
+    for (const auto& side : sides) {
+      int reach = 0;
+      for (int d = 0; d < half; ++d) {
+        for (int across = -band; across <= band; ++across) {
+          const int x = half + side.dx * d + side.dy * across;
+          const int y = half + side.dy * d + side.dx * across;
+          if (x >= 0 && y >= 0 && x < s->w && y < s->h && Alpha(*s, x, y) >= 128) reach = d;
+        }
+      }
+      EXPECT_LE(reach, half * 6 / 10) << "the house covers its " << side.side << " port";
     }
   }
 }

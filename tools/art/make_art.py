@@ -28,13 +28,15 @@ NIGHT2 = "#1f3157"
 NIGHT_DEEP = "#0a1126"
 SHADOW = "#050a18"
 
-WIRE_CORE = "#3a4a6e"
-WIRE_EDGE = "#26324d"
-WIRE_SHEEN = "#5a6d98"
+# Unpowered lines are a light steel blue, so they read on the night board and on the dusk one
+# while the powered gold stays far brighter.
+WIRE_CORE = "#7383ae"
+WIRE_EDGE = "#4c5c87"
+WIRE_SHEEN = "#aebddf"
 # The neutral pictures a piece shows before power is worked out: the unpowered look, lighter.
-INIT_CORE = "#4d5f88"
-INIT_EDGE = "#33426a"
-INIT_SHEEN = "#7386b3"
+INIT_CORE = "#7b8bb6"
+INIT_EDGE = "#52628d"
+INIT_SHEEN = "#b5c3e3"
 
 LIT_CORE = "#ffd34d"
 LIT_EDGE = "#ffb020"
@@ -347,28 +349,16 @@ def house_glow(d, cx, cy, r, lit):
 # --------------------------------------------------------------------------------------------
 
 
-def glow_profile():
-    """Stops of a glow band across a line: strongest on the line, gone at half its width."""
-    return [(0, LIT_GLOW, 0), (0.15, LIT_GLOW, 0.07), (0.3, LIT_GLOW, 0.3), (0.5, LIT_GLOW, 0.5),
-            (0.7, LIT_GLOW, 0.3), (0.85, LIT_GLOW, 0.07), (1, LIT_GLOW, 0)]
-
-
-GLOW_HALF = 15.0
-
-
-def leg_glow(d, x0, y0, x1, y1):
-    """The glow of one straight leg: a band whose gradient runs across the line."""
-    h = GLOW_HALF
-    if y0 == y1:
-        paint = d.lin(glow_profile(), 0, y0 - h, 0, y0 + h, user=True)
-    else:
-        paint = d.lin(glow_profile(), x0 - h, 0, x0 + h, 0, user=True)
-    d.stroke(f"M{fmt(float(x0))},{fmt(float(y0))} L{fmt(float(x1))},{fmt(float(y1))}", paint,
-             2 * h, cap="butt")
+# How a line meets its neighbour: every cell's picture is drawn on its own, a little larger
+# than the cell, and the neighbours' pictures overlap by up to a pixel where they meet (or sit a
+# pixel apart after rounding). So a line runs on fully opaque to the very edge of its picture,
+# and nothing translucent (no glow, no soft outline) touches an edge: a translucent band drawn
+# twice over the overlap, or not at all in a gap, shows as a streak across the line. Powered
+# pieces glow around their hubs instead, well inside the cell.
 
 
 def wire_body(d, path_d, style):
-    """The line itself: dark edge, core and a thin sheen (or a hot centre when powered)."""
+    """The line itself: an edge, the core and a thin sheen (or a hot centre when powered)."""
     if style == "lit":
         d.stroke(path_d, LIT_EDGE, LINE_W, cap="butt")
         d.stroke(path_d, LIT_CORE, CORE_W, cap="butt")
@@ -384,7 +374,7 @@ def wire_body(d, path_d, style):
 def hub(d, style, cx=32, cy=32):
     """The round joint at the centre of a piece; symmetric, so it looks the same when turned."""
     if style == "lit":
-        d.glow(cx, cy, 18, strength=0.45)
+        d.glow(cx, cy, 24, strength=0.6)
         d.circle(cx, cy, 9, fill=LIT_EDGE)
         d.circle(cx, cy, 6.8, fill=d.rad([(0, "#ffffff"), (0.45, LIT_HOT), (1, LIT_CORE)]))
     else:
@@ -412,10 +402,6 @@ def legs_path(legs):
 def piece(kind, style):
     def draw(d):
         strokes = PIECE_LEGS[kind]
-        if style == "lit":
-            for legs in strokes:
-                for leg in legs:
-                    leg_glow(d, *leg)
         for legs in strokes:
             wire_body(d, legs_path(legs), style)
         hub(d, style)
@@ -423,11 +409,25 @@ def piece(kind, style):
     return draw
 
 
+# Where a house's or station's port meets its wall, in the stub's own 64 x 64 box: the house
+# picture covers the stub's inner part up to about here, and the rest runs on to the cell edge.
+SOCKET_X = 51.0
+
+
 def halfline(style):
+    """A port of a house or station: the line from the centre to the right edge, plugged into
+    a socket on the building's wall, so a player counts a house's ports at a glance."""
     def draw(d):
-        if style == "lit":
-            leg_glow(d, 32, 32, 64, 32)
         wire_body(d, "M32,32 H64", style)
+        if style == "lit":
+            d.glow(SOCKET_X, 32, 11, strength=0.5)
+            rim, face, shine = LIT_DEEP, LIT_EDGE, LIT_HOT
+        else:
+            rim, face, shine = "#2e3b62", WIRE_CORE, WIRE_SHEEN
+        x = SOCKET_X - 3
+        d.rect(x - 1, 22, 8, 20, rx=2.6, fill=rim)
+        d.rect(x, 23, 6, 18, rx=2, fill=face)
+        d.rect(x + 1.2, 24.5, 1.8, 15, rx=0.9, fill=shine, fill_opacity=0.85)
 
     return draw
 
@@ -444,25 +444,27 @@ CROSS_PATH = (f"M32,0 V{CROSS_STUB} A{CROSS_R},{CROSS_R} 0 0 0 {64 - CROSS_STUB}
 def cross_channel(style):
     def draw(d):
         if style == "lit":
-            # The arc's glow: a ring gradient around the arc's own centre.
-            outer = CROSS_R + GLOW_HALF
-            ring = [(0, LIT_GLOW, 0)] + [
-                ((CROSS_R + (offset - 0.5) * 2 * GLOW_HALF) / outer, colour, opacity)
-                for offset, colour, opacity in glow_profile()]
-            d.stroke(CROSS_PATH, d.rad(ring, 64 - CROSS_STUB, CROSS_STUB, outer, user=True),
-                     2 * GLOW_HALF, cap="butt")
+            # The glow sits on the middle of the arc, clear of the edges the channel meets.
+            middle = CROSS_R / math.sqrt(2)
+            d.glow(64 - CROSS_STUB - middle, CROSS_STUB + middle, 16, strength=0.45)
         wire_body(d, CROSS_PATH, style)
 
     return draw
 
 
 def cross_el(d):
-    d.circle(32, 32, 20, fill=d.rad([(0, "#26395f"), (1, "#1a2848")], 45, 40, 60),
+    d.circle(32, 32, 20, fill=d.rad([(0, "#2e4575"), (1, "#1e2f57")], 45, 40, 60),
              fill_opacity=0.9)
-    d.circle(32, 32, 20, fill="none", stroke="#33497a", stroke_width=1.5)
+    d.circle(32, 32, 20, fill="none", stroke="#5470ad", stroke_width=1.5)
     d.circle(32, 32, 16.5, fill="none", stroke="#101a33", stroke_width=1.0, stroke_opacity=0.6)
     d.circle(32, 32, 4.2, fill=WIRE_EDGE)
     d.circle(32, 32, 2.8, fill=WIRE_SHEEN)
+
+
+def empty_mark(d):
+    """An empty square: a faint rounded square, nothing like a line, a hub or the hint frame."""
+    d.rect(22, 22, 20, 20, rx=5, fill="#8fa3d6", fill_opacity=0.06, stroke="#8fa3d6",
+           stroke_width=1.6, stroke_opacity=0.26)
 
 
 def hint_frame(d):
@@ -517,8 +519,20 @@ def powerplant(d):
     d.circle(45.5, 46.5, 2, fill="#ffffff", fill_opacity=0.6)
 
 
+# Houses stand a little smaller than their cell, so the ports around them show from the wall to
+# the cell edge whichever way the house is turned.
+HOUSE_SCALE = 0.8
+
+
+def shrunk(d, cx, cy, scale):
+    """Opens a group that draws everything scaled by scale about (cx, cy)."""
+    d.open(transform=f"translate({fmt(cx * (1 - scale))},{fmt(cy * (1 - scale))}) "
+                     f"scale({fmt(scale)})")
+
+
 def standard_house(lit):
     def draw(d):
+        shrunk(d, 40.0, 41.0, HOUSE_SCALE)
         house_glow(d, 40, 44, 36, lit)
         shadow(d, 40, 67, 29, 5)
         # Chimney behind the roof.
@@ -539,6 +553,7 @@ def standard_house(lit):
         window(d, 47.5, 43.5, 10, 10, lit)
         door(d, 35, 50, 10, 17, lit=lit)
         d.rect(33.5, 66, 13, 1.6, rx=0.8, fill=WALL_DEEP)
+        d.close()
 
     return draw
 
@@ -781,7 +796,9 @@ HOUSE_LOOKS = [house_cottage, house_townhouse, house_barn, house_lighthouse, hou
 
 def house_look(index, lit):
     def draw(d):
+        shrunk(d, 36.0, 39.0, HOUSE_SCALE)
         HOUSE_LOOKS[index](d, lit)
+        d.close()
 
     return draw
 
@@ -1524,6 +1541,7 @@ def sprites():
     yield "board", "a_connection", 64, 64, (("", 1),), piece("angle", "init")
     yield "board", "t_connection", 64, 64, (("", 1),), piece("triple", "init")
     yield "board", "hint_frame", 72, 72, (("", 1),), hint_frame
+    yield "board", "empty_mark", 64, 64, (("", 1),), empty_mark
 
     for n in range(8):
         yield "houses", f"h{n + 1}", 72, 72, (("", 1),), house_look(n, False)
