@@ -560,6 +560,16 @@ void Game::DrawField() {
     }
   }
   const bool firstDrawing = !DrawTip && !bReshuffle;
+  if (firstDrawing) {
+    // An empty square shows a faint mark, so it never looks like a dark piece.
+    for (int r = 0; r < Size; ++r) {
+      for (int c = 0; c < Size; ++c) {
+        SceneObject* cellObject = CellObject(r, c);
+        SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
+        if (mark != nullptr) mark->SetActive(GameField(r, c) == nullptr);
+      }
+    }
+  }
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       if (!drawn(r, c)) continue;
