@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,45 @@ TEST_F(EngineTest, ThePointerGoesToTheTopMostActiveCollider) {
   harness.Object("FogPanel").Show();
   EXPECT_THROW(harness.Tap("Below"), std::runtime_error);
   EXPECT_TRUE(journal->empty());
+}
+
+TEST_F(EngineTest, ATapRightAfterASceneLoadReachesAStartedController) {
+  RegisterButtons();
+  engine().RegisterScene("before", [](Scene&) {});
+  harness.Load("before");
+  engine().LoadScene("buttons");
+  harness.Step();
+  ASSERT_EQ(engine().SceneName(), "buttons");
+  journal->clear();
+  // The press and the release come before the new scene's first frame.
+  const Vec2 point = harness.ScreenPoint(harness.Object("Above"));
+  engine().HandleEvent({InputEvent::Kind::PointerDown, point});
+  engine().HandleEvent({InputEvent::Kind::PointerUp, point});
+  EXPECT_THAT(*journal, ElementsAre("Below:start", "Above:start", "Above:press", "Above:release",
+                                    "Above:tap"));
+  harness.Step();
+  EXPECT_EQ(journal->size(), 5u) << "nothing starts twice";
+}
+
+TEST_F(EngineTest, TheFrameAfterASceneLoadComesAtOnceAndShowsTheStartedScene) {
+  class Greeting : public ComponentOf<Greeting> {
+   public:
+    void Start() override { Object().Get<Label>()->text = "started"; }
+  };
+  engine().RegisterScene("before", [](Scene&) {});
+  engine().RegisterScene("after", [](Scene& scene) {
+    SceneObject& words = scene.Create("Words");
+    words.Add<Label>("", 30.0f);
+    words.Add<Greeting>();
+  });
+  harness.Load("before");
+  engine().LoadScene("after");
+  harness.Backend().waits.clear();
+  engine().Run(2);
+  // The first frame loads the scene; the loop must not sleep before the frame that starts it.
+  EXPECT_THAT(harness.Backend().waits, ElementsAre(0.0, 0.0));
+  ASSERT_EQ(harness.Backend().texts.size(), 1u);
+  EXPECT_EQ(harness.Backend().texts[0].text, "started");
 }
 
 TEST_F(EngineTest, TweensRunOnceAndCallTheirHandlers) {

@@ -233,6 +233,24 @@ TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
   EXPECT_EQ(harness->GetEngine().SceneName(), "settings");
 }
 
+TEST_F(MenuTest, AQuickFirstTapOnPlayStillOpensTheTutorial) {
+  platform::Engine& engine = harness->GetEngine();
+  // Whatever the flag held before, the menu's own start decides from the store.
+  Game::Tutorialed = true;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    engine.LoadScene("main");
+    if (start > 1) harness->Step();  // the load lands at the end of the frame
+    ASSERT_EQ(engine.SceneName(), "main");
+    // The press and the release come before the menu's first frame.
+    const platform::Vec2 play = harness->ScreenPoint(harness->Object("PlayBtn"));
+    engine.HandleEvent({platform::InputEvent::Kind::PointerDown, play});
+    engine.HandleEvent({platform::InputEvent::Kind::PointerUp, play});
+    harness->Step(2);
+    EXPECT_EQ(engine.SceneName(), "game");
+  }
+}
+
 TEST_F(MenuTest, TheBackKeyWarnsOnceThenQuitsAndCountsAgainOnANewStart) {
   StartOn(0);
   Menu::instance->OnBackKey();

@@ -37,6 +37,8 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> openedUrls;
   std::string clipboard;
   std::deque<InputEvent> queued;
+  // How long the engine offered to wait at each poll (the headless backend never sleeps).
+  std::vector<double> waits;
 
   Vec2 ScreenSize() const override { return screenSize; }
   float Dpi() const override { return dpi; }
