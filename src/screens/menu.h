@@ -72,6 +72,10 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OnShop();
   void OnRateApp();
   void OnNotNow();
+  // Shuts the rate dialog at once and lifts the dimming layer.
+  void CloseRateDialog();
+  // Shuts the consent dialog unanswered and lifts the dimming layer (the back key).
+  void CloseConsent();
   void OnShare();
   // The desktop share: the text goes to the clipboard and into a new e-mail.
   void ShareScreenShot();
@@ -85,7 +89,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void LateAch(std::string_view achName, std::string_view achId);
   void SetTheme();
   void SetResolution();
-  // The back key: closes a promotion panel, else warns and then quits.
+  // The back key, once no dialog is open to take it: closes a promotion panel still shown,
+  // else warns and then quits.
   void OnBackKey() override;
 
   void Remap(const platform::ObjectRemap& remap) override;

@@ -53,6 +53,7 @@ SceneObject& MainPanel(Scene& scene, SceneObject*& theme1, SceneObject*& theme2)
 SceneObject& LoadingCover(Scene& scene);
 
 // The earn-coins panel "WatchAdsPanel": five coins for a video, with its watch and close buttons.
+// The back key closes it as its close button does (it is a Dismissable calling `onClose`).
 SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
                             std::function<void()> onClose, std::vector<Sprite*>& tinted);
 
