@@ -187,8 +187,10 @@ void Menu::CountVisit() {
 void Menu::OfferRating() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr || store->HasKey(state::Keys::Rated.name) || !Game::played ||
-      store->GetInt(state::Keys::Turns.name) <= 500) {
+  // Without a page to send the player to, asking for a rating would promise what "Rate" cannot
+  // do.
+  if (storeUrl.empty() || store == nullptr || store->HasKey(state::Keys::Rated.name) ||
+      !Game::played || store->GetInt(state::Keys::Turns.name) <= 500) {
     return;
   }
   const chrono::local_seconds now = LocalNow(engine);
@@ -239,9 +241,12 @@ void Menu::OnShop() {
 
 void Menu::OnRateApp() {
   widgets::PlayEffect(GetEngine(), "button");
-  if (platform::PreferenceStore* store = GetEngine().Store())
-    store->SetInt(state::Keys::Rated.name, 1);
-  if (!storeUrl.empty()) GetEngine().OpenUrl(storeUrl);
+  // Only a page that really opens counts as rated.
+  if (!storeUrl.empty()) {
+    if (platform::PreferenceStore* store = GetEngine().Store())
+      store->SetInt(state::Keys::Rated.name, 1);
+    GetEngine().OpenUrl(storeUrl);
+  }
   CloseRateDialog();
 }
 

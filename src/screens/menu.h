@@ -70,6 +70,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OnPlay();
   void OnSettings();
   void OnShop();
+  // "Rate" opens the game's page (and remembers it); "Not now" only closes the dialog, which
+  // may come back after two days. The dialog is offered only when there is a page to open.
   void OnRateApp();
   void OnNotNow();
   // Shuts the rate dialog at once and lifts the dimming layer.

@@ -170,6 +170,7 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     bool rated;
     const char* lastOffer;  // empty: never offered
     bool shows;
+    const char* page = "https://example.org/store";  // empty: the product names none
   };
   const Case cases[] = {
       {false, 900, false, "", false},                    // no level opened in this run
@@ -179,8 +180,10 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
       {true, 501, false, "2026-11-30T11:00:00", false},  // offered a day ago
       {true, 501, false, "2026-11-28T11:59:00", true},   // offered more than two days ago
       {true, 501, false, "garbage", true},               // an unreadable date counts as long ago
+      {true, 501, false, "", false, ""},                 // no page for "Rate" to open
   };
   for (const Case& c : cases) {
+    Menu::storeUrl = c.page;
     store->DeleteKey("RateSug");
     store->DeleteKey("Rated");
     if (c.rated) store->SetInt("Rated", 1);
@@ -193,14 +196,18 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     EXPECT_EQ(Shown("FogPanel"), c.shows);
     if (c.shows) {
       EXPECT_EQ(store->GetString("RateSug"), "2026-12-01T12:00:00");
+    } else if (*c.page == '\0') {
+      EXPECT_FALSE(store->HasKey("RateSug")) << "a prompt never shown was never offered";
     }
   }
   // "Not now" closes it and stores nothing; "Rate" stores the choice and opens the page.
+  Menu::storeUrl = "https://example.org/store";
+  store->DeleteKey("RateSug");
+  StartOn(0);
   harness->StepSeconds(0.5f);
   harness->Tap("NotNowBtn");
   EXPECT_FALSE(Shown("FogPanel"));
   EXPECT_FALSE(store->HasKey("Rated"));
-  Menu::storeUrl = "https://example.org/store";
   store->DeleteKey("RateSug");
   StartOn(0);
   harness->StepSeconds(0.5f);
