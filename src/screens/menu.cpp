@@ -281,8 +281,11 @@ void Menu::ShareScreenShot() {
   platform::Engine& engine = GetEngine();
   const std::string subject = Game::Text("name");
   const std::string text = Game::Text("shareText");
+  // The clipboard works everywhere; the player is told, since nothing else seems to happen.
   engine.GetBackend().SetClipboardText(text);
-  engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
+  engine.ShowToast(Game::Text("copied"));
+  if (engine.GetBackend().CanOpenMail())
+    engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
 }
 
 void Menu::OnVK() {

@@ -79,7 +79,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   // Shuts the consent dialog unanswered and lifts the dimming layer (the back key).
   void CloseConsent();
   void OnShare();
-  // The desktop share: the text goes to the clipboard and into a new e-mail.
+  // The desktop share: the text goes to the clipboard, a toast says so, and where the system
+  // has a mail program the text opens in a new e-mail too.
   void ShareScreenShot();
   void OnVK();
   void OnPartners();

@@ -278,12 +278,29 @@ TEST_F(MenuTest, AnOpenPromotionTakesTheBackKeyInsteadOfTheCount) {
   EXPECT_EQ(Menu::exitCounter, 0);
 }
 
+TEST_F(MenuTest, AShareCopiesTheMessageSaysSoAndOpensAMailOnlyWhereThereIsAMailProgram) {
+  struct Case {
+    bool canOpenMail;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {{false, {}}, {true, {"mailto:?subject=name&body=shareText"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.canOpenMail ? "with a mail program" : "without a mail program");
+    harness->Backend().canOpenMail = c.canOpenMail;
+    harness->Backend().openedUrls.clear();
+    harness->Backend().clipboard.clear();
+    StartOn(0);
+    harness->Tap("ShareBtn");
+    EXPECT_EQ(harness->Backend().clipboard, "shareText");
+    EXPECT_EQ(harness->GetEngine().ToastText(), "copied");
+    EXPECT_EQ(harness->Backend().openedUrls, c.opened);
+  }
+}
+
 TEST_F(MenuTest, TheFirstSharePaysTwentyCoinsOnceWhenThePlayerComesBack) {
   store->SetInt("Money", 3);
   StartOn(0);
   harness->Tap("ShareBtn");
-  EXPECT_EQ(harness->Backend().clipboard, "shareText");
-  EXPECT_EQ(harness->Backend().openedUrls.back(), "mailto:?subject=name&body=shareText");
   EXPECT_EQ(store->GetInt("Money"), 3) << "nothing before the player is back";
   harness->Pause(true);
   harness->Pause(false);
