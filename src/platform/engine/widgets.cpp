@@ -42,6 +42,8 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, const std:
                         Vec3 position, std::function<void()> handler, Label** label) {
   SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
   Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<Label>();
+  // Dark words on the bright button, light words on the dark one.
+  if (sprite == "btn_wide") words->color = Color::FromHex("1E2B4D");
   if (label != nullptr) *label = words;
   return button;
 }

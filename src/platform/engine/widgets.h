@@ -31,7 +31,8 @@ SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 pos
 SceneObject& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, float scale = 1.0f);
 
-// A wide button with a text on it (its label object is named "Label"); `label` receives it.
+// A wide button with a text on it (its label object is named "Label"); `label` receives it. The
+// words are dark on the bright "btn_wide" and light on the others.
 SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, Label** label = nullptr);
 
