@@ -305,9 +305,10 @@ int main(int argc, char** argv) {
       }
       return clip;
     };
-    // The gallery's last pages show the string table of the game's language.
+    // The gallery's last pages show the string table of the game's language. The share message
+    // links the store's web page, which opens on any computer (the app link only on a phone).
     shell::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
-                                       settings.AppLink(settings.Store.PackageId));
+                                       settings.WebPage(settings.Store.PackageId));
     for (const auto& [language, table] : localizations.AllTables()) {
       if (language != engine.SystemLanguage() &&
           !(engine.SystemLanguage() == "Brazilian" && language == "Portuguese"))

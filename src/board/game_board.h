@@ -27,8 +27,8 @@ struct GameBoard {
   static inline int StepCost = 5;
 
   // ---- Tutorial and drawing switches the reader sets -----------------------
-  static inline bool Tutorialed = true;  // false while the tutorial runs
-  static inline bool Mixed = true;       // the board is scrambled when drawn
+  static inline bool Tutorialed = false;  // false while the tutorial runs
+  static inline bool Mixed = true;        // the board is scrambled when drawn
 
   // ---- Board grids ----------------------------------------------------------
   static inline Grid<Node*> GameField;           // the element of every square; null when empty

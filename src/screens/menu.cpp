@@ -9,6 +9,7 @@
 #include "game/themes.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
@@ -186,8 +187,10 @@ void Menu::CountVisit() {
 void Menu::OfferRating() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr || store->HasKey(state::Keys::Rated.name) || !Game::played ||
-      store->GetInt(state::Keys::Turns.name) <= 500) {
+  // Without a page to send the player to, asking for a rating would promise what "Rate" cannot
+  // do.
+  if (storeUrl.empty() || store == nullptr || store->HasKey(state::Keys::Rated.name) ||
+      !Game::played || store->GetInt(state::Keys::Turns.name) <= 500) {
     return;
   }
   const chrono::local_seconds now = LocalNow(engine);
@@ -238,17 +241,35 @@ void Menu::OnShop() {
 
 void Menu::OnRateApp() {
   widgets::PlayEffect(GetEngine(), "button");
-  if (platform::PreferenceStore* store = GetEngine().Store())
-    store->SetInt(state::Keys::Rated.name, 1);
-  if (!storeUrl.empty()) GetEngine().OpenUrl(storeUrl);
-  if (RatePanel != nullptr) RatePanel->localScale = {0, 0, 0};
-  if (FogPanel != nullptr) FogPanel->Hide();
+  // Only a page that really opens counts as rated.
+  if (!storeUrl.empty()) {
+    if (platform::PreferenceStore* store = GetEngine().Store())
+      store->SetInt(state::Keys::Rated.name, 1);
+    GetEngine().OpenUrl(storeUrl);
+  }
+  CloseRateDialog();
 }
 
 void Menu::OnNotNow() {
   widgets::PlayEffect(GetEngine(), "button");
+  CloseRateDialog();
+}
+
+void Menu::CloseRateDialog() {
+  // The dialog may still be growing: its tween stops too, or it would grow back over the menu.
+  if (RatePanel != nullptr) {
+    if (auto* tween = RatePanel->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+    RatePanel->localScale = {0, 0, 0};
+  }
   if (FogPanel != nullptr) FogPanel->Hide();
-  if (RatePanel != nullptr) RatePanel->localScale = {0, 0, 0};
+}
+
+void Menu::CloseConsent() {
+  if (ConsentPanel != nullptr) {
+    if (auto* tween = ConsentPanel->Get<platform::ScaleTween>()) tween->ResetToBeginning();
+    ConsentPanel->Hide();
+  }
+  if (FogPanel != nullptr) FogPanel->Hide();
 }
 
 void Menu::OnShare() {
@@ -260,8 +281,11 @@ void Menu::ShareScreenShot() {
   platform::Engine& engine = GetEngine();
   const std::string subject = Game::Text("name");
   const std::string text = Game::Text("shareText");
+  // The clipboard works everywhere; the player is told, since nothing else seems to happen.
   engine.GetBackend().SetClipboardText(text);
-  engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
+  engine.ShowToast(Game::Text("copied"));
+  if (engine.GetBackend().CanOpenMail())
+    engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
 }
 
 void Menu::OnVK() {
@@ -369,6 +393,7 @@ void BuildMenuScene(platform::Scene& scene) {
     SceneObject& panel = widgets::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
     widgets::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360);
     LabelObject(panel, "AdPlayText", {0, -60, 0}, 24);
+    panel.Add<platform::Dismissable>(close);
     IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
     panel.Hide();
     return panel;
@@ -397,10 +422,12 @@ void BuildMenuScene(platform::Scene& scene) {
   widgets::TextButton(
       rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&menu] { menu.OnNotNow(); },
       &menu.rateNotNow);
+  rate.Add<platform::Dismissable>([&menu] { menu.OnNotNow(); });
   menu.RatePanel = &rate;
 
   // The advertising consent dialog (asked elsewhere; hidden until then).
   SceneObject& consent = widgets::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
+  consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
   consent.Hide();
   menu.ConsentPanel = &consent;
 

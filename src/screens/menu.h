@@ -70,10 +70,17 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OnPlay();
   void OnSettings();
   void OnShop();
+  // "Rate" opens the game's page (and remembers it); "Not now" only closes the dialog, which
+  // may come back after two days. The dialog is offered only when there is a page to open.
   void OnRateApp();
   void OnNotNow();
+  // Shuts the rate dialog at once and lifts the dimming layer.
+  void CloseRateDialog();
+  // Shuts the consent dialog unanswered and lifts the dimming layer (the back key).
+  void CloseConsent();
   void OnShare();
-  // The desktop share: the text goes to the clipboard and into a new e-mail.
+  // The desktop share: the text goes to the clipboard, a toast says so, and where the system
+  // has a mail program the text opens in a new e-mail too.
   void ShareScreenShot();
   void OnVK();
   void OnPartners();
@@ -85,7 +92,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void LateAch(std::string_view achName, std::string_view achId);
   void SetTheme();
   void SetResolution();
-  // The back key: closes a promotion panel, else warns and then quits.
+  // The back key, once no dialog is open to take it: closes a promotion panel still shown,
+  // else warns and then quits.
   void OnBackKey() override;
 
   void Remap(const platform::ObjectRemap& remap) override;

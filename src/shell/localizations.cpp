@@ -49,6 +49,7 @@ void FillRussian(Table& t, int tipPrice) {
   Add(t, "diff", "Сложность: ");
   Add(t, "credits", "Авторы");
   Add(t, "exit", "Нажмите еще раз, чтобы выйти");
+  Add(t, "copied", "Скопировано в буфер обмена");
   Add(t, "loading", "Загрузка...");
   Add(t, "help1",
       "- Чтобы воспользоваться подсказкой, нажмите и удерживайте элемент, и он встанет в "
@@ -155,6 +156,7 @@ void FillEnglish(Table& t, int tipPrice, const std::string& storeLink, const Cre
   Add(t, "diff", "Difficulty: ");
   Add(t, "credits", "Credits");
   Add(t, "exit", "Press again to exit");
+  Add(t, "copied", "Copied to the clipboard");
   Add(t, "loading", "Loading...");
   Add(t, "help1", "- To use a hint, tap and hold on the element to set it in correct position");
   Add(t, "help2",
@@ -163,10 +165,13 @@ void FillEnglish(Table& t, int tipPrice, const std::string& storeLink, const Cre
   Add(t, "help3",
       "- Invisible Pack - empty cells are not really empty, not connected elements are "
       "invisible. Begin to solve the level around the power station");
+  // Without a page to link to, the message keeps only the praise and the tags.
   Add(t, "shareText",
-      "I really enjoy playing puzzle \"Sparkhollow\". I highly recommend you download it on "
-      "Google Play: " +
-          storeLink + " \n#sparkhollow#game#puzzle#android");
+      storeLink.empty()
+          ? "I really enjoy playing puzzle \"Sparkhollow\".\n#sparkhollow#game#puzzle#android"
+          : "I really enjoy playing puzzle \"Sparkhollow\". I highly recommend you download it "
+            "on Google Play: " +
+                storeLink + " \n#sparkhollow#game#puzzle#android");
   Add(t, "classicPackage", "Classic Pack");
   Add(t, "hardPackage", "No borders Pack");
   Add(t, "invisPackage", "Invisible Pack");

@@ -59,8 +59,8 @@ class Localizations {
   // Chooses the language named by the platform ("English", "Russian", "Ukrainian", "Polish",
   // "Spanish", "Portuguese", "Brazilian"; any other name gives English), writing the name to
   // `log`. `tipPrice` is the hint price shown in "tipAbout", `storeLink` the app's store page at
-  // the end of the share message, `creditedNames` the names on the credits panel. Every creation
-  // rebuilds all six tables and chooses again.
+  // the end of the share message (an empty link leaves that sentence out), `creditedNames` the
+  // names on the credits panel. Every creation rebuilds all six tables and chooses again.
   Localizations(std::string_view systemLanguage, platform::Log& log, int tipPrice,
                 std::string storeLink, CreditedNames creditedNames = {});
 

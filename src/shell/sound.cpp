@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/back_handler.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "shell/sound_bank.h"
@@ -61,6 +62,8 @@ void Sound::Update(float dt) {
   (void)dt;
   platform::Engine& engine = GetEngine();
   if (!engine.BackReleased()) return;
+  // An open dialog is closed first; only with none open does the screen behind hear the key.
+  if (platform::DismissTopmost(engine)) return;
   static constexpr std::array<std::string_view, 6> kScreens{"game", "levels",   "map",
                                                             "shop", "settings", "main"};
   const std::string& scene = engine.SceneName();

@@ -25,7 +25,8 @@ class Sound : public platform::ComponentOf<Sound>, public platform::EffectPlayer
 
   // Takes the object's source and the stored "Sound" switch (writing 1 when it is missing).
   void Start() override;
-  // The back key: the loaded screen's controller answers it.
+  // The back key: it closes the topmost open panel of the loaded scene, or else the loaded
+  // screen's controller answers it.
   void Update(float dt) override;
   void Destroyed() override;
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
@@ -218,6 +220,110 @@ TEST_F(EngineTest, ThePointerGoesToTheTopMostActiveCollider) {
   harness.Object("FogPanel").Show();
   EXPECT_THROW(harness.Tap("Below"), std::runtime_error);
   EXPECT_TRUE(journal->empty());
+}
+
+TEST_F(EngineTest, ATapRightAfterASceneLoadReachesAStartedController) {
+  RegisterButtons();
+  engine().RegisterScene("before", [](Scene&) {});
+  harness.Load("before");
+  engine().LoadScene("buttons");
+  harness.Step();
+  ASSERT_EQ(engine().SceneName(), "buttons");
+  journal->clear();
+  // The press and the release come before the new scene's first frame.
+  const Vec2 point = harness.ScreenPoint(harness.Object("Above"));
+  engine().HandleEvent({InputEvent::Kind::PointerDown, point});
+  engine().HandleEvent({InputEvent::Kind::PointerUp, point});
+  EXPECT_THAT(*journal, ElementsAre("Below:start", "Above:start", "Above:press", "Above:release",
+                                    "Above:tap"));
+  harness.Step();
+  EXPECT_EQ(journal->size(), 5u) << "nothing starts twice";
+}
+
+TEST_F(EngineTest, TheFrameAfterASceneLoadComesAtOnceAndShowsTheStartedScene) {
+  class Greeting : public ComponentOf<Greeting> {
+   public:
+    void Start() override { Object().Get<Label>()->text = "started"; }
+  };
+  engine().RegisterScene("before", [](Scene&) {});
+  engine().RegisterScene("after", [](Scene& scene) {
+    SceneObject& words = scene.Create("Words");
+    words.Add<Label>("", 30.0f);
+    words.Add<Greeting>();
+  });
+  harness.Load("before");
+  engine().LoadScene("after");
+  harness.Backend().waits.clear();
+  engine().Run(2);
+  // The first frame loads the scene; the loop must not sleep before the frame that starts it.
+  EXPECT_THAT(harness.Backend().waits, ElementsAre(0.0, 0.0));
+  ASSERT_EQ(harness.Backend().texts.size(), 1u);
+  EXPECT_EQ(harness.Backend().texts[0].text, "started");
+}
+
+TEST_F(EngineTest, TheBackKeyClosesTheLastOpenPanelInDrawingOrder) {
+  // Panels "A" and "B" at the root, "C" inside "B"; each closes by hiding itself.
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> arrange;
+    const char* closed;  // empty: none was open
+  };
+  const Case cases[] = {
+      {"all shrunk to nothing", [](Scene&) {}, ""},
+      {"one grown",
+       [](Scene& s) {
+         s.Find("A")->localScale = {1, 1, 1};
+       },
+       "A"},
+      {"the later of two",
+       [](Scene& s) {
+         s.Find("A")->localScale = s.Find("B")->localScale = {1, 1, 1};
+       },
+       "B"},
+      {"a child after its parent",
+       [](Scene& s) {
+         s.Find("B")->localScale = s.Find("C")->localScale = {1, 1, 1};
+       },
+       "C"},
+      {"a grown child of a shrunk parent",
+       [](Scene& s) {
+         s.Find("C")->localScale = {1, 1, 1};
+       },
+       ""},
+      {"a grown child of a hidden parent",
+       [](Scene& s) {
+         s.Find("A")->localScale = s.Find("B")->localScale = s.Find("C")->localScale = {1, 1, 1};
+         s.Find("B")->Hide();
+       },
+       "A"},
+      {"a disabled one",
+       [](Scene& s) {
+         s.Find("A")->localScale = s.Find("B")->localScale = {1, 1, 1};
+         s.Find("B")->Get<Dismissable>()->enabled = false;
+       },
+       "A"},
+  };
+  std::string closed;
+  engine().RegisterScene("panels", [&closed](Scene& scene) {
+    SceneObject& a = scene.Create("A");
+    SceneObject& b = scene.Create("B");
+    SceneObject& c = b.CreateChild("C");
+    for (SceneObject* panel : {&a, &b, &c}) {
+      panel->localScale = {0, 0, 0};
+      panel->Add<Dismissable>([panel, &closed] {
+        closed = panel->Name();
+        panel->Hide();
+      });
+    }
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness.Load("panels");
+    c.arrange(engine().CurrentScene());
+    closed.clear();
+    EXPECT_EQ(DismissTopmost(engine()), *c.closed != '\0');
+    EXPECT_EQ(closed, c.closed);
+  }
 }
 
 TEST_F(EngineTest, TweensRunOnceAndCallTheirHandlers) {

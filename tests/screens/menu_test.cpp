@@ -170,6 +170,7 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     bool rated;
     const char* lastOffer;  // empty: never offered
     bool shows;
+    const char* page = "https://example.org/store";  // empty: the product names none
   };
   const Case cases[] = {
       {false, 900, false, "", false},                    // no level opened in this run
@@ -179,8 +180,10 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
       {true, 501, false, "2026-11-30T11:00:00", false},  // offered a day ago
       {true, 501, false, "2026-11-28T11:59:00", true},   // offered more than two days ago
       {true, 501, false, "garbage", true},               // an unreadable date counts as long ago
+      {true, 501, false, "", false, ""},                 // no page for "Rate" to open
   };
   for (const Case& c : cases) {
+    Menu::storeUrl = c.page;
     store->DeleteKey("RateSug");
     store->DeleteKey("Rated");
     if (c.rated) store->SetInt("Rated", 1);
@@ -193,14 +196,18 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     EXPECT_EQ(Shown("FogPanel"), c.shows);
     if (c.shows) {
       EXPECT_EQ(store->GetString("RateSug"), "2026-12-01T12:00:00");
+    } else if (*c.page == '\0') {
+      EXPECT_FALSE(store->HasKey("RateSug")) << "a prompt never shown was never offered";
     }
   }
   // "Not now" closes it and stores nothing; "Rate" stores the choice and opens the page.
+  Menu::storeUrl = "https://example.org/store";
+  store->DeleteKey("RateSug");
+  StartOn(0);
   harness->StepSeconds(0.5f);
   harness->Tap("NotNowBtn");
   EXPECT_FALSE(Shown("FogPanel"));
   EXPECT_FALSE(store->HasKey("Rated"));
-  Menu::storeUrl = "https://example.org/store";
   store->DeleteKey("RateSug");
   StartOn(0);
   harness->StepSeconds(0.5f);
@@ -233,6 +240,24 @@ TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
   EXPECT_EQ(harness->GetEngine().SceneName(), "settings");
 }
 
+TEST_F(MenuTest, AQuickFirstTapOnPlayStillOpensTheTutorial) {
+  platform::Engine& engine = harness->GetEngine();
+  // Whatever the flag held before, the menu's own start decides from the store.
+  Game::Tutorialed = true;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    engine.LoadScene("main");
+    if (start > 1) harness->Step();  // the load lands at the end of the frame
+    ASSERT_EQ(engine.SceneName(), "main");
+    // The press and the release come before the menu's first frame.
+    const platform::Vec2 play = harness->ScreenPoint(harness->Object("PlayBtn"));
+    engine.HandleEvent({platform::InputEvent::Kind::PointerDown, play});
+    engine.HandleEvent({platform::InputEvent::Kind::PointerUp, play});
+    harness->Step(2);
+    EXPECT_EQ(engine.SceneName(), "game");
+  }
+}
+
 TEST_F(MenuTest, TheBackKeyWarnsOnceThenQuitsAndCountsAgainOnANewStart) {
   StartOn(0);
   Menu::instance->OnBackKey();
@@ -253,12 +278,29 @@ TEST_F(MenuTest, AnOpenPromotionTakesTheBackKeyInsteadOfTheCount) {
   EXPECT_EQ(Menu::exitCounter, 0);
 }
 
+TEST_F(MenuTest, AShareCopiesTheMessageSaysSoAndOpensAMailOnlyWhereThereIsAMailProgram) {
+  struct Case {
+    bool canOpenMail;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {{false, {}}, {true, {"mailto:?subject=name&body=shareText"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.canOpenMail ? "with a mail program" : "without a mail program");
+    harness->Backend().canOpenMail = c.canOpenMail;
+    harness->Backend().openedUrls.clear();
+    harness->Backend().clipboard.clear();
+    StartOn(0);
+    harness->Tap("ShareBtn");
+    EXPECT_EQ(harness->Backend().clipboard, "shareText");
+    EXPECT_EQ(harness->GetEngine().ToastText(), "copied");
+    EXPECT_EQ(harness->Backend().openedUrls, c.opened);
+  }
+}
+
 TEST_F(MenuTest, TheFirstSharePaysTwentyCoinsOnceWhenThePlayerComesBack) {
   store->SetInt("Money", 3);
   StartOn(0);
   harness->Tap("ShareBtn");
-  EXPECT_EQ(harness->Backend().clipboard, "shareText");
-  EXPECT_EQ(harness->Backend().openedUrls.back(), "mailto:?subject=name&body=shareText");
   EXPECT_EQ(store->GetInt("Money"), 3) << "nothing before the player is back";
   harness->Pause(true);
   harness->Pause(false);

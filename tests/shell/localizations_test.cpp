@@ -134,6 +134,22 @@ TEST_F(LocalizationsTest, EdgeCasesOfTheTables) {
   }
 }
 
+TEST_F(LocalizationsTest, TheShareMessageLinksTheGamesPageOnlyWhenThereIsOne) {
+  struct Case {
+    std::string link;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string(StoreLink), ShareMessage(StoreLink)},
+      {"", "I really enjoy playing puzzle \"Sparkhollow\".\n#sparkhollow#game#puzzle#android"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Localizations object("English", log, 5, c.link);
+    EXPECT_EQ(Localizations::Strings.Item("shareText"), c.message);
+  }
+}
+
 TEST_F(LocalizationsTest, TipAboutIsThePrefixFollowedByThePrice) {
   struct Case {
     std::string_view systemLanguage;
@@ -192,12 +208,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 32, false}, {"Ukrainian", 32, false},  {"Polish", 32, false},
+      {"Russian", 33, false}, {"Ukrainian", 32, false},  {"Polish", 32, false},
       {"Spanish", 39, true},  {"Portuguese", 32, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 40u);
+  EXPECT_EQ(english.size(), 41u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -205,8 +221,10 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     const Localizations::Table& table = TableOf(*object, c.language);
     EXPECT_EQ(table.size(), c.count);
     for (const auto& [key, text] : english) {
-      const bool expected =
-          key != "shareText" && (c.hasTitleAndCredits || !onlyEnglishAndSpanish.contains(key));
+      // "copied" has its English and Russian texts so far.
+      const bool expected = key != "shareText" &&
+                            (c.hasTitleAndCredits || !onlyEnglishAndSpanish.contains(key)) &&
+                            (key != "copied" || c.language == "Russian");
       EXPECT_EQ(table.contains(key), expected) << "key " << key;
     }
     for (const auto& [key, text] : table) {

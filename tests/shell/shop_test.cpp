@@ -238,6 +238,7 @@ TEST_F(ShopTest, TheEarnCoinsPanelAsksForAVideoOrJustCloses) {
   };
   const Case cases[] = {
       {"close button", [this] { harness->Tap("CloseEarnBtn"); }, 0},
+      {"back key", [this] { harness->Back(); }, 0},
       {"watch button", [this] { harness->Tap("WatchBtn"); }, 1},
       {"beside the panel",
        [this] {
@@ -260,6 +261,7 @@ TEST_F(ShopTest, TheEarnCoinsPanelAsksForAVideoOrJustCloses) {
     EXPECT_FALSE(Shown("FogPanel"));
     EXPECT_EQ(videos, c.videos);
     EXPECT_EQ(state::Get(*store, Keys::Money), 0);
+    EXPECT_EQ(harness->GetEngine().SceneName(), "shop") << "only the panel closes";
     // The entries take taps again.
     harness->Tap("house0");
   }

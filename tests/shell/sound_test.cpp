@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/back_handler.h"
+#include "platform/engine/dismissable.h"
 #include "platform/headless/scene_harness.h"
 #include "platform/random_source.h"
 #include "platform/store/sqlite_preference_store.h"
@@ -121,6 +122,17 @@ TEST_F(SoundTest, TheBackKeyGoesToTheScreensControllerOnEveryScreenButTheGallery
     harness->Step();
     EXPECT_EQ(CountingScreen::backs, c.backs) << c.scene;
   }
+}
+
+TEST_F(SoundTest, AnOpenPanelTakesTheBackKeyBeforeTheScreen) {
+  Start("levels");
+  platform::SceneObject& panel = harness->GetEngine().CurrentScene().Create("Dialog");
+  panel.Add<platform::Dismissable>([&panel] { panel.Hide(); });
+  harness->Back();
+  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_EQ(CountingScreen::backs, 0);
+  harness->Back();
+  EXPECT_EQ(CountingScreen::backs, 1) << "with the panel closed the screen hears the key";
 }
 
 }  // namespace

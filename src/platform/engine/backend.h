@@ -90,6 +90,9 @@ class Backend {
   virtual std::string SystemLanguage() const = 0;
   // Opens an address with the system (a browser, a mail program).
   virtual void OpenUrl(const std::string& url) = 0;
+  // True when a mailto: address opens a mail program here; where it does not, a share only
+  // goes to the clipboard.
+  virtual bool CanOpenMail() const = 0;
   // Puts text on the clipboard.
   virtual void SetClipboardText(const std::string& text) = 0;
 };

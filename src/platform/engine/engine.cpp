@@ -244,12 +244,14 @@ void Engine::Run(int maxFrames, const std::function<void()>& onFirstFrame) {
     const auto dt = static_cast<float>(now - last);
     last = now;
     const bool wasAnimating = Animating() || !events.empty();
+    // What this frame asks for (a scene it loaded must start, a count-up goes on) keeps the
+    // loop from sleeping before the next one.
+    frameRequested_ = false;
     Frame(dt);
     if (draw || wasAnimating || Animating()) Render();
     if (frames++ == 0 && onFirstFrame) onFirstFrame();
     draw = false;
     inputThisFrame_ = false;
-    frameRequested_ = false;
     if (maxFrames > 0 && frames >= maxFrames) break;
   }
 }
@@ -319,29 +321,36 @@ void Engine::Deliver(SceneObject* target, void (Component::*event)()) {
   if (target == nullptr) return;
   std::vector<Component*> components;
   for (const auto& component : target->Components()) components.push_back(component.get());
-  InTransaction([&] {
-    for (Component* component : components) {
-      if (component->enabled) (component->*event)();
-    }
-  });
+  for (Component* component : components) {
+    if (component->enabled) (component->*event)();
+  }
 }
 
+// Input can come between a scene's load and its first frame: the new scene's components start
+// before the pointer is routed, so no tap reaches a controller that has not set itself up (and
+// the hit test sees what their Start showed or hid).
 void Engine::PointerDown(Vec2 pixels) {
   inputThisFrame_ = true;
   pointerHeld_ = true;
-  pressed_ = HitTest(pixels);
-  Deliver(pressed_, &Component::OnPress);
+  InTransaction([&] {
+    StartNewComponents();
+    pressed_ = HitTest(pixels);
+    Deliver(pressed_, &Component::OnPress);
+  });
 }
 
 void Engine::PointerUp(Vec2 pixels) {
   inputThisFrame_ = true;
   pointerHeld_ = false;
-  SceneObject* pressed = std::exchange(pressed_, nullptr);
-  if (pressed == nullptr) return;
-  const bool tapped = HitTest(pixels) == pressed;
-  Deliver(pressed, &Component::OnRelease);
-  // A release handler may have destroyed or moved the object; only tap what is still there.
-  if (tapped && !pressed->PendingDestroy()) Deliver(pressed, &Component::OnTap);
+  InTransaction([&] {
+    StartNewComponents();
+    SceneObject* pressed = std::exchange(pressed_, nullptr);
+    if (pressed == nullptr) return;
+    const bool tapped = HitTest(pixels) == pressed;
+    Deliver(pressed, &Component::OnRelease);
+    // A release handler may have destroyed or moved the object; only tap what is still there.
+    if (tapped && !pressed->PendingDestroy()) Deliver(pressed, &Component::OnTap);
+  });
 }
 
 void Engine::SetPaused(bool paused) {

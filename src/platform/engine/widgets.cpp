@@ -5,6 +5,7 @@
 #include "platform/effect_player.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
@@ -41,6 +42,8 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, const std:
                         Vec3 position, std::function<void()> handler, Label** label) {
   SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
   Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<Label>();
+  // Dark words on the bright button, light words on the dark one.
+  if (sprite == "btn_wide") words->color = Color::FromHex("1E2B4D");
   if (label != nullptr) *label = words;
   return button;
 }
@@ -109,6 +112,7 @@ SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
   earn.Find("Coin")->localPosition = {-40, 45, 0};
   LabelObject(earn, "EarnLabel", {20, 45, 0}, 36).Get<Label>()->text = "+5";
   IconButton(earn, "WatchBtn", "btn_play", {0, -60, 0}, std::move(onWatch), 0.55f);
+  earn.Add<Dismissable>(onClose);
   IconButton(earn, "CloseEarnBtn", "btn_close", {170, 105, 0}, std::move(onClose), 0.6f);
   return earn;
 }

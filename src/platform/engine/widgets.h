@@ -31,7 +31,8 @@ SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 pos
 SceneObject& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, float scale = 1.0f);
 
-// A wide button with a text on it (its label object is named "Label"); `label` receives it.
+// A wide button with a text on it (its label object is named "Label"); `label` receives it. The
+// words are dark on the bright "btn_wide" and light on the others.
 SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, Label** label = nullptr);
 
@@ -53,6 +54,7 @@ SceneObject& MainPanel(Scene& scene, SceneObject*& theme1, SceneObject*& theme2)
 SceneObject& LoadingCover(Scene& scene);
 
 // The earn-coins panel "WatchAdsPanel": five coins for a video, with its watch and close buttons.
+// The back key closes it as its close button does (it is a Dismissable calling `onClose`).
 SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
                             std::function<void()> onClose, std::vector<Sprite*>& tinted);
 

@@ -22,7 +22,7 @@ Vec2 HeadlessBackend::MeasureText(const std::string& text, float pixelSize) {
 }
 
 std::vector<InputEvent> HeadlessBackend::PollEvents(double waitSeconds) {
-  (void)waitSeconds;
+  waits.push_back(waitSeconds);
   std::vector<InputEvent> events(queued.begin(), queued.end());
   queued.clear();
   return events;

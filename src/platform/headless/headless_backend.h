@@ -36,7 +36,11 @@ class HeadlessBackend final : public Backend {
   std::vector<std::size_t> clipSizes;  // bytes of each loaded clip, by handle
   std::vector<std::string> openedUrls;
   std::string clipboard;
+  // Whether mailto: addresses count as opening a mail program (a test chooses).
+  bool canOpenMail = false;
   std::deque<InputEvent> queued;
+  // How long the engine offered to wait at each poll (the headless backend never sleeps).
+  std::vector<double> waits;
 
   Vec2 ScreenSize() const override { return screenSize; }
   float Dpi() const override { return dpi; }
@@ -55,6 +59,7 @@ class HeadlessBackend final : public Backend {
   void MuteChannel(int channel, bool muted) override;
   std::string SystemLanguage() const override { return language; }
   void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+  bool CanOpenMail() const override { return canOpenMail; }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
 
  private:

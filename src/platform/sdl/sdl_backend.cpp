@@ -694,6 +694,16 @@ void SdlBackend::OpenUrl(const std::string& url) {
   }
 }
 
+bool SdlBackend::CanOpenMail() const {
+  // Windows and macOS always have a handler for mailto:. A Linux desktop often has none, and
+  // the address then opens nothing at all without telling us.
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 void SdlBackend::SetClipboardText(const std::string& text) {
   if (SDL_SetClipboardText(text.c_str()) != 0) {
     log_->Warning(std::string("Cannot set the clipboard: ") + SDL_GetError());

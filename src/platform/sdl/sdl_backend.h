@@ -83,6 +83,7 @@ class SdlBackend final : public Backend {
   std::string SystemLanguage() const override;
   // Opening addresses and the clipboard through SDL; failures are logged.
   void OpenUrl(const std::string& url) override;
+  bool CanOpenMail() const override;
   void SetClipboardText(const std::string& text) override;
 
   // Writes what has been drawn since BeginFrame to a PNG file; call it before EndFrame presents
