@@ -972,15 +972,21 @@ bool Game::CloseInfoPanel() {
 
 void Game::ClosePanel() {
   if (CloseInfoPanel()) return;
-  // The tutorial keeps its dimming layer until the player has turned or used the hint.
-  if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) return;
-  PlayEffect("button");
   // Whichever offer the dimming layer dims closes with it.
   platform::Engine& engine = GetEngine();
+  bool closed = false;
   for (const char* panel : {"WatchAdsPanel", "TipPanel", "TutTipPanel"}) {
-    if (PanelOpen(engine.Find(panel))) PlayPanel(engine, panel, false);
+    if (!PanelOpen(engine.Find(panel))) continue;
+    PlayPanel(engine, panel, false);
+    closed = true;
   }
   hintOffered = false;
+  // The tutorial keeps its dimming layer until the player has turned or used the hint.
+  if (!Tutorialed && (TutStep == 1 || (TutStep == 2 && TutCounter == 3))) {
+    if (closed) PlayEffect("button");
+    return;
+  }
+  PlayEffect("button");
   if (FogPanel != nullptr) FogPanel->Hide();
 }
 
@@ -993,26 +999,6 @@ bool Game::PanelOpen(const SceneObject* panel) {
   const auto* tween = panel->Get<platform::ScaleTween>();
   if (tween == nullptr) return true;
   return tween->Forward() && (tween->Running() || tween->Factor() > 0);
-}
-
-bool Game::DialogOpen() const {
-  platform::Engine& engine = GetEngine();
-  for (const char* panel : {"HelpPanel", "RateApp", "WatchAdsPanel", "TipPanel", "TutTipPanel"}) {
-    if (PanelOpen(engine.Find(panel))) return true;
-  }
-  for (const SceneObject* help : {Step4, StepInvis, StepGreedy}) {
-    if (help != nullptr && help->ActiveSelf()) return true;
-  }
-  return false;
-}
-
-void Game::OnBackKey() {
-  // The back key closes an open dialog first; only then does it leave the level.
-  if (DialogOpen()) {
-    ClosePanel();
-  } else {
-    OnBack();
-  }
 }
 
 void Game::OnWatchEarnAdPanel() {

@@ -182,10 +182,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
   void OnBack();
-  // The device's back key closes the open dialog, else does what the back button does.
-  void OnBackKey() override;
-  // True when a dialog (a panel the back key closes) is open.
-  bool DialogOpen() const;
+  // The device's back key does what the back button does (an open dialog takes it first).
+  void OnBackKey() override { OnBack(); }
   // True when a panel is shown: active, and grown (or growing) by its scale tween if it has one.
   static bool PanelOpen(const platform::SceneObject* panel);
   // The completion panel's bonus-video button.

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
@@ -233,6 +234,7 @@ void BuildGameScene(platform::Scene& scene) {
     SceneObject& help = NotePanel(scene, name, label, {0, 20, 0}, {420, 240}, tinted);
     IconButton(
         help, "OkBtn", "btn_next", {0, -80, 0}, [&game] { game.OnCloseTip(); }, 0.35f);
+    help.Add<platform::Dismissable>([&game] { game.OnCloseTip(); });
     help.Hide();
     game.*field = &help;
   }
@@ -258,6 +260,7 @@ void BuildGameScene(platform::Scene& scene) {
     }
     IconButton(
         panel, "CloseTipBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseTip(); }, 0.6f);
+    panel.Add<platform::Dismissable>([&game] { game.OnCloseTip(); });
   }
   platform::widgets::EarnCoinsPanel(
       scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); },
@@ -275,6 +278,7 @@ void BuildGameScene(platform::Scene& scene) {
   }
   IconButton(
       help, "CloseHelpBtn", "btn_close", {185, 245, 0}, [&game] { game.OnCloseHelp(); }, 0.6f);
+  help.Add<platform::Dismissable>([&game] { game.OnCloseHelp(); });
   game.HelpPanel = &help;
 
   // The rating prompt.
@@ -285,6 +289,7 @@ void BuildGameScene(platform::Scene& scene) {
   TextButton(
       rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&game] { game.OnNotNow(); },
       &game.rateNotNow);
+  rate.Add<platform::Dismissable>([&game] { game.OnNotNow(); });
   game.RateApp = &rate;
 
   // The promotion of our word game, offered after a level to Spanish players.

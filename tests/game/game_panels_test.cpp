@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game_scene_fixture.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
 #include "platform/headless/fake_advertising.h"
@@ -27,6 +28,11 @@ class KeyTexts final : public platform::TextSource {
  public:
   std::string Text(std::string_view key) const override { return "{" + std::string(key) + "}"; }
 };
+
+// The back key as the sound object hands it on: to the topmost open dialog, else to the screen.
+void BackKey() {
+  if (!platform::DismissTopmost(Game::Instance->GetEngine())) Game::Instance->OnBackKey();
+}
 
 bool Shown(platform::SceneHarness& harness, std::string_view name) {
   SceneObject* object = harness.Find(name);
@@ -188,15 +194,15 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
       if (c.coins < Game::TipPrice) TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
     }
     harness->StepSeconds(0.4f);
-    ASSERT_TRUE(Game::Instance->DialogOpen());
+    ASSERT_NE(platform::TopmostOpen(harness->GetEngine().CurrentScene()), nullptr);
     if (c.backKey) {
-      Game::Instance->OnBackKey();
+      BackKey();
     } else {
       harness->PressAt({0, -420});
       harness->ReleaseAt({0, -420});
     }
     harness->StepSeconds(0.5f);
-    EXPECT_FALSE(Game::Instance->DialogOpen());
+    EXPECT_EQ(platform::TopmostOpen(harness->GetEngine().CurrentScene()), nullptr);
     EXPECT_FALSE(Game::PanelOpen(harness->Find(c.dialog)));
     EXPECT_FALSE(Shown(*harness, "FogPanel"));
     EXPECT_FALSE(Shown(*harness, "LoadingPanel")) << "the level stays";
@@ -209,7 +215,7 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
   }
   // With nothing open, the back key leaves the level.
   harness->StepSeconds(0.3f);
-  Game::Instance->OnBackKey();
+  BackKey();
   EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"levels\""));
 }
 
