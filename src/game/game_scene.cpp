@@ -94,7 +94,10 @@ SceneObject& NotePanel(platform::Scene& scene, const char* name, const char* lab
   face.size = size;
   tinted.push_back(&face);
   panel.Add<platform::BoxCollider>(size);
-  WrappedLabel(panel, labelName, {0, size.y > 200 ? 30.0f : 0.0f, 0}, 19, size.x - 60);
+  // A tall note keeps its words above its OK button; a strip fills itself but for its rim.
+  const bool tall = size.y > 200;
+  WrappedLabel(panel, labelName, {0, tall ? 30.0f : 0.0f, 0}, 19, size.x - 60,
+               tall ? 150.0f : size.y - 8);
   return panel;
 }
 
@@ -137,10 +140,11 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The level, its set and the coins above the board, with the help, leaderboard and shop.
   SceneObject& top = main.CreateChild("TopPanel");
-  SceneObject& level = LabelObject(top, "LevelLabel", {-225, 390, 0}, 24);
+  // The level and the set run from the left edge to the coins.
+  SceneObject& level = LabelObject(top, "LevelLabel", {-225, 390, 0}, 24, {360, 32});
   level.Get<platform::Label>()->align = platform::TextAlign::Left;
   game.lvlLabel = level.Get<platform::Label>();
-  SceneObject& diff = LabelObject(top, "DiffLabel", {-225, 355, 0}, 20);
+  SceneObject& diff = LabelObject(top, "DiffLabel", {-225, 355, 0}, 20, {360, 28});
   diff.Get<platform::Label>()->align = platform::TextAlign::Left;
   game.diffLabel = diff.Get<platform::Label>();
   platform::widgets::CoinsAndScore(top, "LevelScoreLabel");
@@ -181,15 +185,16 @@ void BuildGameScene(platform::Scene& scene) {
   face.size = {480, 200};
   tinted.push_back(&face);
   complete.Add<platform::BoxCollider>(face.size);
-  LabelObject(complete, "CompleteLabel", {0, 48, 0}, 30);
+  // The heading stays clear of the bonus video button in the corner.
+  LabelObject(complete, "CompleteLabel", {0, 48, 0}, 30, {310, 44});
   complete.CreateChild("Star").Add<Sprite>("ui", "star").size = {30, 30};
   complete.Find("Star")->localPosition = {-95, -18, 0};
-  SceneObject& gained = LabelObject(complete, "CompleteScoreLabel", {-75, -18, 0}, 28);
+  SceneObject& gained = LabelObject(complete, "CompleteScoreLabel", {-75, -18, 0}, 28, {86, 36});
   gained.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   gained.Get<platform::Label>()->align = platform::TextAlign::Left;
   complete.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {32, 32};
   complete.Find("Coin")->localPosition = {30, -18, 0};
-  SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {52, -18, 0}, 28);
+  SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {52, -18, 0}, 28, {86, 36});
   coins.Get<platform::Label>()->align = platform::TextAlign::Left;
   IconButton(
       complete, "CompleteBackBtn", "btn_back", {-180, -10, 0}, [&game] { game.OnBack(); }, 0.8f);
@@ -243,7 +248,8 @@ void BuildGameScene(platform::Scene& scene) {
   for (const auto& [name, label] :
        {std::pair{"TipPanel", "TipLabel"}, std::pair{"TutTipPanel", "TutTipLabel"}}) {
     SceneObject& panel = GrowingPanel(scene, name, "panel", {400, 260}, tinted);
-    WrappedLabel(panel, label, {0, 40, 0}, 24, 340);
+    // Above the button, and below the close button's corner.
+    WrappedLabel(panel, label, {0, 40, 0}, 24, 340, 96);
     SceneObject& use = IconButton(
         panel, "UseTipBtn", "btn_wide", {0, -70, 0}, [&game] { game.OnUseTip(); }, 0.75f);
     if (std::string_view(name) == "TipPanel") {
@@ -269,11 +275,13 @@ void BuildGameScene(platform::Scene& scene) {
   // The help panel: how hints and the two special packs work.
   SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);
   // The three notes are two, four and five lines long in English; their centres are spaced so
-  // the gaps between them match.
+  // the gaps between them match. Each keeps to its share of the panel (the first one below the
+  // close button), so a longer translation is drawn smaller rather than into its neighbour.
   constexpr float kHelpY[3] = {170, 40, -130};
+  constexpr float kHelpHeight[3] = {110, 150, 170};
   for (int line = 1; line <= 3; ++line) {
     SceneObject& words = WrappedLabel(help, ("help" + std::to_string(line)).c_str(),
-                                      {0, kHelpY[line - 1], 0}, 20, 380);
+                                      {0, kHelpY[line - 1], 0}, 20, 380, kHelpHeight[line - 1]);
     (line == 1 ? game.help1 : line == 2 ? game.help2 : game.help3) = words.Get<platform::Label>();
   }
   IconButton(
@@ -283,7 +291,8 @@ void BuildGameScene(platform::Scene& scene) {
 
   // The rating prompt.
   SceneObject& rate = GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
-  game.rateHeader = WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360).Get<platform::Label>();
+  game.rateHeader =
+      WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
   TextButton(
       rate, "RateBtn", "btn_wide", {0, -20, 0}, [&game] { game.OnRateApp(); }, &game.rateDo);
   TextButton(
@@ -292,19 +301,23 @@ void BuildGameScene(platform::Scene& scene) {
   rate.Add<platform::Dismissable>([&game] { game.OnNotNow(); });
   game.RateApp = &rate;
 
-  // The promotion of our word game, offered after a level to Spanish players.
-  SceneObject& banner = scene.Create("GuessoBanner");
-  banner.localPosition = {0, -405, 0};
+  // The promotion of our word game, offered after a level to Spanish players. The completion
+  // panel fills the bottom of the screen, so the strip runs along the top edge, above the level
+  // and the coins, and moves with them on a tall screen.
+  SceneObject& banner = top.CreateChild("GuessoBanner");
+  banner.localPosition = {0, 425, 0};
   auto& strip = banner.Add<Sprite>("ui", "toast");
-  strip.size = {460, 70};
+  strip.size = {460, 38};
   banner.Add<platform::BoxCollider>(strip.size);
   banner.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnGuesso(); });
-  SceneObject& pitch = LabelObject(banner, "AdText", {-60, 0, 0}, 20);
-  pitch.Get<platform::Label>()->text = Game::Text("adtext");
-  pitch.Get<platform::Label>()->wrapWidth = 300;
-  SceneObject& play = LabelObject(banner, "AdPlayText", {165, 0, 0}, 20);
-  play.Get<platform::Label>()->text = Game::Text("adplaytext");
-  play.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  platform::Label& pitch =
+      *WrappedLabel(banner, "AdText", {-60, 0, 0}, 18, 320, 34).Get<platform::Label>();
+  pitch.text = Game::Text("adtext");
+  pitch.lineSpacing = 1.05f;
+  platform::Label& play =
+      *LabelObject(banner, "AdPlayText", {170, 0, 0}, 18, {100, 34}).Get<platform::Label>();
+  play.text = Game::Text("adplaytext");
+  play.color = platform::Color::FromHex("FFD34D");
   banner.Hide();
   game.GuessoBanner = &banner;
 

@@ -260,7 +260,7 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   button.Add<platform::BoxCollider>(platform::Vec2{72, 70});
   button.Add<platform::EventTrigger>();
   auto& item = button.Add<LvlItem>();
-  SceneObject& number = widgets::LabelObject(button, "Number", {0, 8, 0}, 28);
+  SceneObject& number = widgets::LabelObject(button, "Number", {0, 8, 0}, 28, {66, 34});
   number.Get<Label>()->text = "1";
   // The lock and the score holder both sit over the face's bottom light.
   SceneObject& lock = button.CreateChild("lock");
@@ -269,7 +269,7 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   SceneObject& holder = button.CreateChild("score_holder");
   holder.localPosition = {0, -19, 0};
   holder.Add<Sprite>("ui", "score_holder").size = {56, 22};
-  SceneObject& score = widgets::LabelObject(holder, "Score", {0, 0, 0}, 14);
+  SceneObject& score = widgets::LabelObject(holder, "Score", {0, 0, 0}, 14, {52, 20});
   score.Get<Label>()->text = "0";
   score.Get<Label>()->color = platform::Color::FromHex("FFD34D");
   item.score = score.Get<Label>();
@@ -300,7 +300,7 @@ void BuildLevelsScene(platform::Scene& scene) {
       [&levels] { levels.OnLederBoard(); }, 0.7f);
   widgets::EarnCoinsButton(top, {-110, 372, 0}, [&levels] { levels.showEarnMoneyPanel(); });
   widgets::CoinsAndScore(top, "ScoreLabel");
-  SceneObject& diff = LabelObject(top, "DiffLabel", {0, 300, 0}, 40);
+  SceneObject& diff = LabelObject(top, "DiffLabel", {0, 300, 0}, 40, {460, 50});
   diff.Get<Label>()->color = platform::Color::FromHex("EDE676");
   levels.DiffLabel = diff.Get<Label>();
 
@@ -325,7 +325,7 @@ void BuildLevelsScene(platform::Scene& scene) {
                                   [&levels] { levels.OnPrev(); });
   levels.NextButton = &IconButton(main, "NextButton", "arrow_right", {150, -205, 0},
                                   [&levels] { levels.OnNext(); });
-  SceneObject& error = widgets::WrappedLabel(main, "Error", {0, -262, 0}, 16, 460);
+  SceneObject& error = widgets::WrappedLabel(main, "Error", {0, -262, 0}, 16, 460, 60);
   error.Get<Label>()->color = platform::Color::FromHex("FF8A80");
   IconButton(main, "BackBtn", "btn_back", {-170, -330, 0}, [&levels] { levels.OnBack(); });
   levels.LvlItemTemplate = &BuildLevelButton(main);

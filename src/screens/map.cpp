@@ -48,36 +48,48 @@ void SetText(Label* label, const std::string& text) {
 constexpr float kCardScale = 0.9f;
 constexpr float kCardTop = 230;
 constexpr float kCardStep = 115;
-// Texts start at the card's left edge, clear of the wire drawn along its lower right.
+// Texts start at the card's left edge, clear of the wire drawn along its lower right. A title
+// ends before the card's arrow, a lower line before the wire climbs to the arrow.
 constexpr float kCardTextX = -168;
+constexpr float kCardTitleWidth = 292;
+constexpr float kCardLineWidth = 268;
 
 const platform::Color kGold = platform::Color::FromHex("FFD34D");
+// The rule lines are quieter than the titles above them.
+const platform::Color kRule = platform::Color::FromHex("C9D6F2");
 
 float CardY(int row) { return kCardTop - kCardStep * static_cast<float>(row); }
 
 Label* LeftLabel(SceneObject& parent, const std::string& name, platform::Vec3 position, float size,
-                 platform::Color color = {}) {
-  Label* label = widgets::LabelObject(parent, name, position, size).Get<Label>();
+                 float width, platform::Color color = {}) {
+  Label* label =
+      widgets::LabelObject(parent, name, position, size, {width, size * 1.3f}).Get<Label>();
   label->align = platform::TextAlign::Left;
   label->color = color;
   return label;
 }
 
-// A card button with a big heading (a title, or a board size) and its progress below it.
+// A card button with a big heading (a title, or a board size) and its progress below it; a pack's
+// card (with `ruleName`) also tells its rule in one line between the two.
 SceneObject& Card(SceneObject& parent, const std::string& name, int row, std::function<void()> tap,
                   const std::string& heading, float headingSize, Label** headingLabel,
-                  const std::string& progressName, Label** progressLabel) {
+                  const std::string& progressName, Label** progressLabel,
+                  const std::string& ruleName = "") {
   SceneObject& card = widgets::IconButton(parent, name, "pack_card", {0, CardY(row), 0},
                                           std::move(tap), kCardScale);
-  Label* title = LeftLabel(card, name + "Title", {kCardTextX, 14, 0}, headingSize);
+  const bool withRule = !ruleName.empty();
+  Label* title = LeftLabel(card, name + "Title", {kCardTextX, withRule ? 22.0f : 14.0f, 0},
+                           headingSize, kCardTitleWidth);
   title->text = heading;
   if (headingLabel != nullptr) *headingLabel = title;
-  *progressLabel = LeftLabel(card, progressName, {kCardTextX, -26, 0}, 20, kGold);
+  if (withRule) LeftLabel(card, ruleName, {kCardTextX, -5, 0}, 16, kCardLineWidth, kRule);
+  *progressLabel = LeftLabel(card, progressName, {kCardTextX, withRule ? -31.0f : -26.0f, 0}, 20,
+                             kCardLineWidth, kGold);
   return card;
 }
 
 struct PackCard {
-  const char* name;  // "Classic" makes "ClassicPackBtn", "ClassicPackTitle", ...
+  const char* name;  // "Classic" makes "ClassicPackBtn", "ClassicPackTitle", "ClassicPackRule", ...
   void (Map::*open)();
   Label* Map::*title;
   Label* Map::*progress;
@@ -202,6 +214,13 @@ void Map::Start() {
         std::pair{invisPackage, "invisPackage"}, std::pair{greedyPackage, "greedyPackage"},
         std::pair{kidsPackage, "kidsPackage"}}) {
     SetText(label, Game::Text(key));
+  }
+  // Each pack's card tells its rule under its title.
+  for (const auto& [card, key] :
+       {std::pair{"ClassicPackRule", "ruleClassic"}, std::pair{"HardPackRule", "ruleNoBorders"},
+        std::pair{"InvisPackRule", "ruleInvisible"}, std::pair{"GreedyPackRule", "ruleGreedy"},
+        std::pair{"KidsPackRule", "ruleKids"}}) {
+    widgets::SetLabel(engine, card, Game::Text(key));
   }
   // Each pack panel repeats its pack's title above its sets.
   for (const PackPanelLayout& pack : PackPanels())
@@ -362,14 +381,14 @@ void BuildMapScene(platform::Scene& scene) {
     const PackCard& pack = packs[row];
     const std::string name = pack.name;
     Card(packList, name + "PackBtn", static_cast<int>(row), bind(pack.open), "", 26,
-         &(map.*pack.title), name + "PackProgress", &(map.*pack.progress));
+         &(map.*pack.title), name + "PackProgress", &(map.*pack.progress), name + "PackRule");
   }
 
   // One panel per pack of three: its title above its sets' cards, one per board size.
   for (const PackPanelLayout& pack : PackPanels()) {
     SceneObject& panel = main.CreateChild(pack.panel);
     map.*pack.field = &panel;
-    widgets::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32)
+    widgets::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32, {460, 44})
         .Get<Label>()
         ->color = kGold;
     for (std::size_t row = 0; row < pack.sets.size(); ++row) {

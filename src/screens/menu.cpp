@@ -381,7 +381,7 @@ void BuildMenuScene(platform::Scene& scene) {
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 250, 0};
   logo.Add<Sprite>("decor", "logo");
-  SceneObject& title = LabelObject(main, "Title", {0, 150, 0}, 44);
+  SceneObject& title = LabelObject(main, "Title", {0, 150, 0}, 44, {460, 60});
   title.Get<platform::Label>()->text = Game::Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
@@ -391,8 +391,9 @@ void BuildMenuScene(platform::Scene& scene) {
   // The promotions of our other games (hidden until a promotion opens one).
   const auto promotion = [&](const char* name, std::function<void()> close) -> SceneObject& {
     SceneObject& panel = widgets::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
-    widgets::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360);
-    LabelObject(panel, "AdPlayText", {0, -60, 0}, 24);
+    // The pitch keeps below the close button's corner.
+    widgets::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360, 76);
+    LabelObject(panel, "AdPlayText", {0, -60, 0}, 24, {360, 40});
     panel.Add<platform::Dismissable>(close);
     IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
     panel.Hide();
@@ -416,7 +417,7 @@ void BuildMenuScene(platform::Scene& scene) {
   menu.FogPanel = &fog;
   SceneObject& rate = widgets::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
   menu.rateHeader =
-      widgets::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360).Get<platform::Label>();
+      widgets::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
   widgets::TextButton(
       rate, "RateBtn", "btn_wide", {0, -20, 0}, [&menu] { menu.OnRateApp(); }, &menu.rateDo);
   widgets::TextButton(
@@ -441,7 +442,7 @@ void BuildSplashScene(platform::Scene& scene) {
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 60, 0};
   logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
-  SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44);
+  SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44, {460, 60});
   title.Get<platform::Label>()->text = Game::Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   // The main menu's pictures at the sizes the menu draws them, all but transparent.

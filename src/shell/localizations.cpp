@@ -42,6 +42,9 @@ void FillRussian(Table& t, int tipPrice) {
   Add(t, "invisAbout",
       "Набор «Невидимки» — пустые клетки на самом деле не пустые, неподключённые элементы "
       "невидимы. Начинайте решать уровень вокруг электростанции");
+  Add(t, "greedyAbout",
+      "Набор «Жадный» — дом с несколькими входами загорается, только когда ток подведён к каждому "
+      "его входу");
   Add(t, "rateHeader", "Вам нравится игра? Оцените её!");
   Add(t, "rateNotNow", "Не сейчас");
   Add(t, "rateDo", "Оценить");
@@ -72,6 +75,11 @@ void FillRussian(Table& t, int tipPrice) {
   Add(t, "housesShop", "Дома");
   Add(t, "themesShop", "Темы");
   Add(t, "policy", "Политика конфиденциальности");
+  Add(t, "ruleClassic", "Зажгите свет в каждом доме");
+  Add(t, "ruleNoBorders", "Края поля соединены");
+  Add(t, "ruleInvisible", "Без тока элементы не видны");
+  Add(t, "ruleGreedy", "Каждому входу дома нужен ток");
+  Add(t, "ruleKids", "Маленькие поля для малышей");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,6 +101,9 @@ void FillUkrainian(Table& t, int tipPrice) {
   Add(t, "invisAbout",
       "Набір «Невидимки» — порожні клітинки насправді не порожні, непідключені елементи "
       "невидимі. Починайте розв’язувати рівень навколо електростанції");
+  Add(t, "greedyAbout",
+      "Набір «Жадібний» — будинок з кількома входами світиться, лише коли струм підведено до "
+      "кожного його входу");
   Add(t, "rateHeader", "Вам подобається гра? Оцініть її!");
   Add(t, "rateNotNow", "Не зараз");
   Add(t, "rateDo", "Оцінити");
@@ -100,6 +111,7 @@ void FillUkrainian(Table& t, int tipPrice) {
   Add(t, "diff", "Складність: ");
   Add(t, "credits", "Автори");
   Add(t, "exit", "Натисніть ще раз , щоб вийти");
+  Add(t, "copied", "Скопійовано в буфер обміну");
   Add(t, "loading", "Завантаження...");
   Add(t, "help1",
       "- Щоб скористатися підказкою, натисніть і утримуйте елемент, і він стане в правильне "
@@ -121,6 +133,11 @@ void FillUkrainian(Table& t, int tipPrice) {
   Add(t, "housesShop", "Будинки");
   Add(t, "themesShop", "Теми");
   Add(t, "policy", "Політика конфіденційності");
+  Add(t, "ruleClassic", "Засвітіть кожен будинок");
+  Add(t, "ruleNoBorders", "Краї поля з’єднані");
+  Add(t, "ruleInvisible", "Без струму елементів не видно");
+  Add(t, "ruleGreedy", "Кожному входу потрібен струм");
+  Add(t, "ruleKids", "Маленькі поля для найменших");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,6 +159,9 @@ void FillEnglish(Table& t, int tipPrice, const std::string& storeLink, const Cre
   Add(t, "invisAbout",
       "Invisible Pack - empty cells are not really empty, not connected elements are invisible. "
       "Begin to solve the level around the power station");
+  Add(t, "greedyAbout",
+      "Greedy Pack - a house with several ports lights up only when every one of its ports has "
+      "power");
   Add(t, "rateHeader", "Do  you like the game? Rate it!");
   Add(t, "rateNotNow", "Not now");
   Add(t, "rateDo", "Rate");
@@ -184,6 +204,11 @@ void FillEnglish(Table& t, int tipPrice, const std::string& storeLink, const Cre
   Add(t, "housesShop", "Houses");
   Add(t, "themesShop", "Themes");
   Add(t, "policy", "Privacy policy");
+  Add(t, "ruleClassic", "Light every house");
+  Add(t, "ruleNoBorders", "The edges wrap around");
+  Add(t, "ruleInvisible", "Unpowered pieces are hidden");
+  Add(t, "ruleGreedy", "Houses need power on every port");
+  Add(t, "ruleKids", "Small boards for the youngest");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,6 +231,9 @@ void FillPolish(Table& t, int tipPrice) {
   Add(t, "invisAbout",
       "Pakiet Niewidzialny – puste pola nie są tak naprawdę puste, niepodłączone elementy są "
       "niewidoczne. Zacznij rozwiązywać poziom wokół elektrowni");
+  Add(t, "greedyAbout",
+      "Pakiet Chciwy – dom z kilkoma wejściami zapala się dopiero wtedy, gdy prąd dociera do "
+      "każdego z nich");
   Add(t, "rateHeader", "Podoba ci się gra? Oceń ją!");
   Add(t, "rateNotNow", "Nie teraz");
   Add(t, "rateDo", "Ocenić");
@@ -213,6 +241,7 @@ void FillPolish(Table& t, int tipPrice) {
   Add(t, "diff", "Trudność: ");
   Add(t, "credits", "Autorzy");
   Add(t, "exit", "Naciśnij ponownie, aby wyjść");
+  Add(t, "copied", "Skopiowano do schowka");
   Add(t, "loading", "Załadunek...");
   Add(t, "help1",
       "- Aby skorzystać z podpowiedzi, dotknij i przytrzymaj element, a ustawi się we właściwym "
@@ -235,6 +264,11 @@ void FillPolish(Table& t, int tipPrice) {
   Add(t, "housesShop", "Domy");
   Add(t, "themesShop", "Motywy");
   Add(t, "policy", "Privacy policy");
+  Add(t, "ruleClassic", "Oświetl każdy dom");
+  Add(t, "ruleNoBorders", "Krawędzie pola są połączone");
+  Add(t, "ruleInvisible", "Elementy bez prądu są ukryte");
+  Add(t, "ruleGreedy", "Każde wejście potrzebuje prądu");
+  Add(t, "ruleKids", "Małe plansze dla najmłodszych");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,6 +292,9 @@ void FillSpanish(Table& t, int tipPrice, const CreditedNames& names) {
   Add(t, "invisAbout",
       "Paquete Invisible: las casillas vacías no están realmente vacías, los elementos no "
       "conectados son invisibles. Empieza a resolver el nivel alrededor de la central eléctrica");
+  Add(t, "greedyAbout",
+      "Paquete Codicioso: una casa con varias entradas solo se enciende cuando todas sus entradas "
+      "reciben corriente");
   Add(t, "rateHeader", "¿Te gusta el juego? ¡Valóralo!");
   Add(t, "rateNotNow", "Ahora no");
   Add(t, "rateDo", "Evaluar");
@@ -272,6 +309,7 @@ void FillSpanish(Table& t, int tipPrice, const CreditedNames& names) {
   Add(t, "diff", "La complejidad: ");
   Add(t, "credits", "Los autores");
   Add(t, "exit", "Presione nuevamente para salir");
+  Add(t, "copied", "Copiado al portapapeles");
   Add(t, "loading", "Cargando...");
   Add(t, "help1",
       "- Para usar una pista, mantén pulsado el elemento y se colocará en la posición correcta");
@@ -293,6 +331,11 @@ void FillSpanish(Table& t, int tipPrice, const CreditedNames& names) {
   Add(t, "housesShop", "Casas");
   Add(t, "themesShop", "Temas");
   Add(t, "policy", "Privacy policy");
+  Add(t, "ruleClassic", "Ilumina todas las casas");
+  Add(t, "ruleNoBorders", "Los bordes se unen entre sí");
+  Add(t, "ruleInvisible", "Sin corriente, las piezas no se ven");
+  Add(t, "ruleGreedy", "Cada entrada necesita corriente");
+  Add(t, "ruleKids", "Tableros pequeños para los niños");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,6 +358,9 @@ void FillPortuguese(Table& t, int tipPrice) {
   Add(t, "invisAbout",
       "Pacote Invisível: as células vazias não estão realmente vazias, os itens não conectados "
       "são invisíveis. Comece a resolver o nível em volta da usina elétrica");
+  Add(t, "greedyAbout",
+      "Pacote Ganancioso: uma casa com várias entradas só acende quando todas as suas entradas "
+      "recebem energia");
   Add(t, "rateHeader", "Você gosta do jogo? Avalie!");
   Add(t, "rateNotNow", "Nao agora");
   Add(t, "rateDo", "Avalie");
@@ -322,6 +368,7 @@ void FillPortuguese(Table& t, int tipPrice) {
   Add(t, "diff", "Complexidade: ");
   Add(t, "credits", "Os autores");
   Add(t, "exit", "Pressione novamente para sair");
+  Add(t, "copied", "Copiado para a área de transferência");
   Add(t, "loading", "Carregando...");
   Add(t, "help1", "- Para usar uma dica, toque e segure o item para colocá-lo na posição correta");
   Add(t, "help2",
@@ -342,6 +389,11 @@ void FillPortuguese(Table& t, int tipPrice) {
   Add(t, "housesShop", "Casas");
   Add(t, "themesShop", "Temas");
   Add(t, "policy", "Privacy policy");
+  Add(t, "ruleClassic", "Ilumine todas as casas");
+  Add(t, "ruleNoBorders", "As bordas se conectam");
+  Add(t, "ruleInvisible", "Peças sem energia ficam ocultas");
+  Add(t, "ruleGreedy", "Cada entrada precisa de energia");
+  Add(t, "ruleKids", "Tabuleiros pequenos para crianças");
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ SceneObject& WideButton(SceneObject& parent, const char* name, const char* sprit
   button.Get<Sprite>()->size = size;
   button.Get<platform::BoxCollider>()->size = size;
   // Long texts (the privacy policy in Russian) take two lines rather than leave the button.
-  label = widgets::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36).Get<Label>();
+  label =
+      widgets::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36, size.y - 8).Get<Label>();
   label->lineSpacing = 1.05f;
   // Dark words on the bright button, light words on the dark one.
   if (std::string_view(sprite) == "btn_wide") label->color = platform::Color::FromHex("1E2B4D");

@@ -343,7 +343,8 @@ SceneObject& TabButton(SceneObject& parent, const char* name, Vec3 position, con
   SceneObject& tab = parent.CreateChild(name);
   tab.localPosition = position;
   tab.Add<Sprite>("ui", sprite).MakePixelPerfect();
-  SceneObject& words = widgets::LabelObject(tab, "Label", {42, 0, 0}, 28);
+  // The name runs from beside the switch to the end of the tab's touch area.
+  SceneObject& words = widgets::LabelObject(tab, "Label", {42, 0, 0}, 28, {116, 56});
   label = words.Get<Label>();
   label->align = platform::TextAlign::Left;
   tab.Add<platform::BoxCollider>(Vec2{200, 64}, Vec2{60, 0});
@@ -362,13 +363,15 @@ void BuildShopScene(platform::Scene& scene) {
 
   // The header and the player's coins.
   SceneObject& top = main.CreateChild("TopPanel");
-  shop.headerLbl = widgets::LabelObject(top, "HeaderLabel", {0, 392, 0}, 38).Get<Label>();
+  // The header stays clear of the coins on the right.
+  shop.headerLbl =
+      widgets::LabelObject(top, "HeaderLabel", {0, 392, 0}, 38, {260, 48}).Get<Label>();
   top.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {30, 30};
   top.Find("Coin")->localPosition = {150, 392, 0};
   auto* money = widgets::LabelObject(top, "MoneyLabel", {172, 392, 0}, 28).Get<Label>();
   money->color = platform::Color::FromHex("FFD34D");
   money->align = platform::TextAlign::Left;
-  shop.NewLbl = &widgets::LabelObject(top, "NewLbl", {0, 350, 0}, 20);
+  shop.NewLbl = &widgets::LabelObject(top, "NewLbl", {0, 350, 0}, 20, {460, 28});
   shop.NewLbl->Hide();
 
   // The tabs, on a bar that keeps their names readable over the sky.

@@ -414,6 +414,47 @@ TEST_F(EngineTest, LabelsSplitMarkupIntoColouredRuns) {
   EXPECT_GT(harness.Backend().texts[2].topLeft.y, harness.Backend().texts[0].topLeft.y);
 }
 
+TEST_F(EngineTest, LabelsShrinkUntilTheirTextFitsTheirBox) {
+  // One design unit a pixel; the headless guess measures 0.55 of the size a character.
+  harness.Backend().screenSize = {500, 890};
+  struct Case {
+    const char* text;
+    float wrapWidth;
+    Vec2 maxSize;
+    float drawnSize;
+    std::size_t runs;
+  };
+  const Case cases[] = {
+      {"Hello", 0, {}, 20, 1},                             // no box
+      {"Hello", 0, {100, 0}, 20, 1},                       // fits: drawn as it always was
+      {"Hello world", 0, {100, 0}, 16, 1},                 // one line shrinks to the width
+      {"Hello world", 0, {30, 0}, 10, 1},                  // never below the smallest size
+      {"aaaa bbbb cccc", 60, {}, 20, 3},                   // wrapped, no box
+      {"aaaa bbbb cccc", 60, {60, 50}, 14, 3},             // three lines shrink to the height
+      {"aaaa bbbb cccc", 60, {60, 80}, 20, 3},             // three lines that fit
+      {"[FF0000]aaaa[-] bbbb cccc", 60, {60, 50}, 14, 4},  // colour runs lay out alike
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.maxSize.x) + " x " +
+                 std::to_string(c.maxSize.y));
+    engine().RegisterScene("fit", [&c](Scene& scene) {
+      Label& label = scene.Create("L").Add<Label>(c.text, 20);
+      label.wrapWidth = c.wrapWidth;
+      label.maxSize = c.maxSize;
+    });
+    harness.Load("fit");
+    const std::vector<TextDraw>& drawn = harness.Backend().texts;
+    ASSERT_EQ(drawn.size(), c.runs);
+    for (const TextDraw& run : drawn) EXPECT_FLOAT_EQ(run.pixelSize, c.drawnSize);
+    const LabelLayout layout = engine().LayOutLabel(*harness.Object("L").Get<Label>());
+    EXPECT_FLOAT_EQ(layout.pixelSize, c.drawnSize);
+    if (c.drawnSize > 10) {
+      EXPECT_LE(layout.size.x, c.maxSize.x > 0 ? c.maxSize.x + 0.5f : 1e6f);
+      EXPECT_LE(layout.size.y, c.maxSize.y > 0 ? c.maxSize.y + 0.5f : 1e6f);
+    }
+  }
+}
+
 TEST_F(EngineTest, TheCameraSizeScalesTheView) {
   engine().RegisterScene("cam", [](Scene& scene) { scene.Create("Camera").Add<Camera>(); });
   harness.Load("cam");

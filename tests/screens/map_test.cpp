@@ -173,8 +173,21 @@ TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
                                                         {"ClassicPanelTitle", "<classicPackage>"},
                                                         {"HardPanelTitle", "<hardPackage>"},
                                                         {"InvisPanelTitle", "<invisPackage>"},
-                                                        {"GreedyPanelTitle", "<greedyPackage>"}}) {
+                                                        {"GreedyPanelTitle", "<greedyPackage>"},
+                                                        {"ClassicPackRule", "<ruleClassic>"},
+                                                        {"HardPackRule", "<ruleNoBorders>"},
+                                                        {"InvisPackRule", "<ruleInvisible>"},
+                                                        {"GreedyPackRule", "<ruleGreedy>"},
+                                                        {"KidsPackRule", "<ruleKids>"}}) {
     EXPECT_EQ(harness->Text(object), text) << object;
+  }
+  // Each rule is written on its own pack's card, between the title and the progress.
+  for (const std::string pack : {"Classic", "Hard", "Invis", "Greedy", "Kids"}) {
+    const platform::SceneObject& rule = harness->Object(pack + "PackRule");
+    EXPECT_EQ(rule.Parent(), harness->Find(pack + "PackBtn")) << pack;
+    const float y = rule.WorldTransform().Apply({0, 0}).y;
+    EXPECT_LT(y, harness->Object(pack + "PackBtnTitle").WorldTransform().Apply({0, 0}).y) << pack;
+    EXPECT_GT(y, harness->Object(pack + "PackProgress").WorldTransform().Apply({0, 0}).y) << pack;
   }
   Screen().OnKidsPack();
   EXPECT_EQ(harness->Text("LoadingLabel"), "<loading>");

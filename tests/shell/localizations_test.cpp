@@ -208,12 +208,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 33, false}, {"Ukrainian", 32, false},  {"Polish", 32, false},
-      {"Spanish", 39, true},  {"Portuguese", 32, false},
+      {"Russian", 39, false}, {"Ukrainian", 39, false},  {"Polish", 39, false},
+      {"Spanish", 46, true},  {"Portuguese", 39, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 41u);
+  EXPECT_EQ(english.size(), 47u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -221,16 +221,33 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     const Localizations::Table& table = TableOf(*object, c.language);
     EXPECT_EQ(table.size(), c.count);
     for (const auto& [key, text] : english) {
-      // "copied" has its English and Russian texts so far.
-      const bool expected = key != "shareText" &&
-                            (c.hasTitleAndCredits || !onlyEnglishAndSpanish.contains(key)) &&
-                            (key != "copied" || c.language == "Russian");
+      const bool expected =
+          key != "shareText" && (c.hasTitleAndCredits || !onlyEnglishAndSpanish.contains(key));
       EXPECT_EQ(table.contains(key), expected) << "key " << key;
     }
     for (const auto& [key, text] : table) {
       EXPECT_TRUE(english.contains(key)) << "key " << key << " is not an English key";
       EXPECT_FALSE(text.empty()) << "key " << key;
     }
+  }
+}
+
+TEST_F(LocalizationsTest, TheGreedyNoteThePackRulesAndTheCopyToastAreTranslated) {
+  auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  for (const char* key : {"greedyAbout", "ruleClassic", "ruleNoBorders", "ruleInvisible",
+                          "ruleGreedy", "ruleKids", "copied"}) {
+    ASSERT_TRUE(english.contains(key)) << key;
+    for (const auto& [language, table] : object->AllTables()) {
+      if (language == "English") continue;
+      const auto own = table->find(key);
+      ASSERT_NE(own, table->end()) << language << " " << key;
+      EXPECT_NE(own->second, english.at(key)) << language << " " << key << " is the English text";
+    }
+  }
+  // The pack's own name opens its note, as in the other packs' notes.
+  for (const auto& [language, table] : object->AllTables()) {
+    EXPECT_EQ(table->at("greedyAbout").rfind(table->at("greedyPackage"), 0), 0u) << language;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/audio_source.h"
+#include "platform/engine/backend.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
@@ -73,6 +74,73 @@ std::string Label::PlainText() const {
     for (const TextSpan& span : line) plain += span.text;
   }
   return plain;
+}
+
+namespace {
+
+// The lines at one pixel size, broken at spaces where a line would pass `wrap` pixels (0: no
+// breaks but the text's own).
+LabelLayout LayOutAt(const std::vector<TextLine>& text, float pixelSize, float wrap,
+                     float lineSpacing, Backend& backend) {
+  LabelLayout layout;
+  layout.pixelSize = pixelSize;
+  layout.lineHeight = pixelSize * lineSpacing;
+  for (const TextLine& line : text) {
+    layout.lines.emplace_back();
+    float width = 0;
+    for (const TextSpan& span : line) {
+      std::size_t start = 0;
+      while (start <= span.text.size()) {
+        const std::size_t end = wrap > 0 ? span.text.find(' ', start) : std::string::npos;
+        const std::string word =
+            span.text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+        if (word.empty()) break;
+        const float w = backend.MeasureText(word, pixelSize).x;
+        if (wrap > 0 && width > 0 && width + w > wrap) {
+          layout.size.x = std::max(layout.size.x, width);
+          layout.lines.emplace_back();
+          width = 0;
+        }
+        layout.lines.back().push_back({{word, span.color}, w});
+        width += w;
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    layout.size.x = std::max(layout.size.x, width);
+  }
+  // The glyphs of a line stand 1.17 sizes high, centred in their line.
+  layout.size.y =
+      layout.lineHeight * static_cast<float>(layout.lines.size() - 1) + pixelSize * 1.17f;
+  return layout;
+}
+
+}  // namespace
+
+LabelLayout Label::LayOut(Vec2 pixelsPerUnit, Backend& backend) const {
+  const std::vector<TextLine> text = Lines();
+  const float wrap = wrapWidth * pixelsPerUnit.x;
+  const auto at = [&](float size) {
+    return LayOutAt(text, size * pixelsPerUnit.y, wrap, lineSpacing, backend);
+  };
+  const bool sameFit = fit_.fitted > 0 && fit_.text == this->text && fit_.fontSize == fontSize &&
+                       fit_.wrapWidth == wrapWidth && fit_.lineSpacing == lineSpacing &&
+                       fit_.minFontSize == minFontSize && fit_.maxSize == maxSize &&
+                       fit_.pixelsPerUnit == pixelsPerUnit;
+  if (sameFit) return at(fit_.fitted);
+  // Half a pixel of slack, so that rounding never shrinks a text that fits.
+  const auto fits = [&](const LabelLayout& layout) {
+    return (maxSize.x <= 0 || layout.size.x <= maxSize.x * pixelsPerUnit.x + 0.5f) &&
+           (maxSize.y <= 0 || layout.size.y <= maxSize.y * pixelsPerUnit.y + 0.5f);
+  };
+  float size = fontSize;
+  LabelLayout layout = at(size);
+  while (!fits(layout) && size - 1 >= minFontSize) {
+    size -= 1;
+    layout = at(size);
+  }
+  fit_ = {this->text, fontSize, wrapWidth, lineSpacing, minFontSize, maxSize, pixelsPerUnit, size};
+  return layout;
 }
 
 // ---- BoxCollider --------------------------------------------------------------

@@ -424,6 +424,11 @@ void Engine::Render() {
   backend.EndFrame();
 }
 
+LabelLayout Engine::LayOutLabel(const Label& label) const {
+  return label.LayOut(label.Object().WorldTransform().ScaleFactors() * PixelsPerUnit(),
+                      GetBackend());
+}
+
 void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   const Transform2D world = parentWorld * object.LocalTransform();
@@ -453,49 +458,22 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       const float scale = world.ScaleFactors().y;
       const float pixelSize = label->fontSize * scale * ppu;
       if (pixelSize < 1) continue;
-      const float wrap = label->wrapWidth * world.ScaleFactors().x * ppu;
-      // Lay the runs out line by line, breaking at spaces when a wrap width is set.
-      struct Piece {
-        TextSpan span;
-        float width;
-      };
-      std::vector<std::vector<Piece>> lines;
-      for (const TextLine& line : label->Lines()) {
-        lines.emplace_back();
-        float width = 0;
-        for (const TextSpan& span : line) {
-          std::size_t start = 0;
-          while (start <= span.text.size()) {
-            std::size_t end = wrap > 0 ? span.text.find(' ', start) : std::string::npos;
-            const std::string word = span.text.substr(
-                start, end == std::string::npos ? std::string::npos : end + 1 - start);
-            if (word.empty()) break;
-            const float w = GetBackend().MeasureText(word, pixelSize).x;
-            if (wrap > 0 && width > 0 && width + w > wrap) {
-              lines.emplace_back();
-              width = 0;
-            }
-            lines.back().push_back({{word, span.color}, w});
-            width += w;
-            if (end == std::string::npos) break;
-            start = end + 1;
-          }
-        }
-      }
-      const float lineHeight = pixelSize * label->lineSpacing;
+      const LabelLayout layout = label->LayOut(world.ScaleFactors() * ppu, GetBackend());
+      const float lineHeight = layout.lineHeight;
+      const float drawnSize = layout.pixelSize;
       const Vec2 center = toPixels(world.Apply({0, 0}));
-      float top = center.y - lineHeight * static_cast<float>(lines.size()) / 2 +
-                  (lineHeight - pixelSize * 1.17f) / 2;
-      for (const auto& line : lines) {
+      float top = center.y - lineHeight * static_cast<float>(layout.lines.size()) / 2 +
+                  (lineHeight - drawnSize * 1.17f) / 2;
+      for (const auto& line : layout.lines) {
         float width = 0;
-        for (const Piece& piece : line) width += piece.width;
+        for (const LabelLayout::Run& piece : line) width += piece.width;
         float x = label->align == TextAlign::Left    ? center.x
                   : label->align == TextAlign::Right ? center.x - width
                                                      : center.x - width / 2;
-        for (const Piece& piece : line) {
+        for (const LabelLayout::Run& piece : line) {
           Color colour = piece.span.color;
           colour.a = label->color.a;
-          GetBackend().DrawText({piece.span.text, {x, top}, pixelSize, colour});
+          GetBackend().DrawText({piece.span.text, {x, top}, drawnSize, colour});
           x += piece.width;
         }
         top += lineHeight;

@@ -18,7 +18,9 @@
 namespace sparkhollow::platform {
 
 class AudioSource;
+class Label;
 struct AudioClip;
+struct LabelLayout;
 
 // The services a game runs on, filled by main (or a test) before the engine starts.
 struct EngineServices {
@@ -92,6 +94,9 @@ class Engine {
   Vec2 ScreenToWorld(Vec2 pixels) const;
   // The window pixel of a world point.
   Vec2 WorldToScreen(Vec2 world) const;
+  // A label's text as a frame draws it at its object's place and scale: its lines, drawn size
+  // and extent in pixels.
+  LabelLayout LayOutLabel(const Label& label) const;
   // The top-most active collider's object under a window pixel, or null.
   SceneObject* HitTest(Vec2 pixels) const;
   // Sends pause (true) or resume (false) to every component.

@@ -12,16 +12,17 @@
 
 namespace sparkhollow::platform::widgets {
 
-SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size) {
+SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size,
+                         Vec2 box) {
   SceneObject& object = parent.CreateChild(name);
   object.localPosition = position;
-  object.Add<Label>("", size);
+  object.Add<Label>("", size).maxSize = box;
   return object;
 }
 
 SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 position, float size,
-                          float width) {
-  SceneObject& object = LabelObject(parent, name, position, size);
+                          float width, float height) {
+  SceneObject& object = LabelObject(parent, name, position, size, {width, height});
   object.Get<Label>()->wrapWidth = width;
   return object;
 }
@@ -41,7 +42,10 @@ SceneObject& IconButton(SceneObject& parent, const std::string& name, const std:
 SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, Label** label) {
   SceneObject& button = IconButton(parent, name, sprite, position, std::move(handler), 0.75f);
-  Label* words = LabelObject(button, "Label", {0, 0, 0}, 22).Get<Label>();
+  // The words keep clear of the face's rounded ends and its rim.
+  const Vec2 face = button.Get<Sprite>()->size;
+  Label* words =
+      LabelObject(button, "Label", {0, 0, 0}, 22, {face.x - 24, face.y - 12}).Get<Label>();
   // Dark words on the bright button, light words on the dark one.
   if (sprite == "btn_wide") words->color = Color::FromHex("1E2B4D");
   if (label != nullptr) *label = words;
@@ -100,7 +104,7 @@ SceneObject& LoadingCover(Scene& scene) {
   SceneObject& loading = scene.Create("LoadingPanel");
   loading.Add<Sprite>("ui", "fog").size = {700, 1400};
   loading.Add<BoxCollider>(Vec2{700, 1400});
-  LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30);
+  LabelObject(loading, "LoadingLabel", {0, 0, 0}, 30, {460, 60});
   loading.Hide();
   return loading;
 }
@@ -121,13 +125,14 @@ void CoinsAndScore(SceneObject& top, const std::string& scoreName) {
   SceneObject& coin = top.CreateChild("Coin");
   coin.Add<Sprite>("ui", "coin").size = {28, 28};
   coin.localPosition = {150, 390, 0};
-  Label& money = *LabelObject(top, "MoneyLabel", {172, 390, 0}, 26).Get<Label>();
+  // Both figures run from beside their icons to the screen's edge.
+  Label& money = *LabelObject(top, "MoneyLabel", {172, 390, 0}, 26, {74, 32}).Get<Label>();
   money.align = TextAlign::Left;
   money.color = Color::FromHex("FFD34D");
   SceneObject& star = top.CreateChild("Star");
   star.Add<Sprite>("ui", "star").size = {24, 24};
   star.localPosition = {150, 355, 0};
-  LabelObject(top, scoreName, {172, 355, 0}, 22).Get<Label>()->align = TextAlign::Left;
+  LabelObject(top, scoreName, {172, 355, 0}, 22, {74, 28}).Get<Label>()->align = TextAlign::Left;
 }
 
 SceneObject& EarnCoinsButton(SceneObject& parent, Vec3 position, std::function<void()> handler) {

@@ -20,19 +20,23 @@ class Engine;
 // routines (the tall-screen layout and the loading cover).
 namespace widgets {
 
-// An empty label of `size` points at `position`.
-SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size);
+// An empty label of `size` points at `position`, whose texts shrink to fit `box` (see
+// Label::maxSize; the default sets no limit).
+SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size,
+                         Vec2 box = {});
 
-// A label that wraps its text at `width` units.
+// A label that wraps its text at `width` units, and shrinks it when the lines stand taller than
+// `height` (0: no limit).
 SceneObject& WrappedLabel(SceneObject& parent, const std::string& name, Vec3 position, float size,
-                          float width);
+                          float width, float height = 0);
 
 // A button that calls `handler` when tapped: a "ui" sprite drawn at `scale` of its image size.
 SceneObject& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, float scale = 1.0f);
 
-// A wide button with a text on it (its label object is named "Label"); `label` receives it. The
-// words are dark on the bright "btn_wide" and light on the others.
+// A wide button with a text on it (its label object is named "Label", its text kept inside the
+// button's face); `label` receives it. The words are dark on the bright "btn_wide" and light on
+// the others.
 SceneObject& TextButton(SceneObject& parent, const std::string& name, const std::string& sprite,
                         Vec3 position, std::function<void()> handler, Label** label = nullptr);
 

@@ -15,6 +15,7 @@ void HeadlessBackend::EndFrame() {
 }
 
 Vec2 HeadlessBackend::MeasureText(const std::string& text, float pixelSize) {
+  if (measureText) return measureText(text, pixelSize);
   // Count code points, not bytes, so Cyrillic measures like Latin.
   std::size_t characters = 0;
   for (const unsigned char ch : text) characters += (ch & 0xC0) != 0x80 ? 1 : 0;

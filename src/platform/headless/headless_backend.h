@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class HeadlessBackend final : public Backend {
   std::deque<InputEvent> queued;
   // How long the engine offered to wait at each poll (the headless backend never sleeps).
   std::vector<double> waits;
+  // When set, texts are measured with it (a real font's metrics) instead of the guess.
+  std::function<Vec2(const std::string& text, float pixelSize)> measureText;
 
   Vec2 ScreenSize() const override { return screenSize; }
   float Dpi() const override { return dpi; }
@@ -48,7 +51,8 @@ class HeadlessBackend final : public Backend {
   void DrawImage(const ImageDraw& image) override { frameImages_.push_back(image); }
   void DrawText(const TextDraw& text) override { frameTexts_.push_back(text); }
   void EndFrame() override;
-  // A fixed-pitch guess: 0.55 of the size per character, one size high per line.
+  // `measureText` when set, else a fixed-pitch guess: 0.55 of the size per character, 1.17 sizes
+  // high per line.
   Vec2 MeasureText(const std::string& text, float pixelSize) override;
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
   double Seconds() const override { return seconds; }

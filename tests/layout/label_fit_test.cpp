@@ -1,0 +1,336 @@
+// Every label of every screen, in every language, measured with the game's own font: the text,
+// wrapped and shrunk as it is drawn, stays inside the label's box and inside the panel, button
+// or card it is written on (or the screen, for the texts written straight on it).
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+#include "game/game_scene.h"
+#include "game/portable_random_source.h"
+#include "platform/engine/box_collider.h"
+#include "platform/engine/label.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+#include "platform/headless/scene_harness.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "screens/levels.h"
+#include "screens/map.h"
+#include "screens/menu.h"
+#include "shell/localizations.h"
+#include "shell/settings_screen.h"
+#include "shell/shop.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow {
+namespace {
+
+using platform::Label;
+using platform::SceneObject;
+using platform::Vec2;
+
+// DejaVu Sans at the sizes the SDL backend opens it (whole pixels), measured as it measures.
+class RealFont {
+ public:
+  RealFont() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) error_ = TTF_GetError();
+  }
+  ~RealFont() {
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    TTF_Quit();
+  }
+
+  const std::string& Error() const { return error_; }
+
+  Vec2 Measure(const std::string& text, float pixelSize) {
+    TTF_Font* font = Font(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    if (font == nullptr) return {0, 0};
+    int width = 0;
+    int height = 0;
+    if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(TTF_FontLineSkip(font))};
+  }
+
+ private:
+  TTF_Font* Font(int size) {
+    if (const auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(SPARKHOLLOW_FONT_FILE, size);
+    if (font == nullptr) error_ = TTF_GetError();
+    fonts_[size] = font;
+    return font;
+  }
+
+  std::map<int, TTF_Font*> fonts_;
+  std::string error_;
+};
+
+// A rectangle in the design space.
+struct Rect {
+  float left, bottom, right, top;
+
+  bool Contains(const Rect& inner, float slack) const {
+    return inner.left >= left - slack && inner.right <= right + slack &&
+           inner.bottom >= bottom - slack && inner.top <= top + slack;
+  }
+  // True when the two share more than a strip `slack` wide.
+  bool Overlaps(const Rect& other, float slack = 0) const {
+    return left + slack < other.right && other.left + slack < right && bottom + slack < other.top &&
+           other.bottom + slack < top;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& rect) {
+  return out << "[" << rect.left << ", " << rect.bottom << " .. " << rect.right << ", " << rect.top
+             << "]";
+}
+
+// Where an object's collider lies in the design space (no screen turns its panels).
+Rect ColliderRect(const SceneObject& object, const platform::BoxCollider& box) {
+  const platform::Transform2D world = object.WorldTransform();
+  const Vec2 scale = world.ScaleFactors();
+  const Vec2 centre = world.Apply(box.center);
+  return {centre.x - box.size.x * scale.x / 2, centre.y - box.size.y * scale.y / 2,
+          centre.x + box.size.x * scale.x / 2, centre.y + box.size.y * scale.y / 2};
+}
+
+Rect SpriteRect(const SceneObject& object) {
+  const platform::Transform2D world = object.WorldTransform();
+  const Vec2 scale = world.ScaleFactors();
+  const Vec2 size = object.Get<platform::Sprite>()->size;
+  const Vec2 centre = world.Apply({0, 0});
+  return {centre.x - size.x * scale.x / 2, centre.y - size.y * scale.y / 2,
+          centre.x + size.x * scale.x / 2, centre.y + size.y * scale.y / 2};
+}
+
+// The path of an object from the scene's root, for messages.
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* up = object.Parent(); up != nullptr && up->Parent() != nullptr;
+       up = up->Parent()) {
+    path = up->Name() + "/" + path;
+  }
+  return path;
+}
+
+void ForEachObject(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+  visit(object);
+  for (const auto& child : object.Children()) ForEachObject(*child, visit);
+}
+
+// One screen to lay out: its scene and what the player may have done before it opens.
+struct Screen {
+  const char* scene;
+  std::function<void(platform::PreferenceStore&)> prepare;
+};
+
+const char* const kLanguages[] = {"English", "Russian", "Ukrainian",
+                                  "Polish",  "Spanish", "Portuguese"};
+
+class LabelFitTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(font.Error().empty()) << font.Error(); }
+
+  void TearDown() override {
+    harness.reset();
+    ResetScreens();
+    shell::Localizations::ResetStatics();
+  }
+
+  static void ResetScreens() {
+    game::Game::ResetStatics();
+    screens::Menu::ResetStatics();
+    screens::Map::ResetStatics();
+    screens::Levels::ResetStatics();
+    shell::Shop::ResetStatics();
+    shell::Settings::ResetStatics();
+  }
+
+  // Opens `screen` in `language` on a fresh store, with every panel the screen may open standing
+  // open where it opens (grown to full size, slid to its place).
+  void Open(const Screen& screen, const std::string& language) {
+    harness.reset();
+    ResetScreens();
+    localizations = std::make_unique<shell::Localizations>(language, log, game::Game::TipPrice,
+                                                           "https://example.org/sparkhollow");
+    game::Game::texts = &texts;
+    game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
+    // One file per test, language and screen: CTest runs the tests side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string stem = "layout-" + test + "-" + screen.scene;
+    std::replace(stem.begin(), stem.end(), '/', '-');
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / (stem + ".sqlite3");
+    store.reset();
+    std::filesystem::remove(file);
+    store = platform::SqlitePreferenceStore::Open(file, log);
+    // Long-time player's figures, so the coins and the score take their widest room.
+    store->SetInt(state::Keys::Money.name, 9999);
+    store->SetInt(state::Keys::Score.name, 99999);
+    if (screen.prepare) screen.prepare(*store);
+    harness = std::make_unique<platform::SceneHarness>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+    harness->Backend().measureText = [this](const std::string& text, float size) {
+      return font.Measure(text, size);
+    };
+    harness->SetLanguage(language);
+    platform::Engine& engine = harness->GetEngine();
+    engine.SetLanguage(language);
+    engine.RegisterScene("main", [](platform::Scene& s) { screens::BuildMenuScene(s); });
+    engine.RegisterScene("map", [](platform::Scene& s) { screens::BuildMapScene(s); });
+    engine.RegisterScene("levels", [](platform::Scene& s) { screens::BuildLevelsScene(s); });
+    engine.RegisterScene("game", [](platform::Scene& s) { game::BuildGameScene(s); });
+    engine.RegisterScene("shop", [](platform::Scene& s) { shell::BuildShopScene(s); });
+    engine.RegisterScene("settings", [](platform::Scene& s) { shell::BuildSettingsScene(s); });
+    harness->Load(screen.scene);
+    harness->Step(3);
+    // Texts a screen writes only when something happens.
+    const auto write = [&](std::string_view name, std::string_view key) {
+      for (SceneObject* object : engine.CurrentScene().Root().FindAll(name)) {
+        if (auto* label = object->Get<Label>()) label->text = texts.Text(key);
+      }
+    };
+    write("LoadingLabel", "loading");
+    write("AdText", "adtext");
+    write("AdPlayText", "adplaytext");
+    write("rateHeader", "rateHeader");
+    ForEachObject(engine.CurrentScene().Root(), [](SceneObject& object) {
+      if (auto* grow = object.Get<platform::ScaleTween>();
+          grow != nullptr && object.localScale == platform::Vec3{}) {
+        object.localScale = grow->to;
+      }
+      if (auto* slide = object.Get<platform::PositionTween>()) object.localPosition = slide->to;
+    });
+  }
+
+  // The part of the design space the window shows.
+  Rect View() {
+    platform::Engine& engine = harness->GetEngine();
+    const Vec2 topLeft = engine.ScreenToWorld({0, 0});
+    const Vec2 bottomRight = engine.ScreenToWorld(engine.ScreenSize());
+    return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+  }
+
+  // What a label's text is written on: the nearest object above it whose collider holds the
+  // label's anchor (a panel, button, card or tab), or null for a text written on the screen.
+  static SceneObject* Backing(SceneObject& object) {
+    const Vec2 anchor = object.WorldTransform().Apply({0, 0});
+    for (SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
+      if (auto* box = up->Get<platform::BoxCollider>()) {
+        const Rect area = ColliderRect(*up, *box);
+        if (anchor.x >= area.left && anchor.x <= area.right && anchor.y >= area.bottom &&
+            anchor.y <= area.top) {
+          return up;
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // Checks every label of the open scene, shown or hidden, and returns how many had text.
+  int CheckEveryLabel(const std::string& where) {
+    platform::Engine& engine = harness->GetEngine();
+    const float ppu = engine.ScreenSize().x / (View().right - View().left);
+    const Rect view = View();
+    int checked = 0;
+    ForEachObject(engine.CurrentScene().Root(), [&](SceneObject& object) {
+      const Label* label = object.Get<Label>();
+      if (label == nullptr || label->PlainText().empty()) return;
+      const platform::Transform2D world = object.WorldTransform();
+      const Vec2 scale = world.ScaleFactors();
+      if (scale.x < 1e-3f || scale.y < 1e-3f) return;
+      ++checked;
+      const std::string what = where + " " + PathOf(object) + " \"" + label->text + "\"";
+      const platform::LabelLayout layout = engine.LayOutLabel(*label);
+      // The text in design units, placed as the label is aligned.
+      const Vec2 size = {layout.size.x / ppu, layout.size.y / ppu};
+      const Vec2 anchor = world.Apply({0, 0});
+      const float left = label->align == platform::TextAlign::Left    ? anchor.x
+                         : label->align == platform::TextAlign::Right ? anchor.x - size.x
+                                                                      : anchor.x - size.x / 2;
+      const Rect text{left, anchor.y - size.y / 2, left + size.x, anchor.y + size.y / 2};
+
+      if (label->maxSize.x > 0) {
+        EXPECT_LE(size.x, label->maxSize.x * scale.x + 0.5f)
+            << what << ": wider than its box even at " << layout.pixelSize << " px";
+      }
+      if (label->maxSize.y > 0) {
+        EXPECT_LE(size.y, label->maxSize.y * scale.y + 0.5f)
+            << what << ": taller than its box even at " << layout.pixelSize << " px";
+      }
+      SceneObject* backing = Backing(object);
+      // (A backing may stand off the screen: the level grid's other pages wait beside it.)
+      const Rect frame = backing != nullptr
+                             ? ColliderRect(*backing, *backing->Get<platform::BoxCollider>())
+                             : view;
+      EXPECT_TRUE(frame.Contains(text, 1))
+          << what << ": the text " << text << " runs out of "
+          << (backing != nullptr ? PathOf(*backing) : std::string("the screen")) << " " << frame;
+      // Nor does it run into a button or picture drawn on the same panel (one it is written on
+      // holds its anchor).
+      if (backing == nullptr) return;
+      ForEachObject(*backing, [&](SceneObject& other) {
+        if (&other == backing || other.Get<platform::Sprite>() == nullptr) return;
+        if (other.WorldTransform().ScaleFactors().x < 1e-3f) return;
+        const Rect picture = SpriteRect(other);
+        if (picture.Contains({anchor.x, anchor.y, anchor.x, anchor.y}, 0)) return;
+        EXPECT_FALSE(picture.Overlaps(text, 1))
+            << what << ": the text " << text << " runs into " << PathOf(other) << " " << picture;
+      });
+    });
+    return checked;
+  }
+
+  RealFont font;
+  platform::MemoryLog log;
+  std::unique_ptr<shell::Localizations> localizations;
+  shell::LocalizedTexts texts{log};
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
+  game::PortableRandomSource random;
+  std::unique_ptr<platform::SceneHarness> harness;
+};
+
+TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
+  const auto pastTutorial = [](platform::PreferenceStore& store) {
+    store.SetInt(state::Keys::Tut.name, 1);
+  };
+  const Screen screens[] = {
+      {"main", nullptr},      {"map", nullptr},  {"levels", nullptr},
+      {"game", nullptr},  // the tutorial: its steps and the packs' notes are all written
+      {"game", pastTutorial}, {"shop", nullptr}, {"settings", nullptr},
+  };
+  for (const Screen& screen : screens) {
+    if (std::string_view(screen.scene) == "game") game::Game::LevelString = "1-5";
+    Open(screen, GetParam());
+    const std::string where = std::string(GetParam()) + " " + screen.scene;
+    EXPECT_GT(CheckEveryLabel(where), 3) << where;
+  }
+}
+
+// The promotion strip shown after a solved level stands clear of the completion panel.
+TEST_P(LabelFitTest, TheGameScenePanelsShownTogetherDoNotOverlap) {
+  game::Game::LevelString = "1-5";
+  Open({"game", [](platform::PreferenceStore& store) { store.SetInt(state::Keys::Tut.name, 1); }},
+       GetParam());
+  const Rect banner = SpriteRect(harness->Object("GuessoBanner"));
+  const Rect complete = SpriteRect(harness->Object("CompletePanel"));
+  EXPECT_FALSE(banner.Overlaps(complete)) << "banner " << banner << ", completion " << complete;
+  EXPECT_TRUE(View().Contains(banner, 1)) << "banner " << banner << " on " << View();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
+}  // namespace sparkhollow
