@@ -465,6 +465,99 @@ TEST_F(EngineTest, TheCameraSizeScalesTheView) {
   EXPECT_NEAR(engine().ScreenToWorld({540, 0}).y, 1080 / (1080 / (500 * 1.15f)), 1e-2);
 }
 
+// The design space fits inside the window at every shape; the mapping, the picture and the
+// pointer agree, and the bars beside a wide view take no pointer.
+TEST_F(EngineTest, TheDesignSpaceFitsInsideEveryWindowShape) {
+  engine().RegisterScene("fit", [](Scene& scene) {
+    scene.Create("Camera").Add<Camera>();
+    // A dimming layer reaches past the design space's sides, as the screens' fog does.
+    scene.Create("Fog").Add<BoxCollider>(Vec2{700, 1400});
+    SceneObject& button = scene.Create("Button");
+    button.localPosition = {200, -400, 0};
+    button.Add<Sprite>("ui", "coin").size = {100, 60};
+    button.Add<BoxCollider>(Vec2{100, 60});
+  });
+  struct Case {
+    const char* shape;
+    Vec2 screen;
+    float camera;
+    PixelRect view;  // where the picture shows
+    float ppu;       // pixels per design unit
+  };
+  const Case cases[] = {
+      {"wide",
+       {1280, 720},
+       1,
+       {{(1280 - 500 * 720 / 890.0f) / 2, 0}, {500 * 720 / 890.0f, 720}},
+       720 / 890.0f},
+      {"square",
+       {800, 800},
+       1,
+       {{(800 - 500 * 800 / 890.0f) / 2, 0}, {500 * 800 / 890.0f, 800}},
+       800 / 890.0f},
+      {"a little taller than 9:16", {540, 1070}, 1, {{0, 0}, {540, 1070}}, 540 / 500.0f},
+      {"tall", {540, 1200}, 1.15f, {{0, 0}, {540, 1200}}, 540 / 575.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    harness.Backend().screenSize = c.screen;
+    harness.Load("fit");
+    harness.Object("Camera").Get<Camera>()->orthographicSize = c.camera;
+    harness.Step();
+    const Vec2 centre = c.screen * 0.5f;
+    const float halfWidth = 250 * c.camera;
+    const float halfHeight = 445 * c.camera;
+    // The design space's corners are inside the window, and the mapping goes both ways.
+    const Vec2 topLeft = engine().WorldToScreen({-halfWidth, halfHeight});
+    const Vec2 bottomRight = engine().WorldToScreen({halfWidth, -halfHeight});
+    EXPECT_NEAR(topLeft.x, centre.x - halfWidth * c.ppu, 0.01f);
+    EXPECT_NEAR(topLeft.y, centre.y - halfHeight * c.ppu, 0.01f);
+    EXPECT_GE(topLeft.x, -0.01f);
+    EXPECT_GE(topLeft.y, -0.01f);
+    EXPECT_LE(bottomRight.x, c.screen.x + 0.01f);
+    EXPECT_LE(bottomRight.y, c.screen.y + 0.01f);
+    EXPECT_NEAR(engine().ScreenToWorld(bottomRight).x, halfWidth, 0.01f);
+    EXPECT_NEAR(engine().ScreenToWorld(bottomRight).y, -halfHeight, 0.01f);
+    // The picture: clipped to the view, the button where the mapping puts it, at its size.
+    const PixelRect view = harness.Backend().view;
+    EXPECT_NEAR(view.topLeft.x, c.view.topLeft.x, 0.01f);
+    EXPECT_NEAR(view.size.x, c.view.size.x, 0.01f);
+    EXPECT_EQ(view.topLeft.y, c.view.topLeft.y);
+    EXPECT_EQ(view.size.y, c.view.size.y);
+    ASSERT_EQ(harness.Backend().images.size(), 1u);
+    const ImageDraw& drawn = harness.Backend().images[0];
+    const Vec2 button = engine().WorldToScreen({200, -400});
+    EXPECT_NEAR(drawn.center.x, button.x, 0.01f);
+    EXPECT_NEAR(drawn.center.y, button.y, 0.01f);
+    EXPECT_NEAR(drawn.size.x, 100 * c.ppu, 0.01f);
+    EXPECT_NEAR(drawn.size.y, 60 * c.ppu, 0.01f);
+    EXPECT_TRUE(view.Contains(button));
+    // The pointer: the button where it is drawn, the fog just inside the view's edge, nothing
+    // in a bar.
+    EXPECT_EQ(engine().HitTest(button), &harness.Object("Button"));
+    EXPECT_EQ(engine().HitTest({view.topLeft.x + 1, centre.y}), &harness.Object("Fog"));
+    if (view.topLeft.x >= 2) {
+      EXPECT_EQ(engine().HitTest({view.topLeft.x - 2, centre.y}), nullptr);
+    }
+  }
+}
+
+// A resized window is drawn and hit at its new size from the next frame on.
+TEST_F(EngineTest, AResizeTakesEffectAtOnce) {
+  RegisterButtons();
+  harness.Load("buttons");
+  harness.Backend().screenSize = {1280, 720};
+  engine().HandleEvent({InputEvent::Kind::Resized, {}});
+  EXPECT_TRUE(engine().Animating()) << "a resize is drawn even when nothing moves";
+  harness.Step();
+  EXPECT_NEAR(harness.Backend().view.size.x, 500 * 720 / 890.0f, 0.01f);
+  // Where the buttons now are: 100 units square around the centre, the fog hidden.
+  const float ppu = 720 / 890.0f;
+  harness.Object("Above").Hide();
+  EXPECT_EQ(engine().HitTest({640 + 45 * ppu, 360 - 45 * ppu}), &harness.Object("Below"));
+  EXPECT_EQ(engine().HitTest({640 + 55 * ppu, 360}), nullptr);
+}
+
 TEST_F(EngineTest, DelayedCallsRunOnTimeUnlessTheirOwnerIsGone) {
   engine().RegisterScene("calls", [](Scene& scene) { scene.Create("Owner"); });
   harness.Load("calls");

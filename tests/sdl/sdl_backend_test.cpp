@@ -150,7 +150,7 @@ class SdlBackendTest : public ::testing::Test {
   template <typename Draw>
   std::unique_ptr<Picture> Frame(Draw&& draw) {
     const fs::path shot = art.Folder() / "shot.png";
-    backend->BeginFrame(kBlack);
+    backend->BeginFrame(kBlack, {{0, 0}, {kWidth, kHeight}});
     draw(*backend);
     backend->RequestScreenshot(shot.string());
     backend->EndFrame();

@@ -29,6 +29,18 @@ struct TextDraw {
   Color color;
 };
 
+// A rectangle of window pixels (origin top left, y down).
+struct PixelRect {
+  Vec2 topLeft;
+  Vec2 size;
+
+  bool Contains(Vec2 p) const {
+    return p.x >= topLeft.x && p.y >= topLeft.y && p.x < topLeft.x + size.x &&
+           p.y < topLeft.y + size.y;
+  }
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+
 // What happened at the window since the last frame.
 struct InputEvent {
   enum class Kind {
@@ -61,7 +73,10 @@ class Backend {
   virtual float Dpi() const = 0;
 
   // ---- Drawing ----------------------------------------------------------------
-  virtual void BeginFrame(Color clear) = 0;
+  // Starts a frame: the whole window is cleared to `clear`, and the frame's pictures and text
+  // show only inside `view` (outside it the window keeps the clear colour); an empty view clips
+  // nothing.
+  virtual void BeginFrame(Color clear, PixelRect view) = 0;
   virtual void DrawImage(const ImageDraw& image) = 0;
   virtual void DrawText(const TextDraw& text) = 0;
   virtual void EndFrame() = 0;

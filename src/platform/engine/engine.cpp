@@ -287,11 +287,21 @@ void Engine::HandleEvent(const InputEvent& event) {
   }
 }
 
-float Engine::PixelsPerUnit() const {
+float Engine::CameraSize() const {
   const Camera* camera = scene_->MainCamera();
-  const float size =
-      camera != nullptr && camera->orthographicSize > 0 ? camera->orthographicSize : 1.0f;
-  return ScreenSize().x / (kDesignWidth * size);
+  return camera != nullptr && camera->orthographicSize > 0 ? camera->orthographicSize : 1.0f;
+}
+
+float Engine::PixelsPerUnit() const {
+  // The whole design space fits: a wide window fits its height, a narrow one its width.
+  const Vec2 screen = ScreenSize();
+  return std::min(screen.x / kDesignWidth, screen.y / kDesignHeight) / CameraSize();
+}
+
+PixelRect Engine::View() const {
+  const Vec2 screen = ScreenSize();
+  const float width = std::min(screen.x, kDesignWidth * CameraSize() * PixelsPerUnit());
+  return {{(screen.x - width) / 2, 0}, {width, screen.y}};
 }
 
 Vec2 Engine::ScreenToWorld(Vec2 pixels) const {
@@ -307,6 +317,8 @@ Vec2 Engine::WorldToScreen(Vec2 world) const {
 }
 
 SceneObject* Engine::HitTest(Vec2 pixels) const {
+  // What is not drawn cannot be touched: a dimming layer reaches past the design space's sides.
+  if (!View().Contains(pixels)) return nullptr;
   std::vector<const BoxCollider*> colliders;
   CollectColliders(scene_->Root(), colliders);
   CollectColliders(persistent_->Root(), colliders);
@@ -398,7 +410,7 @@ int Engine::ClipHandle(const AudioClip& clip) {
 
 void Engine::Render() {
   Backend& backend = GetBackend();
-  backend.BeginFrame(kBackground);
+  backend.BeginFrame(kBackground, View());
   const Transform2D identity;
   DrawObject(scene_->Root(), identity);
   DrawObject(persistent_->Root(), identity);

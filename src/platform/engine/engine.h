@@ -40,7 +40,8 @@ class Engine {
 
   // The fixed step: 50 a second.
   static constexpr float kFixedStep = 0.02f;
-  // The design space is 500 units wide at camera size 1 (and 890 high on a 9:16 screen).
+  // The design space: 500 units wide and 890 high at camera size 1, fitted inside the window at
+  // any shape.
   static constexpr float kDesignWidth = 500;
   static constexpr float kDesignHeight = 890;
 
@@ -90,6 +91,11 @@ class Engine {
   void PointerUp(Vec2 pixels);
   // True when the back key (Escape, Backspace, the Android back key) came up this frame.
   bool BackReleased() const { return backReleased_; }
+  // The part of the window the game shows: the design space's width fitted inside the window and
+  // centred, all of the window's height (a tall screen's layout uses the extra height). The bars
+  // beside it, on a window wider than the design space, keep the background colour and take no
+  // pointer.
+  PixelRect View() const;
   // The world point under a window pixel.
   Vec2 ScreenToWorld(Vec2 pixels) const;
   // The window pixel of a world point.
@@ -97,7 +103,7 @@ class Engine {
   // A label's text as a frame draws it at its object's place and scale: its lines, drawn size
   // and extent in pixels.
   LabelLayout LayOutLabel(const Label& label) const;
-  // The top-most active collider's object under a window pixel, or null.
+  // The top-most active collider's object under a window pixel, or null (also in the bars).
   SceneObject* HitTest(Vec2 pixels) const;
   // Sends pause (true) or resume (false) to every component.
   void SetPaused(bool paused);
@@ -154,6 +160,7 @@ class Engine {
   void InTransaction(Action&& action);
   void Dispatch(SceneObject& object, void (Component::*event)());
   void DrawObject(const SceneObject& object, const Transform2D& parentWorld);
+  float CameraSize() const;
   float PixelsPerUnit() const;
   void Deliver(SceneObject* target, void (Component::*event)());
 

@@ -2,8 +2,9 @@
 
 namespace sparkhollow::platform {
 
-void HeadlessBackend::BeginFrame(Color clear) {
+void HeadlessBackend::BeginFrame(Color clear, PixelRect frameView) {
   (void)clear;
+  frameView_ = frameView;
   frameImages_.clear();
   frameTexts_.clear();
 }
@@ -11,6 +12,7 @@ void HeadlessBackend::BeginFrame(Color clear) {
 void HeadlessBackend::EndFrame() {
   images = std::move(frameImages_);
   texts = std::move(frameTexts_);
+  view = frameView_;
   ++framesDrawn;
 }
 

@@ -32,6 +32,7 @@ class HeadlessBackend final : public Backend {
   // What the last finished frame drew, in drawing order.
   std::vector<ImageDraw> images;
   std::vector<TextDraw> texts;
+  PixelRect view;  // where the last frame's drawing shows
   int framesDrawn = 0;
   std::vector<AudioEvent> audio;
   std::vector<std::size_t> clipSizes;  // bytes of each loaded clip, by handle
@@ -47,7 +48,7 @@ class HeadlessBackend final : public Backend {
 
   Vec2 ScreenSize() const override { return screenSize; }
   float Dpi() const override { return dpi; }
-  void BeginFrame(Color clear) override;
+  void BeginFrame(Color clear, PixelRect view) override;
   void DrawImage(const ImageDraw& image) override { frameImages_.push_back(image); }
   void DrawText(const TextDraw& text) override { frameTexts_.push_back(text); }
   void EndFrame() override;
@@ -69,6 +70,7 @@ class HeadlessBackend final : public Backend {
  private:
   std::vector<ImageDraw> frameImages_;
   std::vector<TextDraw> frameTexts_;
+  PixelRect frameView_;
 };
 
 }  // namespace sparkhollow::platform

@@ -276,8 +276,9 @@ Vec2 SdlBackend::WindowPointsToPixels(float x, float y) const {
 
 // ---- Drawing --------------------------------------------------------------------------
 
-void SdlBackend::BeginFrame(Color clear) {
+void SdlBackend::BeginFrame(Color clear, PixelRect view) {
   clear_ = clear;
+  view_ = view;
   cleared_ = false;
   queue_.clear();
 }
@@ -335,10 +336,17 @@ void SdlBackend::PrepareSprites() {
 void SdlBackend::Flush() {
   PrepareSprites();
   if (!cleared_) {
+    // The clear ignores the clip, so the bars beside the view take the clear colour too.
     SDL_SetRenderDrawColor(renderer_, Channel(clear_.r), Channel(clear_.g), Channel(clear_.b), 255);
     SDL_RenderClear(renderer_);
     cleared_ = true;
   }
+  const int left = static_cast<int>(std::lround(view_.topLeft.x));
+  const int top = static_cast<int>(std::lround(view_.topLeft.y));
+  const SDL_Rect clip{left, top,
+                      static_cast<int>(std::lround(view_.topLeft.x + view_.size.x)) - left,
+                      static_cast<int>(std::lround(view_.topLeft.y + view_.size.y)) - top};
+  SDL_RenderSetClipRect(renderer_, clip.w > 0 && clip.h > 0 ? &clip : nullptr);
   for (const QueuedDraw& item : queue_) {
     if (const auto* text = std::get_if<TextDraw>(&item)) {
       DrawTextNow(*text);

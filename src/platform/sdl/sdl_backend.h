@@ -58,7 +58,7 @@ class SdlBackend final : public Backend {
 
   // Drawing as Backend says: sprites from their SVG files cached per drawn size, text in DejaVu
   // Sans cached per text and size, both tinted by their colour.
-  void BeginFrame(Color clear) override;
+  void BeginFrame(Color clear, PixelRect view) override;
   void DrawImage(const ImageDraw& image) override;
   void DrawText(const TextDraw& text) override;
   void EndFrame() override;
@@ -139,6 +139,7 @@ class SdlBackend final : public Backend {
   bool audioTried_ = false;
   std::vector<QueuedDraw> queue_;
   Color clear_;
+  PixelRect view_;
   bool cleared_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
