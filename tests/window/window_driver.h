@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -55,24 +57,44 @@ inline bool WaitFor(const fs::path& file, std::chrono::milliseconds limit) {
   return false;
 }
 
-// The share of a picture's pixels that pass `test` (red, green, blue).
+// A box of picture pixels: left and top inside, right and bottom just outside.
+struct Box {
+  int left = 0;
+  int top = 0;
+  int right = 1 << 30;
+  int bottom = 1 << 30;
+};
+
+// The share of a picture's pixels (within `box`, clipped to the picture) that pass `test` (red,
+// green, blue); -1 when the picture cannot be read or the box holds none of it.
 template <typename Test>
-double PixelShare(const fs::path& png, Test test) {
+double PixelShare(const fs::path& png, Test test, Box box = {}) {
   SDL_Surface* loaded = IMG_Load(png.string().c_str());
   if (loaded == nullptr) return -1;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(loaded);
+  const int left = std::max(box.left, 0), right = std::min(box.right, rgb->w);
+  const int top = std::max(box.top, 0), bottom = std::min(box.bottom, rgb->h);
   long passing = 0;
   const auto* pixels = static_cast<const Uint8*>(rgb->pixels);
-  for (int y = 0; y < rgb->h; ++y) {
-    for (int x = 0; x < rgb->w; ++x) {
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
       const Uint8* p = pixels + y * rgb->pitch + x * 3;
       if (test(p[0], p[1], p[2])) ++passing;
     }
   }
-  const double share = static_cast<double>(passing) / (rgb->w * rgb->h);
+  const long area = static_cast<long>(std::max(0, right - left)) * std::max(0, bottom - top);
   SDL_FreeSurface(rgb);
-  return share;
+  return area > 0 ? static_cast<double>(passing) / static_cast<double>(area) : -1;
+}
+
+// A picture's width and height in pixels; zero when it cannot be read.
+inline std::pair<int, int> PictureSize(const fs::path& png) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (loaded == nullptr) return {0, 0};
+  const std::pair<int, int> size{loaded->w, loaded->h};
+  SDL_FreeSurface(loaded);
+  return size;
 }
 
 // The share of pixels in the warm yellow of lit lines and houses.
@@ -96,12 +118,12 @@ class GameWindow {
   const fs::path& Folder() const { return folder_; }
   fs::path Store() const { return folder_ / "progress.sqlite3"; }
 
-  // Starts the program with `args` besides the store, screenshots, size and software drawing,
-  // and waits for its window. A start whose window does not come within 20 s is reported with
-  // where the program's threads wait, and tried once more.
-  void Start(std::vector<std::string> args) {
+  // Starts the program with `args` besides the store, screenshots, the window's size (in points)
+  // and software drawing, and waits for its window. A start whose window does not come within
+  // 20 s is reported with where the program's threads wait, and tried once more.
+  void Start(std::vector<std::string> args, int width = kWidth, int height = kHeight) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
-      Spawn(args);
+      Spawn(args, std::to_string(width) + "x" + std::to_string(height));
       if (pid_ <= 0) return;
       window_ = Shell("timeout 20 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
       window_ = window_.substr(0, window_.find('\n'));
@@ -141,6 +163,14 @@ class GameWindow {
       std::this_thread::sleep_for(50ms);
     }
     ADD_FAILURE() << "the scene \"" << scene << "\" never loaded; the log:\n" << Log();
+  }
+
+  // Resizes the window as a player dragging its corner would, and lets the game draw it.
+  void Resize(int width, int height) {
+    if (window_.empty()) return;
+    Shell("xdotool windowsize --sync " + window_ + " " + std::to_string(width) + " " +
+          std::to_string(height));
+    std::this_thread::sleep_for(500ms);
   }
 
   void Key(const std::string& name) {
@@ -203,10 +233,15 @@ class GameWindow {
   }
 
  private:
-  void Spawn(const std::vector<std::string>& args) {
-    std::vector<std::string> words{SPARKHOLLOW_PROGRAM, "--store",        Store().string(),
-                                   "--screenshot-dir",  folder_.string(), "--size",
-                                   "540x960",           "--software"};
+  void Spawn(const std::vector<std::string>& args, const std::string& size) {
+    std::vector<std::string> words{SPARKHOLLOW_PROGRAM,
+                                   "--store",
+                                   Store().string(),
+                                   "--screenshot-dir",
+                                   folder_.string(),
+                                   "--size",
+                                   size,
+                                   "--software"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
