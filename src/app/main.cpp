@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/difficulties.h"
 #include "board/level_id.h"
 #include "game/game.h"
 #include "game/game_scene.h"
@@ -59,7 +60,11 @@ constexpr std::string_view kUsage =
     "  --size WxH                  window size in points (default 540x960)\n"
     "  --screenshot-dir DIR        where F12 saves screenshots (default: the progress folder)\n"
     "\n"
-    "Without --gallery or --level the game starts at its splash screen.\n";
+    "Without --gallery or --level the game starts at its splash screen.\n"
+    "\n"
+    "environment:\n"
+    "  SPARKHOLLOW_ASSETS=DIR      the folder holding art/, Levels/ and settings.json\n"
+    "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n";
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -87,6 +92,33 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
+// What is wrong with a level identifier given on the command line, or nothing when the level is
+// there to play.
+std::optional<std::string> LevelProblem(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  const auto setNumber =
+      dash != std::string_view::npos ? ParseDecimal(text.substr(0, dash)) : std::optional<int>();
+  const auto number =
+      dash != std::string_view::npos ? ParseDecimal(text.substr(dash + 1)) : std::optional<int>();
+  if (!setNumber || !number) {
+    return "not a level; give the set number and the level number, for example 2-15";
+  }
+  const auto sets = AllLevelSets();
+  const std::optional<Difficulties> set = DifficultiesFromValue(*setNumber);
+  if (!set) {
+    return "there is no level set " + std::to_string(*setNumber) + "; the sets are 1 to " +
+           std::to_string(sets.size());
+  }
+  const LevelSet& levels = LevelSetOf(*set);
+  const bool tutorial = *set == Difficulties::Easy && *number == 0;
+  if (!tutorial && (*number < 1 || *number > levels.levelCount)) {
+    return "set " + std::to_string(*setNumber) + " (" + std::string(levels.name) +
+           ") has levels 1 to " + std::to_string(levels.levelCount) +
+           (*set == Difficulties::Easy ? ", and 1-0 is the tutorial" : "");
+  }
+  return std::nullopt;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -103,8 +135,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (word == "--level") {
       const auto text = value();
       if (!text) return std::nullopt;
-      if (!LevelId::Parse(*text)) {
-        std::cerr << "sparkhollow: --level takes a level identifier such as 2-15\n";
+      if (const std::optional<std::string> problem = LevelProblem(*text)) {
+        std::cerr << "sparkhollow: --level " << *text << ": " << *problem << "\n";
         return std::nullopt;
       }
       options.level = std::string(*text);
@@ -168,11 +200,24 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// The folder holding art/, Levels/ and settings.json: beside the program when installed, else
-// the source tree the build came from.
-std::filesystem::path FindAssets(const char* argv0) {
+bool HoldsAssets(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder / "art", error) &&
+         std::filesystem::is_directory(folder / "Levels", error);
+}
+
+// The folder holding art/, Levels/ and settings.json: the one SPARKHOLLOW_ASSETS names, else
+// the nearest "assets" folder above the program, else the source tree the build came from.
+// Nothing, with the reason on standard error, when the folder is not there.
+std::optional<std::filesystem::path> FindAssets(const char* argv0) {
+  if (const char* env = std::getenv("SPARKHOLLOW_ASSETS")) {
+    if (HoldsAssets(env)) return std::filesystem::path(env);
+    std::cerr << "sparkhollow: SPARKHOLLOW_ASSETS names \"" << env
+              << "\", but the game's assets (the art/ and Levels/ folders) are not there; point "
+                 "it at the folder that holds them\n";
+    return std::nullopt;
+  }
   std::vector<std::filesystem::path> candidates;
-  if (const char* env = std::getenv("SPARKHOLLOW_ASSETS")) candidates.emplace_back(env);
   std::error_code error;
   const std::filesystem::path program = std::filesystem::weakly_canonical(argv0, error);
   for (std::filesystem::path dir = program.parent_path(); !dir.empty() && dir != dir.root_path();
@@ -181,9 +226,25 @@ std::filesystem::path FindAssets(const char* argv0) {
   }
   candidates.emplace_back(SPARKHOLLOW_SOURCE_ASSETS);
   for (const auto& candidate : candidates) {
-    if (std::filesystem::is_directory(candidate / "art", error)) return candidate;
+    if (HoldsAssets(candidate)) return candidate;
   }
-  return SPARKHOLLOW_SOURCE_ASSETS;
+  std::cerr << "sparkhollow: the assets folder (art/ and Levels/) is missing: it is not at \""
+            << SPARKHOLLOW_SOURCE_ASSETS
+            << "\" nor in an \"assets\" folder above the program; set SPARKHOLLOW_ASSETS to "
+               "the folder\n";
+  return std::nullopt;
+}
+
+// The folder the user's saved progress goes to (as SDL_GetPrefPath makes it on Linux), to name
+// it when it cannot be made.
+std::string PrefFolderTried() {
+  if (const char* data = std::getenv("XDG_DATA_HOME")) {
+    return std::string(data) + "/Sparkhollow/Sparkhollow/";
+  }
+  if (const char* home = std::getenv("HOME")) {
+    return std::string(home) + "/.local/share/Sparkhollow/Sparkhollow/";
+  }
+  return "the user's data folder (neither XDG_DATA_HOME nor HOME is set)";
 }
 
 // A level asked for with --level, on a store that never finished the tutorial, counts the
@@ -244,7 +305,9 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   StderrLog log;
-  const std::filesystem::path assets = FindAssets(argv[0]);
+  const std::optional<std::filesystem::path> assetsFound = FindAssets(argv[0]);
+  if (!assetsFound) return 1;
+  const std::filesystem::path& assets = *assetsFound;
   // The sounds are made by code; a second core makes them while the first opens the window.
   std::thread makeSounds([] {
     shell::SoundBank::Effect("turn");
@@ -270,6 +333,8 @@ int main(int argc, char** argv) {
     window.software = options->software;
     window.log = &log;
     char* prefFolder = options->store ? nullptr : SDL_GetPrefPath("Sparkhollow", "Sparkhollow");
+    // Read at once: starting SDL's video below forgets the reason.
+    const std::string prefProblem = prefFolder == nullptr ? SDL_GetError() : "";
     if (options->screenshotDir) {
       window.screenshotFolder = *options->screenshotDir;
     } else if (prefFolder != nullptr) {
@@ -284,8 +349,9 @@ int main(int argc, char** argv) {
       store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(prefFolder), log);
       SDL_free(prefFolder);
     } else {
-      log.Warning(std::string("No folder for saved progress: ") + SDL_GetError() +
-                  "; nothing will be kept");
+      log.Warning("No folder for saved progress: cannot make \"" + PrefFolderTried() + "\"" +
+                  (prefProblem.empty() ? "" : " (" + prefProblem + ")") +
+                  "; nothing will be kept (--store FILE keeps progress in a file of your choice)");
     }
 
     game::PortableRandomSource random;
@@ -346,7 +412,8 @@ int main(int argc, char** argv) {
         if (frame == frames) backend.RequestScreenshot(*options->screenshot);
         engine.Render();
       }
-      return 0;
+      // The backend has said why the picture could not be written.
+      return backend.LastScreenshotSaved() ? 0 : 1;
     }
     // Quitting after a wall-clock time, for measurements: a check every quarter second.
     const double deadline = backend.Seconds() + options->quitAfter;

@@ -24,6 +24,10 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
 // Open font sizes kept; a label whose size is tweened would otherwise open one per frame.
 constexpr std::size_t kMaxFonts = 32;
+// What a player without a display is told.
+constexpr const char* kDisplayNeeded =
+    "The game needs a display: run it on an X11 or Wayland desktop (DISPLAY or WAYLAND_DISPLAY "
+    "set). Without one, SDL_VIDEODRIVER=offscreen works for --screenshot.";
 
 Uint8 Channel(float value) {
   return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -169,8 +173,26 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("Cannot start SDL");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string message =
+        std::string("Cannot open a display (") + SDL_GetError() + "). " + kDisplayNeeded;
+    Shutdown();
+    throw std::runtime_error(message);
+  }
   sdlStarted_ = true;
+  // Without a display SDL falls back to drawing into memory: a window nobody sees, which would
+  // run until killed. Only a screenshot run, or someone who asked for that driver, wants it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string current = driver != nullptr ? driver : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!options_.hidden && (current == "offscreen" || current == "dummy") &&
+      (asked == nullptr || current != asked)) {
+    Shutdown();
+    throw std::runtime_error(
+        "No display to show the game on (SDL found none and fell back to "
+        "its " +
+        current + " driver). " + kDisplayNeeded);
+  }
   counterStart_ = SDL_GetPerformanceCounter();
   counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -502,7 +524,8 @@ void SdlBackend::EndFrame() {
   Flush();
   if (!screenshotPath_.empty()) {
     // The player's own screenshots (F12) say where they went.
-    if (SaveScreenshot(screenshotPath_) && announceScreenshot_)
+    lastScreenshotSaved_ = SaveScreenshot(screenshotPath_);
+    if (lastScreenshotSaved_ && announceScreenshot_)
       log_->Info("Screenshot saved: " + screenshotPath_);
     screenshotPath_.clear();
     announceScreenshot_ = false;

@@ -43,8 +43,9 @@ struct SdlBackendOptions {
 // when there is no audio device), mouse and touch as one pointer. One at a time per process.
 class SdlBackend final : public Backend {
  public:
-  // Opens the window and renderer (throws std::runtime_error when either cannot be made), the
-  // font and, when a device is there, the audio.
+  // Opens the window and renderer, the font and, when a device is there, the audio. Throws
+  // std::runtime_error when the window or renderer cannot be made, or when a visible window
+  // is asked for and there is no display (unless SDL_VIDEODRIVER names SDL's memory driver).
   explicit SdlBackend(const ArtCatalog& art, SdlBackendOptions options = {});
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -91,6 +92,8 @@ class SdlBackend final : public Backend {
   bool SaveScreenshot(const std::string& pngPath);
   // Makes the next EndFrame save the frame to a PNG file before presenting it.
   void RequestScreenshot(std::string pngPath) { screenshotPath_ = std::move(pngPath); }
+  // True when the latest screenshot asked for with RequestScreenshot was written.
+  bool LastScreenshotSaved() const { return lastScreenshotSaved_; }
   // True when an audio device opened (it is opened with the first clip); otherwise every sound
   // call is a no-op.
   bool AudioOk() const { return audioOk_; }
@@ -165,6 +168,7 @@ class SdlBackend final : public Backend {
   std::string screenshotPath_;
   int screenshotCount_ = 0;
   bool announceScreenshot_ = false;
+  bool lastScreenshotSaved_ = false;
 };
 
 }  // namespace sparkhollow::platform

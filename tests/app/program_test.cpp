@@ -1,0 +1,154 @@
+// The program as a player or a script starts it: what stops it is said on standard error, with
+// what to do about it, and the exit code is not 0; what only limits it is a warning.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sparkhollow {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error
+};
+
+// Runs the program through the shell with `environment` (env(1)'s words: unsets first) and
+// `args`; a program still running after 20 seconds is stopped (exit code 124).
+Outcome RunProgram(const std::string& environment, const std::string& args) {
+  const std::string command = "env -u WAYLAND_DISPLAY " + environment +
+                              " SDL_AUDIODRIVER=dummy timeout 20 " SPARKHOLLOW_PROGRAM " " + args +
+                              " 2>&1; echo \"exit $?\"";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  Outcome outcome;
+  if (!pipe) return outcome;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr)
+    outcome.output += buffer.data();
+  const std::size_t last = outcome.output.rfind("exit ");
+  if (last != std::string::npos) {
+    outcome.exitCode = std::stoi(outcome.output.substr(last + 5));
+    outcome.output.erase(last);
+  }
+  return outcome;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = fs::path(::testing::TempDir()) / ("program-" + test);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  // Options for a quick run that keeps its progress in the test's folder.
+  std::string Store() const { return "--software --store " + (folder / "progress.db").string(); }
+  // SDL drawing into memory, as asked for by a script.
+  static constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen";
+
+  fs::path folder;
+};
+
+TEST_F(ProgramTest, WhatStopsTheProgramIsSaidAndEndsItWithAnError) {
+  const std::string shot = (folder / "shot.png").string();
+  struct Case {
+    const char* what;
+    std::string environment;
+    std::string args;
+    int exitCode;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"no display for a window",
+       "-u DISPLAY -u SDL_VIDEODRIVER",
+       Store(),
+       1,
+       {"needs a display", "SDL_VIDEODRIVER=offscreen", "--screenshot"}},
+      {"an assets folder that is not there",
+       std::string(kOffscreen) + " SPARKHOLLOW_ASSETS=" + (folder / "no-assets").string(),
+       Store() + " --screenshot " + shot,
+       1,
+       {(folder / "no-assets").string(), "SPARKHOLLOW_ASSETS", "art/"}},
+      {"a screenshot that cannot be written",
+       kOffscreen,
+       Store() + " --screenshot " + (folder / "no-folder" / "shot.png").string(),
+       1,
+       {"Cannot save a screenshot", (folder / "no-folder" / "shot.png").string()}},
+      {"a level set that does not exist",
+       kOffscreen,
+       Store() + " --level 99-99",
+       2,
+       {"no level set 99", "1 to 13"}},
+      {"a level beyond its set",
+       kOffscreen,
+       Store() + " --level 2-151",
+       2,
+       {"set 2 (Normal) has levels 1 to 150"}},
+      {"a level number 0 outside the tutorial",
+       kOffscreen,
+       Store() + " --level 3-0",
+       2,
+       {"set 3 (Hard) has levels 1 to 150"}},
+      {"no level at all", kOffscreen, Store() + " --level 2_15", 2, {"for example 2-15"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = RunProgram(c.environment, c.args);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+    for (const std::string& words : c.said) {
+      EXPECT_NE(outcome.output.find(words), std::string::npos)
+          << "\"" << words << "\" missing from:\n"
+          << outcome.output;
+    }
+  }
+  EXPECT_FALSE(fs::exists(shot)) << "nothing is drawn without the assets";
+}
+
+TEST_F(ProgramTest, ScriptsDrawWithoutADisplay) {
+  struct Case {
+    const char* what;
+    std::string environment;
+    std::string args;
+  };
+  const std::string shot = (folder / "shot.png").string();
+  const Case cases[] = {
+      {"a screenshot in memory, asked for", kOffscreen,
+       Store() + " --level 1-0 --screenshot " + shot},
+      {"a measured run in memory, asked for", kOffscreen, Store() + " --frames 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(shot);
+    const Outcome outcome = RunProgram(c.environment, c.args);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    if (c.args.find("--screenshot") != std::string::npos) {
+      EXPECT_TRUE(fs::exists(shot));
+    }
+  }
+}
+
+TEST_F(ProgramTest, AMissingProgressFolderIsNamedAndThePlayerIsTold) {
+  // A file where the data folder would be: its folders cannot be made.
+  const fs::path notAFolder = folder / "data";
+  std::ofstream(notAFolder) << "";
+  const Outcome outcome =
+      RunProgram(std::string(kOffscreen) + " XDG_DATA_HOME=" + notAFolder.string(),
+                 "--software --screenshot " + (folder / "shot.png").string());
+  EXPECT_EQ(outcome.exitCode, 0) << "the game plays on without keeping progress";
+  EXPECT_NE(outcome.output.find("No folder for saved progress"), std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find((notAFolder / "Sparkhollow" / "Sparkhollow").string()),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("--store"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
+}  // namespace sparkhollow
