@@ -477,6 +477,8 @@ TEST_F(EngineTest, TheDesignSpaceFitsInsideEveryWindowShape) {
     button.Add<Sprite>("ui", "coin").size = {100, 60};
     button.Add<BoxCollider>(Vec2{100, 60});
   });
+  // A 9:16 screen's height in design units: what every window shows in full.
+  constexpr float kHigh = Engine::kFittedHeight;
   struct Case {
     const char* shape;
     Vec2 screen;
@@ -488,13 +490,13 @@ TEST_F(EngineTest, TheDesignSpaceFitsInsideEveryWindowShape) {
       {"wide",
        {1280, 720},
        1,
-       {{(1280 - 500 * 720 / 890.0f) / 2, 0}, {500 * 720 / 890.0f, 720}},
-       720 / 890.0f},
+       {{(1280 - 500 * 720 / kHigh) / 2, 0}, {500 * 720 / kHigh, 720}},
+       720 / kHigh},
       {"square",
        {800, 800},
        1,
-       {{(800 - 500 * 800 / 890.0f) / 2, 0}, {500 * 800 / 890.0f, 800}},
-       800 / 890.0f},
+       {{(800 - 500 * 800 / kHigh) / 2, 0}, {500 * 800 / kHigh, 800}},
+       800 / kHigh},
       {"a little taller than 9:16", {540, 1070}, 1, {{0, 0}, {540, 1070}}, 540 / 500.0f},
       {"tall", {540, 1200}, 1.15f, {{0, 0}, {540, 1200}}, 540 / 575.0f},
   };
@@ -506,7 +508,7 @@ TEST_F(EngineTest, TheDesignSpaceFitsInsideEveryWindowShape) {
     harness.Step();
     const Vec2 centre = c.screen * 0.5f;
     const float halfWidth = 250 * c.camera;
-    const float halfHeight = 445 * c.camera;
+    const float halfHeight = kHigh / 2 * c.camera;
     // The design space's corners are inside the window, and the mapping goes both ways.
     const Vec2 topLeft = engine().WorldToScreen({-halfWidth, halfHeight});
     const Vec2 bottomRight = engine().WorldToScreen({halfWidth, -halfHeight});
@@ -550,9 +552,9 @@ TEST_F(EngineTest, AResizeTakesEffectAtOnce) {
   engine().HandleEvent({InputEvent::Kind::Resized, {}});
   EXPECT_TRUE(engine().Animating()) << "a resize is drawn even when nothing moves";
   harness.Step();
-  EXPECT_NEAR(harness.Backend().view.size.x, 500 * 720 / 890.0f, 0.01f);
+  const float ppu = 720 / Engine::kFittedHeight;
+  EXPECT_NEAR(harness.Backend().view.size.x, 500 * ppu, 0.01f);
   // Where the buttons now are: 100 units square around the centre, the fog hidden.
-  const float ppu = 720 / 890.0f;
   harness.Object("Above").Hide();
   EXPECT_EQ(engine().HitTest({640 + 45 * ppu, 360 - 45 * ppu}), &harness.Object("Below"));
   EXPECT_EQ(engine().HitTest({640 + 55 * ppu, 360}), nullptr);

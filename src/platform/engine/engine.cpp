@@ -295,7 +295,7 @@ float Engine::CameraSize() const {
 float Engine::PixelsPerUnit() const {
   // The whole design space fits: a wide window fits its height, a narrow one its width.
   const Vec2 screen = ScreenSize();
-  return std::min(screen.x / kDesignWidth, screen.y / kDesignHeight) / CameraSize();
+  return std::min(screen.x / kDesignWidth, screen.y / kFittedHeight) / CameraSize();
 }
 
 PixelRect Engine::View() const {

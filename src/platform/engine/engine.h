@@ -44,6 +44,10 @@ class Engine {
   // any shape.
   static constexpr float kDesignWidth = 500;
   static constexpr float kDesignHeight = 890;
+  // The height a window must show in full: a 9:16 screen's (888.9 units), the shape every screen
+  // is laid out for. A 9:16 window is fitted by its width, exactly as a phone shows it; the
+  // design's last half unit at the top and bottom holds nothing.
+  static constexpr float kFittedHeight = kDesignWidth * 16 / 9;
 
   explicit Engine(EngineServices services);
   Engine(const Engine&) = delete;
