@@ -160,7 +160,7 @@ class RandomPlayTest : public GameSceneTest {
     }
   }
 
-  static constexpr int kCoins[5] = {0, 3, 5, 9, 25};
+  static constexpr int kCoins[5] = {0, 3, 5, 12, 25};
   PortableRandom rng_;
   std::string id_;
   std::uint64_t seed_ = 0;
@@ -225,7 +225,7 @@ std::string RandomPlayTest::RandomStep() {
     const int way = rng_.Range(0, 4);
     static const char* const kWays[] = {"use", "use twice quickly", "close", "tap beside",
                                         "leave open"};
-    said << "hold " << CellName(r, c) << ", " << kWays[way];
+    said << "hold " << CellName(r, c) << ", " << kWays[way] << " with " << Money() << " coins";
     const bool offered = Turnable(r, c);
     HoldAt(harness->Object(CellName(r, c)), 0.6f);
     harness->StepSeconds(0.3f, kFrame);
@@ -240,7 +240,7 @@ std::string RandomPlayTest::RandomStep() {
       if (way == 1) TapPoint(use);
       Settle(*harness, kFrame);
       const bool affordable = money >= Game::TipPrice;
-      EXPECT_EQ(ButtonsAt(r, c).opened, affordable) << said.str() << " with " << money << " coins";
+      EXPECT_EQ(ButtonsAt(r, c).opened, affordable) << said.str();
       EXPECT_EQ(Money(), affordable ? money - Game::TipPrice : money)
           << said.str() << ": one offer buys one hint";
       EXPECT_EQ(store->GetInt(state::Keys::TipsUsed.name), tips + (affordable ? 1 : 0))
@@ -385,16 +385,18 @@ bool RandomPlayTest::Run(int steps, const std::string& phase) {
 }
 
 TEST_F(RandomPlayTest, EveryPackShowsWhatItsBoardHoldsThroughRandomPlay) {
-  // Classic, No borders, Invisible, Greedy and Kids, crosses and "rdl" T pieces among them. The
-  // small boards are replayed once solved; the 9 x 9 boards, slow to solve, play fewer steps.
+  // Classic, No borders, Invisible, Greedy and Kids, crosses and "rdl" T pieces among them (on
+  // 7-2 and 9-1 the last cell made, top right, holds a piece that starts dark). The small boards
+  // are replayed once solved; the 9 x 9 boards, slow to solve, play fewer steps.
   struct Case {
     const char* level;
     int steps;
     int replaySteps;
   };
   const Case cases[] = {{"1-4", 16, 6}, {"1-76", 12, 0}, {"2-9", 12, 0},  {"3-4", 6, 0},
-                        {"5-2", 16, 6}, {"6-7", 12, 0},  {"4-3", 6, 0},   {"7-39", 16, 6},
-                        {"9-2", 6, 0},  {"10-6", 16, 6}, {"12-14", 6, 0}, {"13-8", 16, 8}};
+                        {"5-2", 16, 6}, {"6-7", 12, 0},  {"4-3", 6, 0},   {"7-2", 16, 6},
+                        {"7-39", 8, 0}, {"9-1", 6, 0},   {"10-6", 16, 6}, {"12-14", 6, 0},
+                        {"13-8", 16, 8}};
   std::uint64_t seed = 20261224;
   for (const Case& c : cases) Play(c.level, seed++, c.steps, c.replaySteps);
 }
