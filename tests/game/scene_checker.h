@@ -174,6 +174,11 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         return sprite != nullptr && sprite->enabled;
       };
 
+      // The faint mark of an empty square, where the cell template has one.
+      if (const SceneObject* mark = cell->Find("EmptyMark");
+          mark != nullptr && mark->ActiveSelf() != (e == nullptr)) {
+        fail(e == nullptr ? "is empty but shows no empty mark" : "shows the empty-square mark");
+      }
       if (e == nullptr) {
         if (itemSprite->enabled) fail("is empty but shows \"" + itemSprite->spriteName + "\"");
         if (crossShown) fail("is empty but shows a cross");
