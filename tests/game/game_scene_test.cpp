@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/buttons.h"
+#include "game/cell.h"
 #include "game/game.h"
 #include "game_scene_fixture.h"
 #include "platform/engine/tween.h"
@@ -13,6 +15,8 @@
 
 namespace sparkhollow::game {
 namespace {
+
+using platform::SceneObject;
 
 TEST_F(GameSceneTest, CellsAreLaidOutByRowAndColumn) {
   struct Case {
@@ -42,26 +46,40 @@ TEST_F(GameSceneTest, AnUnsolvedLevelStartsFromTheSameScrambleAndNeverSolved) {
 }
 
 TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
-  Open("1-1");
-  int row = -1, column = -1;
-  for (int r = 0; r < Game::Size && row < 0; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = Game::GameField(r, c);
-      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
-        row = r;
-        column = c;
-        break;
-      }
-    }
+  struct Case {
+    int from;
+    bool clockwise;
+    int to;
+  };
+  const Case cases[] = {{0, false, 90},   {0, true, -90}, {270, false, 0},
+                        {-90, true, 180}, {90, true, 0},  {180, false, 270}};
+  int turns = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << (c.clockwise ? " clockwise" : ""));
+    store->SetInt(state::Keys::Clockwise.name, c.clockwise ? 1 : 0);
+    store->DeleteKey(state::Keys::SetSave("Easy").name);
+    Open("1-1");
+    const std::string cell = FirstPieceCell();
+    ASSERT_FALSE(cell.empty());
+    const Point pos = harness->Object(cell).Get<Buttons>()->pos;
+    Node* node = Game::GameField(pos.X, pos.Y);
+    // The board drawn again with the piece where the case starts it.
+    node->Angle = c.from;
+    Game::Instance->bReshuffle = true;
+    Game::Instance->DrawField();
+    harness->Tap(cell);
+    harness->StepSeconds(0.3f);
+    ++turns;
+    EXPECT_EQ(node->Angle, c.to);
+    SceneObject* picture = harness->Object(cell).Get<Cell>()->crossEl;
+    if (node->Type != NodeType::Cross) picture = harness->Object(cell).Find("Item");
+    EXPECT_EQ(static_cast<int>(std::lround(picture->RotationZ())) % 360, (c.to + 360) % 360)
+        << "the picture turns with the piece";
+    EXPECT_EQ(Game::LevelScore, 245);
+    EXPECT_EQ(harness->Text("LevelScoreLabel"), "245");
+    EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns);
+    EXPECT_TRUE(store->HasKey(state::Keys::SetSave("Easy").name));
   }
-  ASSERT_GE(row, 0);
-  const int before = Game::GameField(row, column)->Angle;
-  harness->Tap(std::to_string(row + 1) + std::to_string(column + 1));
-  EXPECT_EQ(Game::GameField(row, column)->Angle, Buttons::TurnedAngle(before, false));
-  EXPECT_EQ(Game::LevelScore, 245);
-  EXPECT_EQ(harness->Text("LevelScoreLabel"), "245");
-  EXPECT_EQ(store->GetInt(state::Keys::Turns.name), 1);
-  EXPECT_TRUE(store->HasKey(state::Keys::SetSave("Easy").name));
 }
 
 TEST_F(GameSceneTest, TurnsGoCounterClockwiseOrClockwise) {
@@ -223,17 +241,20 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
 TEST_F(GameSceneTest, HoldingACellOffersAHintAndATapDoesNot) {
   Open("2-6");
   const std::string cell = FirstPieceCell();
-  const int angle = Game::GameField(harness->Object(cell).Get<Buttons>()->pos.X,
-                                    harness->Object(cell).Get<Buttons>()->pos.Y)
-                        ->Angle;
+  const Point pos = harness->Object(cell).Get<Buttons>()->pos;
+  const Node* node = Game::GameField(pos.X, pos.Y);
+  const int before = node->Angle;
   harness->Tap(cell);
   harness->StepSeconds(0.6f);
   EXPECT_FALSE(harness->Object("FogPanel").ActiveSelf()) << "a short tap turns, it offers nothing";
+  EXPECT_EQ((node->Angle + 360) % 360, (before + 90 + 360) % 360) << "a quarter turn";
+  const int turned = node->Angle;
   harness->Hold(cell, 0.6f);
   EXPECT_TRUE(harness->Object("FogPanel").ActiveSelf());
   EXPECT_TRUE(harness->Object("TipPanel").Get<platform::ScaleTween>()->Running() ||
               harness->Object("TipPanel").localScale.x > 0);
-  (void)angle;
+  EXPECT_EQ(node->Angle, turned) << "a hold does not turn the piece";
+  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 5) << "only the tap cost points";
 }
 
 TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
@@ -272,12 +293,73 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   EXPECT_FALSE(Game::GameOver) << "a fresh scramble never comes out solved";
   store->SetInt(state::Keys::SetDone("Normal").name, 0);
 
+  // A fresh scramble never comes out solved: many replays and reshuffles of a small level that
+  // a random scramble lights now and then never open solved, complete or score.
+  store->SetInt(state::Keys::SetDone("Kids").name, 5);
+  const int score = store->GetInt(state::Keys::Score.name);
+  for (int draw = 0; draw < 150 && !HasFailure(); ++draw) {
+    if (draw % 25 == 0) {
+      Open("13-5");
+    } else {
+      harness->Tap("ReshuffleBtn");
+    }
+    harness->Step(2);
+    EXPECT_FALSE(Game::GameOver) << "draw " << draw;
+    EXPECT_FALSE(Game::complete) << "draw " << draw;
+    EXPECT_EQ(store->GetInt(state::Keys::Score.name), score) << "draw " << draw;
+    EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Kids").name)) << "draw " << draw;
+  }
+  store->SetInt(state::Keys::SetDone("Kids").name, 0);
+
   // A saved text that does not fit the board is dropped, and the level starts afresh.
   store->SetString(state::Keys::SetSave("Normal").name, "0 0 garbage");
   Open("2-4");
   harness->Step(2);
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
   EXPECT_EQ(Game::LevelScore, 500);
+}
+
+TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
+  // The T piece "rdl" reads as -180, which its hint gives it and the save keeps.
+  store->SetInt(state::Keys::Money.name, 12);
+  Open("2-9");
+  std::string cell;
+  for (int r = 0; r < Game::Size && cell.empty(); ++r) {
+    for (int c = 0; c < Game::Size && cell.empty(); ++c) {
+      const Node* node = Game::GameField(r, c);
+      if (node != nullptr && node->Type == NodeType::TLink && Game::GameFieldAngles(r, c) == -180)
+        cell = std::to_string(r + 1) + std::to_string(c + 1);
+    }
+  }
+  ASSERT_FALSE(cell.empty()) << "2-9 holds an \"rdl\" piece";
+  // One turn elsewhere first, so that the score left is not the starting one.
+  const std::string other = FirstPieceCell() != cell ? FirstPieceCell() : "11";
+  harness->Tap(other);
+  harness->StepSeconds(0.3f);
+  ASSERT_LT(Game::LevelScore, Game::StartLevelScore) << other << " turned";
+  harness->Hold(cell, 0.6f);
+  harness->StepSeconds(0.4f);
+  TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
+  harness->StepSeconds(0.4f);
+  const Point pos = harness->Object(cell).Get<Buttons>()->pos;
+  ASSERT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  EXPECT_EQ(Game::GameField(pos.X, pos.Y)->Angle, -180);
+  EXPECT_NE(store->GetString(state::Keys::SetSave("Normal").name).find("-180o"), std::string::npos);
+  const int score = Game::LevelScore;
+  std::vector<int> angles;
+  for (const Node* node : Game::GameField.Cells()) angles.push_back(node ? node->Angle : 0);
+
+  Open("2-9");
+  EXPECT_FALSE(harness->Log().Contains("Restore failed"));
+  EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened) << "the hinted cell stays opened";
+  EXPECT_TRUE(harness->Object(cell).Get<Cell>()->frame->ActiveSelf());
+  std::vector<int> restored;
+  for (const Node* node : Game::GameField.Cells()) restored.push_back(node ? node->Angle : 0);
+  EXPECT_EQ(restored, angles);
+  EXPECT_EQ(Game::LevelScore, score);
+  EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(score));
+  EXPECT_EQ(store->GetInt(state::Keys::Money.name), 7);
+  EXPECT_EQ(harness->Text("MoneyLabel"), "7");
 }
 
 }  // namespace

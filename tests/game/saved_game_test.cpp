@@ -135,6 +135,39 @@ TEST_F(SavedGameTest, RoundTripKeepsEveryAngleMarkAndScore) {
   EXPECT_EQ(game->levelScore, 0);
 }
 
+TEST(SavedGameAnglesTest, EveryAngleTheGameGivesAPieceComesBack) {
+  // The reader gives the T piece "rdl" the angle -180, and a hint sets a piece to its solution
+  // as read, so a saved game holds "-180o" beside the angles of turns (-90 from clockwise ones).
+  LoadBoard(
+      "0 sr rdl 0\n"
+      "rl 0 dl 0\n"
+      "0 0 0 hu\n"
+      "hr 0 0 ud\n",
+      Difficulties::Kids);
+  ASSERT_EQ(At(0, 2).Angle, -180);
+  Grid<int> mixed(4);
+  for (const int angle : {0, 90, 180, 270, -90, -180}) {
+    for (const bool opened : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "angle " << angle << (opened ? " opened" : ""));
+      At(0, 2).Angle = angle;
+      mixed(0, 2) = angle;
+      Grid<std::uint8_t> marks(4);
+      marks(0, 2) = opened ? 1 : 0;
+      const std::string save = FormatSave(GameBoard::GameField, marks, 40);
+      EXPECT_THAT(save, ::testing::StartsWith("0 0 " + std::to_string(angle) + (opened ? "o" : "") +
+                                              " 0\n"));
+      std::string error;
+      const std::optional<SavedGame> game = ParseSave(
+          save, FormatMixedAngles(GameBoard::GameField, mixed), GameBoard::GameField, &error);
+      ASSERT_TRUE(game.has_value()) << error;
+      EXPECT_EQ(game->angles(0, 2), angle);
+      EXPECT_EQ(game->mixedAngles(0, 2), angle);
+      EXPECT_EQ(game->opened(0, 2), opened ? 1 : 0);
+      EXPECT_EQ(game->levelScore, 40);
+    }
+  }
+}
+
 TEST_F(SavedGameTest, TokensOfEmptySquaresAreNotRead) {
   const std::optional<SavedGame> game =
       ParseSave("x 90 180o 5o\n270 ? 90 0\n0 0 0 90\n180 0 0 270\n185",
