@@ -215,8 +215,10 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
     bool opens;
     int left;
   };
-  for (const Case c : {Case{"2-3", 5, true, 0}, Case{"2-5", 4, false, 4}}) {
+  for (const Case c :
+       {Case{"2-3", 5, true, 0}, Case{"2-4", 20, true, 15}, Case{"2-5", 4, false, 4}}) {
     store->SetInt(state::Keys::Money.name, c.coins);
+    const int tipsBefore = store->GetInt(state::Keys::TipsUsed.name);
     Open(c.level);
     const std::string cell = FirstPieceCell();
     // The held cell is the one the offer opens; a second quick tap on the confirm buys nothing.
@@ -231,7 +233,7 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
     EXPECT_EQ(store->GetInt(state::Keys::Money.name), c.left) << c.coins;
     if (c.opens) {
       EXPECT_TRUE(SolvedAt(buttons->pos.X, buttons->pos.Y));
-      EXPECT_EQ(store->GetInt(state::Keys::TipsUsed.name), 1);
+      EXPECT_EQ(store->GetInt(state::Keys::TipsUsed.name), tipsBefore + 1);
     } else {
       EXPECT_GT(harness->Object("WatchAdsPanel").Get<platform::ScaleTween>()->Factor(), 0);
     }
