@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,54 @@ TEST(Propagation, OnePassLightsWhatTheRulesSay) {
   }
 }
 
+struct HouseCase {
+  std::string name;
+  std::string level;
+  int row;
+  int column;
+  std::array<bool, 4> ports;  // IsOn1 to IsOn4: right, up, left, down at angle 0
+  bool lit;
+};
+
 TEST(Propagation, HousePortsRecordWhichSidesArePowered) {
-  // Ports up and left; only the upper neighbour is powered and faces the house.
-  LoadBoard("sr dl\n0 hul");
-  GameBoard::PropagatePower();
-  const Node& house = At(1, 1);
-  EXPECT_TRUE(house.IsOn2);
-  EXPECT_FALSE(house.IsOn3);
-  EXPECT_FALSE(house.IsOn);
-  EXPECT_EQ(GameBoard::PoweredHouseCount(), 0);
+  const std::vector<HouseCase> cases = {
+      // Ports up and left; only the upper neighbour is powered and faces the house.
+      {"one of two ports powered", "sr dl\n0 hul", 1, 1, {false, true, false, false}, false},
+      // The cross on the right is lit through its upper channel; the channel that ends at the
+      // house is dark, so that port gets no power although the cross faces the house.
+      {"a cross's dark channel", "srd dl\nhur urdl", 1, 0, {false, true, false, false}, false},
+  };
+  for (const HouseCase& c : cases) {
+    LoadBoard(c.level);
+    GameBoard::PropagatePower();
+    const Node& house = At(c.row, c.column);
+    EXPECT_EQ((std::array{house.IsOn1, house.IsOn2, house.IsOn3, house.IsOn4}), c.ports) << c.name;
+    EXPECT_EQ(house.IsOn, c.lit) << c.name;
+    EXPECT_EQ(GameBoard::PoweredHouseCount(), c.lit ? 1 : 0) << c.name;
+  }
+}
+
+TEST(Propagation, ATPieceFedThroughItsSecondSideGoesOnThroughOutThreeFirst) {
+  const std::vector<PowerCase> cases = {
+      // Fed from the station on its left, the T piece lights the corner on its right before the
+      // cross above it: the right-hand cross is reached from below while its left neighbour is
+      // still dark, and nothing comes back to it, so its channel to the house stays dark.
+      {"the house above the right-hand cross stays dark", Difficulties::Easy,
+       "0 0 hd\n0 rdlu rdlu\ns url ul",
+       ". . h . .\n. c01 c01 . .\nS 1 1 . .\n. . . . .\n. . . . .\n"},
+      // Fed from the station on its right, the T piece lights the corner on its left first:
+      // power runs down into the left-hand cross's first channel and round the corners below it,
+      // and the last corner meets that cross's still dark second channel and is switched off.
+      {"the corner under the left-hand cross is switched off", Difficulties::Easy,
+       "0\n0\n0 0 rd rdl sl\n0 rd rdlu rdlu\n0 ur ur",
+       ". . . . .\n. . . . .\n. . 1 1 S\n. 1 c10 c10 .\n. 1 0 . .\n"},
+  };
+  for (const PowerCase& c : cases) {
+    LoadBoard(c.level, c.set);
+    GameBoard::PropagatePower();
+    const std::string map = PowerMap();
+    EXPECT_EQ(map.substr(0, map.find("houses")), c.power) << c.name;
+  }
 }
 
 TEST(Propagation, APassStartsFromClearedFlagsAndKeepsStationsOn) {
