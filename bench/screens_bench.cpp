@@ -20,6 +20,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/splash.h"
 #include "state/preference_keys.h"
 
 namespace {

@@ -32,11 +32,12 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
-#include "shell/localizations.h"
-#include "shell/settings_screen.h"
-#include "shell/shop.h"
-#include "shell/sound.h"
-#include "shell/sound_bank.h"
+#include "screens/settings_screen.h"
+#include "screens/shop.h"
+#include "screens/splash.h"
+#include "services/localizations.h"
+#include "services/sound.h"
+#include "services/sound_bank.h"
 #include "state/preference_keys.h"
 
 namespace {
@@ -264,8 +265,8 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   engine.RegisterScene("map", [](Scene& scene) { screens::BuildMapScene(scene); });
   engine.RegisterScene("levels", [](Scene& scene) { screens::BuildLevelsScene(scene); });
   engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
-  engine.RegisterScene("shop", [](Scene& scene) { shell::BuildShopScene(scene); });
-  engine.RegisterScene("settings", [](Scene& scene) { shell::BuildSettingsScene(scene); });
+  engine.RegisterScene("shop", [](Scene& scene) { screens::BuildShopScene(scene); });
+  engine.RegisterScene("settings", [](Scene& scene) { screens::BuildSettingsScene(scene); });
 
   const ProductSettings::GPGSIds& ids = settings.GameServices.Ids;
   game::Game::gameServices = &services;
@@ -273,11 +274,11 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
   game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
   game::Game::openingShop = [](const std::string& returnScene) {
-    shell::Shop::reffMenu = returnScene;
+    screens::Shop::reffMenu = returnScene;
   };
   screens::Menu::createSoundAndMusic = [](Engine& running) {
-    shell::Sound::Create(running.PersistentRoot());
-    shell::Music::Create(running.PersistentRoot());
+    services::Sound::Create(running.PersistentRoot());
+    services::Music::Create(running.PersistentRoot());
   };
   screens::Menu::LbId = ids.leaderboard_energy;
   screens::Menu::visitsAchievementId = ids.achievement_fan;
@@ -285,18 +286,18 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   screens::Menu::socialUrl = settings.Pages.SocialNetwork;
   screens::Menu::partnersUrl = settings.Pages.Partners;
   screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
-  shell::Shop::packFinished = [] { return game::Game::PackFinished(); };
+  screens::Shop::packFinished = [] { return game::Game::PackFinished(); };
   // The shop counts the houses; the table knows the target and the id.
-  shell::Shop::checkAchievement = [&engine](std::string_view achName, int current, int) {
+  screens::Shop::checkAchievement = [&engine](std::string_view achName, int current, int) {
     game::Game::CheckTableAchievement(engine, achName, current);
   };
-  shell::Shop::watchVideo = [] {
+  screens::Shop::watchVideo = [] {
     if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();
   };
-  shell::Settings::gameServices = &services;
-  shell::Settings::leaderboardId = ids.leaderboard_energy;
-  shell::Settings::policyUrl = settings.Pages.PrivacyPolicy;
-  shell::Settings::advertising = [] { return game::Game::admob; };
+  screens::Settings::gameServices = &services;
+  screens::Settings::leaderboardId = ids.leaderboard_energy;
+  screens::Settings::policyUrl = settings.Pages.PrivacyPolicy;
+  screens::Settings::advertising = [] { return game::Game::admob; };
 }
 
 }  // namespace
@@ -310,8 +311,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path& assets = *assetsFound;
   // The sounds are made by code; a second core makes them while the first opens the window.
   std::thread makeSounds([] {
-    shell::SoundBank::Effect("turn");
-    shell::SoundBank::Music();
+    services::SoundBank::Effect("turn");
+    services::SoundBank::Music();
   });
   struct JoinAtExit {
     std::thread& thread;
@@ -359,22 +360,23 @@ int main(int argc, char** argv) {
     if (!options->language.empty()) engine.SetLanguage(options->language);
     engine.RegisterScene(GalleryScene::kName, [](Scene& scene) { GalleryScene::Build(scene); });
     GalleryScene::page = options->page;
-    for (const std::string_view name : shell::SoundBank::EffectNames())
+    for (const std::string_view name : services::SoundBank::EffectNames())
       GalleryScene::soundNames.emplace_back(name);
     GalleryScene::soundNames.emplace_back("music");
     GalleryScene::clipFor = [](const std::string& name) {
       static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
       auto& clip = clips[name];
       if (!clip) {
-        clip = std::make_shared<AudioClip>(AudioClip{
-            name, name == "music" ? shell::SoundBank::Music() : shell::SoundBank::Effect(name)});
+        clip = std::make_shared<AudioClip>(
+            AudioClip{name, name == "music" ? services::SoundBank::Music()
+                                            : services::SoundBank::Effect(name)});
       }
       return clip;
     };
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
-    shell::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
-                                       settings.WebPage(settings.Store.PackageId));
+    services::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
+                                          settings.WebPage(settings.Store.PackageId));
     for (const auto& [language, table] : localizations.AllTables()) {
       if (language != engine.SystemLanguage() &&
           !(engine.SystemLanguage() == "Brazilian" && language == "Portuguese"))
@@ -384,7 +386,7 @@ int main(int argc, char** argv) {
       for (const auto& [key, text] : rows)
         GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
-    shell::LocalizedTexts texts(log);
+    services::LocalizedTexts texts(log);
     OfflineGameServices gameServices(log);
     game::Game::AssetsRoot = assets;
     game::Game::texts = &texts;

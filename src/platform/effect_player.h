@@ -5,7 +5,7 @@
 namespace sparkhollow::platform {
 
 // Plays the game's short sound effects by name ("turn", "win", "start", "swipe", "coins",
-// "button", "hint"); the sound object of the shell carries one, and screens reach it through the
+// "button", "hint"); the sound object of the services carries one, and screens reach it through the
 // scene object named "Sound".
 class EffectPlayer {
  public:

@@ -5,8 +5,8 @@
 
 namespace sparkhollow::platform {
 
-// The game's texts in the player's language, by key. The shell's string table fills it; screens
-// below the shell ask through this view.
+// The game's texts in the player's language, by key. The string table of the services fills it;
+// layers below the services ask through this view.
 class TextSource {
  public:
   virtual ~TextSource() = default;

@@ -103,14 +103,6 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OfferRating();
 };
 
-// Waits half a second on the logo, then opens the main menu.
-class Splash : public platform::ComponentOf<Splash> {
- public:
-  void Start() override;
-  void Load();
-};
-
 void BuildMenuScene(platform::Scene& scene);
-void BuildSplashScene(platform::Scene& scene);
 
 }  // namespace sparkhollow::screens

@@ -1,1 +1,55 @@
-// Filled in by the screen that lives here.
+#include "screens/splash.h"
+
+#include "game/game.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/label.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/widgets.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+using game::Game;
+using platform::SceneObject;
+using platform::Sprite;
+namespace widgets = platform::widgets;
+
+}  // namespace
+
+void Splash::Start() {
+  // Once the logo is up, the menu's pictures are drawn unseen, so the menu comes up at once.
+  GetEngine().Invoke(
+      0.1f,
+      [this] {
+        if (SceneObject* warm = GetEngine().Find("MenuPictures")) warm->Show();
+      },
+      &Object());
+  GetEngine().Invoke(
+      0.5f, [this] { Load(); }, &Object());
+}
+
+void Splash::Load() { GetEngine().LoadScene("main"); }
+
+void BuildSplashScene(platform::Scene& scene) {
+  scene.Create("Camera").Add<platform::Camera>();
+  // Only the logo on the night colour: the first picture of the app comes up at once.
+  SceneObject& main = scene.Create("MainPanel");
+  SceneObject& logo = main.CreateChild("logo");
+  logo.localPosition = {0, 60, 0};
+  logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
+  SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44, {460, 60});
+  title.Get<platform::Label>()->text = Game::Text("name");
+  title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+  // The main menu's pictures at the sizes the menu draws them, all but transparent.
+  SceneObject& warm = main.CreateChild("MenuPictures");
+  widgets::ThemeDecor(warm, 1);
+  for (const char* button : {"btn_play", "btn_settings", "btn_shop", "btn_share"})
+    warm.CreateChild(button).Add<Sprite>("ui", button).MakePixelPerfect();
+  for (Sprite* sprite : warm.GetAllInChildren<Sprite>()) sprite->SetAlpha(0.002f);
+  warm.Hide();
+  scene.Create("Splash").Add<Splash>();
+}
+
+}  // namespace sparkhollow::screens

@@ -27,9 +27,9 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
-#include "shell/localizations.h"
-#include "shell/settings_screen.h"
-#include "shell/shop.h"
+#include "screens/settings_screen.h"
+#include "screens/shop.h"
+#include "services/localizations.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow {
@@ -143,7 +143,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     harness.reset();
     ResetScreens();
-    shell::Localizations::ResetStatics();
+    services::Localizations::ResetStatics();
   }
 
   static void ResetScreens() {
@@ -151,8 +151,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     screens::Menu::ResetStatics();
     screens::Map::ResetStatics();
     screens::Levels::ResetStatics();
-    shell::Shop::ResetStatics();
-    shell::Settings::ResetStatics();
+    screens::Shop::ResetStatics();
+    screens::Settings::ResetStatics();
   }
 
   // Opens `screen` in `language` on a fresh store, with every panel the screen may open standing
@@ -160,8 +160,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   void Open(const Screen& screen, const std::string& language) {
     harness.reset();
     ResetScreens();
-    localizations = std::make_unique<shell::Localizations>(language, log, game::Game::TipPrice,
-                                                           "https://example.org/sparkhollow");
+    localizations = std::make_unique<services::Localizations>(language, log, game::Game::TipPrice,
+                                                              "https://example.org/sparkhollow");
     game::Game::texts = &texts;
     game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
     // One file per test, language and screen: CTest runs the tests side by side.
@@ -189,8 +189,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     engine.RegisterScene("map", [](platform::Scene& s) { screens::BuildMapScene(s); });
     engine.RegisterScene("levels", [](platform::Scene& s) { screens::BuildLevelsScene(s); });
     engine.RegisterScene("game", [](platform::Scene& s) { game::BuildGameScene(s); });
-    engine.RegisterScene("shop", [](platform::Scene& s) { shell::BuildShopScene(s); });
-    engine.RegisterScene("settings", [](platform::Scene& s) { shell::BuildSettingsScene(s); });
+    engine.RegisterScene("shop", [](platform::Scene& s) { screens::BuildShopScene(s); });
+    engine.RegisterScene("settings", [](platform::Scene& s) { screens::BuildSettingsScene(s); });
     harness->Load(screen.scene);
     harness->Step(3);
     // Texts a screen writes only when something happens.
@@ -292,8 +292,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
 
   RealFont font;
   platform::MemoryLog log;
-  std::unique_ptr<shell::Localizations> localizations;
-  shell::LocalizedTexts texts{log};
+  std::unique_ptr<services::Localizations> localizations;
+  services::LocalizedTexts texts{log};
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   game::PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;

@@ -12,7 +12,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
-#include "shell/sound.h"
+#include "services/sound.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -30,7 +30,7 @@ class BackKeyTest : public ScreenTest {
     Register("map", BuildMapScene);
     Register("levels", BuildLevelsScene);
     // The real sound object: it hands the back key on.
-    shell::Sound::Create(harness->GetEngine().PersistentRoot());
+    services::Sound::Create(harness->GetEngine().PersistentRoot());
     store->SetInt("Tut", 1);
   }
   void TearDown() override {

@@ -26,7 +26,7 @@ namespace {
 
 using game::Game;
 
-// The sound object as the shell makes it, reduced to a record of the effects asked for.
+// The sound object as the services make it, reduced to a record of the effects asked for.
 class RecordingSound final : public platform::ComponentOf<RecordingSound>,
                              public platform::EffectPlayer {
  public:

@@ -12,6 +12,7 @@
 #include "screen_fixture.h"
 #include "screens/levels.h"
 #include "screens/map.h"
+#include "screens/splash.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::screens {

@@ -1,4 +1,4 @@
-#include "shell/sound.h"
+#include "services/sound.h"
 
 #include <array>
 #include <string>
@@ -7,10 +7,10 @@
 #include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
-#include "shell/sound_bank.h"
+#include "services/sound_bank.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 namespace {
 
 std::shared_ptr<const platform::AudioClip> Clip(std::string_view name, bool music = false) {
@@ -120,4 +120,4 @@ void Music::Destroyed() {
   if (Source == Object().Get<platform::AudioSource>()) Source = nullptr;
 }
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

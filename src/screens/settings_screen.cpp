@@ -1,4 +1,4 @@
-#include "shell/settings_screen.h"
+#include "screens/settings_screen.h"
 
 #include <string>
 #include <utility>
@@ -8,11 +8,15 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
-#include "shell/localizations.h"
-#include "shell/sound.h"
+#include "services/localizations.h"
+#include "services/sound.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
+
+using services::Localizations;
+using services::Music;
+using services::Sound;
 namespace {
 
 using platform::Label;
@@ -265,4 +269,4 @@ void BuildSettingsScene(platform::Scene& scene) {
   settings.LoadingPanel = &widgets::LoadingCover(scene);
 }
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens

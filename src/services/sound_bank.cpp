@@ -1,4 +1,4 @@
-#include "shell/sound_bank.h"
+#include "services/sound_bank.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
@@ -602,4 +602,4 @@ const std::vector<std::uint8_t>& SoundBank::Music() {
   return music;
 }
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

@@ -1,4 +1,4 @@
-#include "shell/sound.h"
+#include "services/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/store/sqlite_preference_store.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 namespace {
 
 using Audio = platform::HeadlessBackend::AudioEvent;
@@ -136,4 +136,4 @@ TEST_F(SoundTest, AnOpenPanelTakesTheBackKeyBeforeTheScreen) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

@@ -1,4 +1,4 @@
-#include "shell/shop.h"
+#include "screens/shop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,17 @@
 #include "platform/headless/scene_harness.h"
 #include "platform/random_source.h"
 #include "platform/store/sqlite_preference_store.h"
-#include "shell/localizations.h"
-#include "shell/sound.h"
+#include "services/localizations.h"
+#include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
 namespace {
 
+using services::Localizations;
+using services::Music;
+using services::Sound;
 using state::Keys;
 
 class FixedRandom final : public platform::RandomSource {
@@ -298,4 +301,4 @@ TEST_F(ShopTest, GoesBackWhereItWasOpenedFromUnlessThePackIsOver) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens

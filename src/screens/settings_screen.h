@@ -11,7 +11,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/game_services.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
 
 // The controller of the scene "settings": sound, music, board animation and (for players in the
 // European area) ad personalisation are switched and stored at once; the leaderboard and the
@@ -91,4 +91,4 @@ class Settings : public platform::ComponentOf<Settings>, public platform::BackHa
 // back button and the loading cover.
 void BuildSettingsScene(platform::Scene& scene);
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 
 // The game's sound effects and background music, made by code into in-memory WAV files (16-bit
 // PCM, mono); each sound is made once, on first use, and kept for the run of the app.
@@ -33,4 +33,4 @@ class SoundBank {
   static const std::vector<std::uint8_t>& Music();
 };
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

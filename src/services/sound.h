@@ -7,7 +7,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/component.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 
 // The sound object's component: the seven effects on one shared source, so a new effect cuts
 // the one playing, muted (not stopped) while the player has sound off. It also hands the back
@@ -58,4 +58,4 @@ class Music : public platform::ComponentOf<Music> {
   void Destroyed() override;
 };
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

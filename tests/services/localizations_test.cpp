@@ -1,4 +1,4 @@
-#include "shell/localizations.h"
+#include "services/localizations.h"
 
 #include <SDL_ttf.h>
 #include <gmock/gmock.h>
@@ -16,7 +16,7 @@
 
 #include "platform/log.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 namespace {
 
 using ::testing::HasSubstr;
@@ -445,4 +445,4 @@ TEST(LocalizationsGlyphs, FontDrawsEveryCharacterOfEveryTable) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

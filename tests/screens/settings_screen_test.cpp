@@ -1,4 +1,4 @@
-#include "shell/settings_screen.h"
+#include "screens/settings_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,20 @@
 #include "platform/headless/scene_harness.h"
 #include "platform/random_source.h"
 #include "platform/store/sqlite_preference_store.h"
-#include "shell/localizations.h"
-#include "shell/sound.h"
+#include "services/localizations.h"
+#include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
 namespace {
 
 using Audio = platform::HeadlessBackend::AudioEvent;
 using Call = platform::FakeGameServices::Call;
 using CallKind = platform::FakeGameServices::CallKind;
+using services::Localizations;
+using services::Music;
+using services::Sound;
 using state::Keys;
 
 class FixedRandom final : public platform::RandomSource {
@@ -332,4 +335,4 @@ TEST_F(SettingsTest, ATallScreenShowsMoreAndMovesTheDecorations) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens

@@ -1,8 +1,8 @@
-#include "shell/localizations.h"
+#include "services/localizations.h"
 
 #include <stdexcept>
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 
 Localizations::ReadOnlyDictionary Localizations::Strings;
 std::shared_ptr<const Localizations::Table> Localizations::Stringspriv;
@@ -487,4 +487,4 @@ std::string LocalizedTexts::Text(std::string_view key) const {
   }
 }
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

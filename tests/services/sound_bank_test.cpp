@@ -1,4 +1,4 @@
-#include "shell/sound_bank.h"
+#include "services/sound_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 namespace {
 
 // The samples of a WAV file, after its header has been checked against the data it carries.
@@ -240,4 +240,4 @@ TEST(SoundBank, MusicIsAQuietLoopOfWholeBarsThatJoinsWithoutAClick) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

@@ -12,7 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
 
 class House;
 class Theme;
@@ -138,4 +138,4 @@ class Theme : public platform::ComponentOf<Theme> {
 // and two colour themes, the back button, the earn-coins panel and the loading cover.
 void BuildShopScene(platform::Scene& scene);
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens

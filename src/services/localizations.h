@@ -11,7 +11,7 @@
 #include "platform/log.h"
 #include "platform/text_source.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::services {
 
 // The people named on the credits panel, one text per role; several names go on separate lines.
 // These are product settings, so the defaults only name the team.
@@ -95,7 +95,7 @@ class Localizations {
   CreditedNames creditedNames_;
 };
 
-// The string table seen through the platform's text view, for the screens below the shell. A key
+// The string table seen through the platform's text view, for the layers below the services. A key
 // no table holds comes back as the key, with a warning in the log.
 class LocalizedTexts final : public platform::TextSource {
  public:
@@ -106,4 +106,4 @@ class LocalizedTexts final : public platform::TextSource {
   platform::Log& log_;
 };
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::services

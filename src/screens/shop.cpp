@@ -1,4 +1,4 @@
-#include "shell/shop.h"
+#include "screens/shop.h"
 
 #include <string>
 #include <utility>
@@ -8,10 +8,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/widgets.h"
-#include "shell/localizations.h"
+#include "services/localizations.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::shell {
+namespace sparkhollow::screens {
+
+using services::Localizations;
 namespace {
 
 using platform::Label;
@@ -449,4 +451,4 @@ void BuildShopScene(platform::Scene& scene) {
   shop.LoadingPanel = &widgets::LoadingCover(scene);
 }
 
-}  // namespace sparkhollow::shell
+}  // namespace sparkhollow::screens
