@@ -23,12 +23,12 @@
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/gallery_scene.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "screens/gallery_scene.h"
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
@@ -358,21 +358,9 @@ int main(int argc, char** argv) {
     game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
     if (!options->language.empty()) engine.SetLanguage(options->language);
-    engine.RegisterScene(GalleryScene::kName, [](Scene& scene) { GalleryScene::Build(scene); });
-    GalleryScene::page = options->page;
-    for (const std::string_view name : services::SoundBank::EffectNames())
-      GalleryScene::soundNames.emplace_back(name);
-    GalleryScene::soundNames.emplace_back("music");
-    GalleryScene::clipFor = [](const std::string& name) {
-      static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
-      auto& clip = clips[name];
-      if (!clip) {
-        clip = std::make_shared<AudioClip>(
-            AudioClip{name, name == "music" ? services::SoundBank::Music()
-                                            : services::SoundBank::Effect(name)});
-      }
-      return clip;
-    };
+    engine.RegisterScene(screens::GalleryScene::kName,
+                         [](Scene& scene) { screens::GalleryScene::Build(scene); });
+    screens::GalleryScene::page = options->page;
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
     services::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
@@ -384,7 +372,7 @@ int main(int argc, char** argv) {
       std::vector<std::pair<std::string, std::string>> rows(table->begin(), table->end());
       std::sort(rows.begin(), rows.end());
       for (const auto& [key, text] : rows)
-        GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
+        screens::GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
     services::LocalizedTexts texts(log);
     OfflineGameServices gameServices(log);
@@ -392,7 +380,7 @@ int main(int argc, char** argv) {
     game::Game::texts = &texts;
     RegisterScreens(engine, settings, gameServices);
     if (options->gallery) {
-      engine.LoadScene(GalleryScene::kName);
+      engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {
       // Straight into a level: the sound and music the menu would have made come first.
       screens::Menu::createSoundAndMusic(engine);

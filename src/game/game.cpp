@@ -10,15 +10,15 @@
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/saved_game.h"
-#include "game/themes.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widgets.h"
 #include "platform/game_services.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::game {
 namespace {
@@ -313,7 +313,7 @@ void Game::Start() {
 }
 
 void Game::SetTheme() {
-  ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs);
+  ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs);
   const bool second = Theme2 != nullptr && Theme2->ActiveInHierarchy();
   const std::array<std::pair<int, SceneObject*>, 8> frames{
       {{4, F4}, {5, F5}, {7, F7}, {9, F9}, {-4, F4t2}, {-5, F5t2}, {-7, F7t2}, {-9, F9t2}}};

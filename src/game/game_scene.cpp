@@ -17,7 +17,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widgets.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::game {
 namespace {

@@ -9,15 +9,15 @@
 
 #include "board/level_id.h"
 #include "board/portable_random.h"
-#include "game/themes.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widgets.h"
 #include "screens/level_counts.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -26,7 +26,6 @@ using game::Game;
 using platform::Label;
 using platform::SceneObject;
 using platform::Sprite;
-namespace widgets = platform::widgets;
 
 constexpr int kPerPage = 25;
 constexpr int kPages = 6;
@@ -51,7 +50,7 @@ int DoneCount(const platform::PreferenceStore* store, Difficulties set) {
 
 // The sound object plays the effect on whatever screen is loaded.
 void PlayEffect(platform::Engine& engine, std::string_view effect) {
-  widgets::PlayEffect(engine, effect);
+  ui::PlayEffect(engine, effect);
 }
 
 }  // namespace
@@ -74,9 +73,9 @@ void Levels::Remap(const platform::ObjectRemap& remap) {
   }
 }
 
-void Levels::SetResolution() { widgets::SetResolution(GetEngine()); }
+void Levels::SetResolution() { ui::SetResolution(GetEngine()); }
 
-void Levels::SetTheme() { game::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
+void Levels::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
 
 void Levels::Start() {
   platform::Engine& engine = GetEngine();
@@ -84,10 +83,10 @@ void Levels::Start() {
   SetResolution();
   instance = this;
   SetTheme();
-  widgets::SetLabel(engine, "ScoreLabel",
-                    std::to_string(store != nullptr ? store->GetInt(state::Keys::Score.name) : 0));
-  widgets::SetLabel(engine, "MoneyLabel",
-                    std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
+  ui::SetLabel(engine, "ScoreLabel",
+               std::to_string(store != nullptr ? store->GetInt(state::Keys::Score.name) : 0));
+  ui::SetLabel(engine, "MoneyLabel",
+               std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
 
   // The grid opens on the page of the current level; a finished set opens on its last page.
   const int done = DoneCount(store, Difficulty);
@@ -103,7 +102,7 @@ void Levels::Start() {
         LoadLevels(containers[p], Difficulty, p * kPerPage, (p + 1) * kPerPage);
     }
   } catch (const std::exception& error) {
-    widgets::SetLabel(engine, "Error", error.what());
+    ui::SetLabel(engine, "Error", error.what());
   }
   SetLevels();
   SetPageNav();
@@ -197,7 +196,7 @@ void Levels::Slide(int direction) {
 void Levels::OnBack() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  widgets::LoadBehindCover(engine, MainPanel, LoadingPanel, Game::Text("loading"), "map");
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Game::Text("loading"), "map");
 }
 
 void Levels::OnLederBoard() {
@@ -208,17 +207,17 @@ void Levels::OnLederBoard() {
   });
 }
 
-void Levels::showEarnMoneyPanel() { widgets::PlayPanel(GetEngine(), "WatchAdsPanel", true); }
+void Levels::showEarnMoneyPanel() { ui::PlayPanel(GetEngine(), "WatchAdsPanel", true); }
 
 void Levels::OnWatchEarnAdPanel() {
   if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
-  widgets::HidePanel(GetEngine(), "WatchAdsPanel");
+  ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Levels::OnCloseEarnAdPanel() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  widgets::PlayPanel(engine, "WatchAdsPanel", false);
+  ui::PlayPanel(engine, "WatchAdsPanel", false);
 }
 
 // ---- LvlItem ----------------------------------------------------------------------------------
@@ -242,9 +241,9 @@ void LvlItem::OnStartLvl() {
   PlayEffect(engine, "button");
   Levels* levels = Levels::instance;
   Game::LevelString = Name;
-  widgets::LoadBehindCover(engine, levels != nullptr ? levels->MainPanel : nullptr,
-                           levels != nullptr ? levels->LoadingPanel : nullptr,
-                           Game::Text("loading"), "game");
+  ui::LoadBehindCover(engine, levels != nullptr ? levels->MainPanel : nullptr,
+                      levels != nullptr ? levels->LoadingPanel : nullptr, Game::Text("loading"),
+                      "game");
 }
 
 // ---- The scene --------------------------------------------------------------------------------
@@ -260,7 +259,7 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   button.Add<platform::BoxCollider>(platform::Vec2{72, 70});
   button.Add<platform::EventTrigger>();
   auto& item = button.Add<LvlItem>();
-  SceneObject& number = widgets::LabelObject(button, "Number", {0, 8, 0}, 28, {66, 34});
+  SceneObject& number = ui::LabelObject(button, "Number", {0, 8, 0}, 28, {66, 34});
   number.Get<Label>()->text = "1";
   // The lock and the score holder both sit over the face's bottom light.
   SceneObject& lock = button.CreateChild("lock");
@@ -269,7 +268,7 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   SceneObject& holder = button.CreateChild("score_holder");
   holder.localPosition = {0, -19, 0};
   holder.Add<Sprite>("ui", "score_holder").size = {56, 22};
-  SceneObject& score = widgets::LabelObject(holder, "Score", {0, 0, 0}, 14, {52, 20});
+  SceneObject& score = ui::LabelObject(holder, "Score", {0, 0, 0}, 14, {52, 20});
   score.Get<Label>()->text = "0";
   score.Get<Label>()->color = platform::Color::FromHex("FFD34D");
   item.score = score.Get<Label>();
@@ -281,13 +280,13 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
 }  // namespace
 
 void BuildLevelsScene(platform::Scene& scene) {
-  using widgets::IconButton;
-  using widgets::LabelObject;
+  using ui::IconButton;
+  using ui::LabelObject;
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Levels");
   auto& levels = controller.Add<Levels>();
 
-  SceneObject& main = platform::widgets::MainPanel(scene, levels.Theme1, levels.Theme2);
+  SceneObject& main = ui::MainPanel(scene, levels.Theme1, levels.Theme2);
   levels.MainPanel = &main;
 
   // The total score and the coins, the set's board size, the leaderboard and the way to more
@@ -298,8 +297,8 @@ void BuildLevelsScene(platform::Scene& scene) {
   IconButton(
       top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0},
       [&levels] { levels.OnLederBoard(); }, 0.7f);
-  widgets::EarnCoinsButton(top, {-110, 372, 0}, [&levels] { levels.showEarnMoneyPanel(); });
-  widgets::CoinsAndScore(top, "ScoreLabel");
+  ui::EarnCoinsButton(top, {-110, 372, 0}, [&levels] { levels.showEarnMoneyPanel(); });
+  ui::CoinsAndScore(top, "ScoreLabel");
   SceneObject& diff = LabelObject(top, "DiffLabel", {0, 300, 0}, 40, {460, 50});
   diff.Get<Label>()->color = platform::Color::FromHex("EDE676");
   levels.DiffLabel = diff.Get<Label>();
@@ -325,15 +324,15 @@ void BuildLevelsScene(platform::Scene& scene) {
                                   [&levels] { levels.OnPrev(); });
   levels.NextButton = &IconButton(main, "NextButton", "arrow_right", {150, -205, 0},
                                   [&levels] { levels.OnNext(); });
-  SceneObject& error = widgets::WrappedLabel(main, "Error", {0, -262, 0}, 16, 460, 60);
+  SceneObject& error = ui::WrappedLabel(main, "Error", {0, -262, 0}, 16, 460, 60);
   error.Get<Label>()->color = platform::Color::FromHex("FF8A80");
   IconButton(main, "BackBtn", "btn_back", {-170, -330, 0}, [&levels] { levels.OnBack(); });
   levels.LvlItemTemplate = &BuildLevelButton(main);
 
-  widgets::EarnCoinsPanel(
+  ui::EarnCoinsPanel(
       scene, [&levels] { levels.OnWatchEarnAdPanel(); }, [&levels] { levels.OnCloseEarnAdPanel(); },
       levels.ThemeBgs);
-  levels.LoadingPanel = &widgets::LoadingCover(scene);
+  levels.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::screens

@@ -10,15 +10,15 @@
 
 #include "board/portable_random.h"
 #include "game/game.h"
-#include "game/themes.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widgets.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -27,7 +27,6 @@ using game::Game;
 using platform::Label;
 using platform::SceneObject;
 using platform::Sprite;
-namespace widgets = platform::widgets;
 
 // The stored number of solved levels of a set.
 std::int32_t DoneCount(const platform::PreferenceStore* store, Difficulties set) {
@@ -62,8 +61,7 @@ float CardY(int row) { return kCardTop - kCardStep * static_cast<float>(row); }
 
 Label* LeftLabel(SceneObject& parent, const std::string& name, platform::Vec3 position, float size,
                  float width, platform::Color color = {}) {
-  Label* label =
-      widgets::LabelObject(parent, name, position, size, {width, size * 1.3f}).Get<Label>();
+  Label* label = ui::LabelObject(parent, name, position, size, {width, size * 1.3f}).Get<Label>();
   label->align = platform::TextAlign::Left;
   label->color = color;
   return label;
@@ -75,8 +73,8 @@ SceneObject& Card(SceneObject& parent, const std::string& name, int row, std::fu
                   const std::string& heading, float headingSize, Label** headingLabel,
                   const std::string& progressName, Label** progressLabel,
                   const std::string& ruleName = "") {
-  SceneObject& card = widgets::IconButton(parent, name, "pack_card", {0, CardY(row), 0},
-                                          std::move(tap), kCardScale);
+  SceneObject& card =
+      ui::IconButton(parent, name, "pack_card", {0, CardY(row), 0}, std::move(tap), kCardScale);
   const bool withRule = !ruleName.empty();
   Label* title = LeftLabel(card, name + "Title", {kCardTextX, withRule ? 22.0f : 14.0f, 0},
                            headingSize, kCardTitleWidth);
@@ -172,13 +170,13 @@ void Map::Remap(const platform::ObjectRemap& remap) {
   }
 }
 
-void Map::PlayEffect(std::string_view effect) { widgets::PlayEffect(GetEngine(), effect); }
+void Map::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
 
 // ---- Scene start ----------------------------------------------------------------------------
 
-void Map::SetResolution() { widgets::SetResolution(GetEngine()); }
+void Map::SetResolution() { ui::SetResolution(GetEngine()); }
 
-void Map::SetTheme() { game::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
+void Map::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
 
 void Map::Start() {
   platform::Engine& engine = GetEngine();
@@ -190,8 +188,8 @@ void Map::Start() {
   const auto stored = [store](std::string_view key) {
     return store != nullptr ? store->GetInt(key) : 0;
   };
-  widgets::SetLabel(engine, "ScoreLabel", std::to_string(stored(state::Keys::Score.name)));
-  widgets::SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+  ui::SetLabel(engine, "ScoreLabel", std::to_string(stored(state::Keys::Score.name)));
+  ui::SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
 
   using enum Difficulties;
   const std::array<std::pair<Label*, Difficulties>, 12> sets{{{el, Easy},
@@ -220,11 +218,11 @@ void Map::Start() {
        {std::pair{"ClassicPackRule", "ruleClassic"}, std::pair{"HardPackRule", "ruleNoBorders"},
         std::pair{"InvisPackRule", "ruleInvisible"}, std::pair{"GreedyPackRule", "ruleGreedy"},
         std::pair{"KidsPackRule", "ruleKids"}}) {
-    widgets::SetLabel(engine, card, Game::Text(key));
+    ui::SetLabel(engine, card, Game::Text(key));
   }
   // Each pack panel repeats its pack's title above its sets.
   for (const PackPanelLayout& pack : PackPanels())
-    widgets::SetLabel(engine, std::string(pack.panel) + "Title", Game::Text(pack.titleKey));
+    ui::SetLabel(engine, std::string(pack.panel) + "Title", Game::Text(pack.titleKey));
 
   // A pack's progress counts its sets together; Kids is a pack of one set.
   const std::array<std::pair<Label*, Pack>, 5> packs{{{classicl, Pack::Classic},
@@ -271,7 +269,7 @@ void Map::Destroyed() {
 void Map::OpenSet(Difficulties set) {
   PlayEffect("button");
   Game::LevelsDifficulty = set;
-  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "levels");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "levels");
 }
 
 void Map::OnEasy() { OpenSet(Difficulties::Easy); }
@@ -310,7 +308,7 @@ void Map::OnBack() {
   PlayEffect("button");
   if (PackPanel == nullptr || PackPanel->ActiveSelf()) {
     panelName.clear();
-    widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "main");
+    ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "main");
     return;
   }
   // panelName keeps the closed pack until the next pack, Kids or back from the list changes it.
@@ -331,19 +329,19 @@ void Map::OnLederBoard() {
 
 void Map::showEarnMoneyPanel() {
   if (FogPanel != nullptr) FogPanel->Show();
-  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", true);
+  ui::PlayPanel(GetEngine(), "WatchAdsPanel", true);
 }
 
 void Map::OnWatchEarnAdPanel() {
   if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
-  widgets::HidePanel(GetEngine(), "WatchAdsPanel");
+  ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Map::OnCloseEarnAdPanel() {
   PlayEffect("button");
   if (FogPanel != nullptr) FogPanel->Hide();
-  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", false);
+  ui::PlayPanel(GetEngine(), "WatchAdsPanel", false);
 }
 
 // ---- The scene ------------------------------------------------------------------------------
@@ -356,16 +354,16 @@ void BuildMapScene(platform::Scene& scene) {
     return [&map, handler] { (map.*handler)(); };
   };
 
-  SceneObject& main = platform::widgets::MainPanel(scene, map.Theme1, map.Theme2);
+  SceneObject& main = ui::MainPanel(scene, map.Theme1, map.Theme2);
   map.MainPanel = &main;
 
   // The leaderboard and the earn-coins button on the left, the coins and the score on the right,
   // where the game scene shows them.
   SceneObject& top = main.CreateChild("TopPanel");
-  widgets::IconButton(top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0},
-                      bind(&Map::OnLederBoard), 0.7f);
-  widgets::EarnCoinsButton(top, {-110, 372, 0}, bind(&Map::showEarnMoneyPanel));
-  widgets::CoinsAndScore(top, "ScoreLabel");
+  ui::IconButton(top, "LeaderboardBtn", "btn_leaderboard", {-205, 372, 0}, bind(&Map::OnLederBoard),
+                 0.7f);
+  ui::EarnCoinsButton(top, {-110, 372, 0}, bind(&Map::showEarnMoneyPanel));
+  ui::CoinsAndScore(top, "ScoreLabel");
 
   // The pack list.
   SceneObject& packList = main.CreateChild("PackPanel");
@@ -388,7 +386,7 @@ void BuildMapScene(platform::Scene& scene) {
   for (const PackPanelLayout& pack : PackPanels()) {
     SceneObject& panel = main.CreateChild(pack.panel);
     map.*pack.field = &panel;
-    widgets::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32, {460, 44})
+    ui::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32, {460, 44})
         .Get<Label>()
         ->color = kGold;
     for (std::size_t row = 0; row < pack.sets.size(); ++row) {
@@ -403,7 +401,7 @@ void BuildMapScene(platform::Scene& scene) {
 
   // The way back, where the game scene has it.
   SceneObject& bar = main.CreateChild("BottomBar");
-  widgets::IconButton(bar, "BackBtn", "btn_back", {-170, -345, 0}, bind(&Map::OnBack));
+  ui::IconButton(bar, "BackBtn", "btn_back", {-170, -345, 0}, bind(&Map::OnBack));
 
   // The dimming layer behind the earn-coins panel: a tap on it closes the panel.
   SceneObject& fog = scene.Create("FogPanel");
@@ -412,11 +410,11 @@ void BuildMapScene(platform::Scene& scene) {
   fog.Add<platform::EventTrigger>().onTap.push_back(bind(&Map::OnCloseEarnAdPanel));
   fog.Hide();
   map.FogPanel = &fog;
-  widgets::EarnCoinsPanel(scene, bind(&Map::OnWatchEarnAdPanel), bind(&Map::OnCloseEarnAdPanel),
-                          map.ThemeBgs);
+  ui::EarnCoinsPanel(scene, bind(&Map::OnWatchEarnAdPanel), bind(&Map::OnCloseEarnAdPanel),
+                     map.ThemeBgs);
 
   // The cover shown while the next scene loads.
-  map.LoadingPanel = &widgets::LoadingCover(scene);
+  map.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::screens

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/themes.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -14,9 +13,10 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/widgets.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -24,7 +24,6 @@ namespace {
 using game::Game;
 using platform::SceneObject;
 using platform::Sprite;
-namespace widgets = platform::widgets;
 namespace chrono = std::chrono;
 
 // ---- Dates as the store keeps them: "YYYY-MM-DD" and "YYYY-MM-DDTHH:MM:SS", local time -------
@@ -119,18 +118,12 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
   }
 }
 
-void Menu::SetResolution() { widgets::SetResolution(GetEngine()); }
+void Menu::SetResolution() { ui::SetResolution(GetEngine()); }
 
 void Menu::SetTheme() {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  const std::string theme =
-      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : "";
-  widgets::SetTheme(engine, theme);
-  const std::optional<std::size_t> index = game::ThemeIndex(theme, themesColors.size());
-  SceneObject* rate = engine.Find("RateApp");
+  SceneObject* rate = GetEngine().Find("RateApp");
   Sprite* face = rate != nullptr ? rate->Get<Sprite>() : nullptr;
-  if (face != nullptr && index) face->color = themesColors[*index];
+  ui::ApplyStoredTheme(GetEngine().Store(), Theme2, {face});
 }
 
 void Menu::Start() {
@@ -223,24 +216,24 @@ void Menu::OnApplicationPause(bool pause) {
 }
 
 void Menu::OnPlay() {
-  widgets::PlayEffect(GetEngine(), "button");
-  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"),
-                           Game::Tutorialed ? "map" : "game");
+  ui::PlayEffect(GetEngine(), "button");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"),
+                      Game::Tutorialed ? "map" : "game");
 }
 
 void Menu::OnSettings() {
-  widgets::PlayEffect(GetEngine(), "button");
-  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "settings");
+  ui::PlayEffect(GetEngine(), "button");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "settings");
 }
 
 void Menu::OnShop() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   if (Game::openingShop) Game::openingShop("main");
-  widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
 }
 
 void Menu::OnRateApp() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   // Only a page that really opens counts as rated.
   if (!storeUrl.empty()) {
     if (platform::PreferenceStore* store = GetEngine().Store())
@@ -251,7 +244,7 @@ void Menu::OnRateApp() {
 }
 
 void Menu::OnNotNow() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   CloseRateDialog();
 }
 
@@ -301,7 +294,7 @@ void Menu::OnPolicy() {
 }
 
 void Menu::OnCloseAd() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   if (AdPanel != nullptr) {
     if (auto* tween = AdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     AdPanel->Hide();
@@ -309,7 +302,7 @@ void Menu::OnCloseAd() {
 }
 
 void Menu::OnCloseDrAd() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   if (DrAdPanel != nullptr) {
     if (auto* tween = DrAdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     DrAdPanel->Hide();
@@ -351,15 +344,15 @@ void Menu::OnBackKey() {
 // ---- The scenes -------------------------------------------------------------------------------
 
 void BuildMenuScene(platform::Scene& scene) {
-  using widgets::IconButton;
-  using widgets::LabelObject;
+  using ui::IconButton;
+  using ui::LabelObject;
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Menu");
   Menu& menu = controller.Add<Menu>();
-  menu.themesColors.assign(game::ThemeColors().begin(), game::ThemeColors().end());
+  menu.themesColors.assign(ui::ThemeColors().begin(), ui::ThemeColors().end());
   std::vector<Sprite*> tinted;
 
-  SceneObject& main = platform::widgets::MainPanel(scene, menu.Theme1, menu.Theme2);
+  SceneObject& main = ui::MainPanel(scene, menu.Theme1, menu.Theme2);
   menu.MainPanel = &main;
   main.CreateChild("TopPanel");
   SceneObject& logo = main.CreateChild("logo");
@@ -374,9 +367,9 @@ void BuildMenuScene(platform::Scene& scene) {
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
   // The promotions of our other games (hidden until a promotion opens one).
   const auto promotion = [&](const char* name, std::function<void()> close) -> SceneObject& {
-    SceneObject& panel = widgets::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
+    SceneObject& panel = ui::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
     // The pitch keeps below the close button's corner.
-    widgets::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360, 76);
+    ui::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360, 76);
     LabelObject(panel, "AdPlayText", {0, -60, 0}, 24, {360, 40});
     panel.Add<platform::Dismissable>(close);
     IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
@@ -399,24 +392,24 @@ void BuildMenuScene(platform::Scene& scene) {
   fog.Add<platform::EventTrigger>().onTap.push_back([&menu] { menu.OnNotNow(); });
   fog.Hide();
   menu.FogPanel = &fog;
-  SceneObject& rate = widgets::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
+  SceneObject& rate = ui::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
   menu.rateHeader =
-      widgets::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
-  widgets::TextButton(
+      ui::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
+  ui::TextButton(
       rate, "RateBtn", "btn_wide", {0, -20, 0}, [&menu] { menu.OnRateApp(); }, &menu.rateDo);
-  widgets::TextButton(
+  ui::TextButton(
       rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&menu] { menu.OnNotNow(); },
       &menu.rateNotNow);
   rate.Add<platform::Dismissable>([&menu] { menu.OnNotNow(); });
   menu.RatePanel = &rate;
 
   // The advertising consent dialog (asked elsewhere; hidden until then).
-  SceneObject& consent = widgets::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
+  SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
   consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
   consent.Hide();
   menu.ConsentPanel = &consent;
 
-  menu.LoadingPanel = &widgets::LoadingCover(scene);
+  menu.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::screens

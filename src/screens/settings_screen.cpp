@@ -7,10 +7,11 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
-#include "platform/engine/widgets.h"
 #include "services/localizations.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 
@@ -24,7 +25,6 @@ using platform::SceneObject;
 using platform::Sprite;
 using platform::Vec2;
 using platform::Vec3;
-namespace widgets = platform::widgets;
 
 std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
 
@@ -81,18 +81,14 @@ void Settings::Destroyed() {
   if (instance == this) instance = nullptr;
 }
 
-void Settings::SetResolution() { widgets::SetResolution(GetEngine()); }
+void Settings::SetResolution() { ui::SetResolution(GetEngine()); }
 
-void Settings::SetTheme() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const std::string theme = store != nullptr ? state::Get(*store, state::Keys::CurrentTheme) : "";
-  if (Theme2 != nullptr) Theme2->SetActive(theme == "theme2");
-}
+void Settings::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2); }
 
 void Settings::OnBack() {
   platform::Engine& engine = GetEngine();
-  widgets::PlayEffect(engine, "button");
-  widgets::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"), "main");
+  ui::PlayEffect(engine, "button");
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"), "main");
 }
 
 // ---- Switches -------------------------------------------------------------------------------
@@ -107,14 +103,14 @@ int Settings::Toggle(std::string_view key) {
 
 void Settings::OnSound() {
   // The click plays on the source as it is, so switching off is still heard.
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   Sound::SoundEnabled = Toggle(state::Keys::Sound.name) == 1;
   if (Sound::Source != nullptr) Sound::Source->SetMute(!Sound::SoundEnabled);
   ShowSoundSwitch();
 }
 
 void Settings::OnMusic() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   Music::MusicEnabled = Toggle(state::Keys::Music.name) == 1;
   // Muted, not stopped: the music goes on where it is when switched back on.
   if (Music::Source != nullptr) Music::Source->SetMute(!Music::MusicEnabled);
@@ -176,13 +172,13 @@ void Settings::WhenSignedIn(std::function<void(platform::GameServices&)> show) {
 }
 
 void Settings::OnLederBoard() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   WhenSignedIn(
       [id = leaderboardId](platform::GameServices& services) { services.ShowLeaderboard(id); });
 }
 
 void Settings::OnShowAchievements() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   WhenSignedIn([](platform::GameServices& services) { services.ShowAchievements(); });
 }
 
@@ -207,13 +203,12 @@ namespace {
 // A wide button with a line of text on it, drawn wider than its art so every language fits.
 SceneObject& WideButton(SceneObject& parent, const char* name, const char* sprite, Vec3 position,
                         std::function<void()> handler, Label*& label, const char* labelName) {
-  SceneObject& button = widgets::IconButton(parent, name, sprite, position, std::move(handler));
+  SceneObject& button = ui::IconButton(parent, name, sprite, position, std::move(handler));
   const Vec2 size{340, 68};
   button.Get<Sprite>()->size = size;
   button.Get<platform::BoxCollider>()->size = size;
   // Long texts (the privacy policy in Russian) take two lines rather than leave the button.
-  label =
-      widgets::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36, size.y - 8).Get<Label>();
+  label = ui::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36, size.y - 8).Get<Label>();
   label->lineSpacing = 1.05f;
   // Dark words on the bright button, light words on the dark one.
   if (std::string_view(sprite) == "btn_wide") label->color = platform::Color::FromHex("1E2B4D");
@@ -226,7 +221,7 @@ void BuildSettingsScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   Settings& settings = scene.Create("Settings").Add<Settings>();
 
-  SceneObject& main = platform::widgets::MainPanel(scene, settings.Theme1, settings.Theme2);
+  SceneObject& main = ui::MainPanel(scene, settings.Theme1, settings.Theme2);
   settings.MainPanel = &main;
 
   // The game's name over the panel.
@@ -242,17 +237,17 @@ void BuildSettingsScene(platform::Scene& scene) {
 
   // Sound and music on top, the animation switch, the game-services views and the privacy
   // policy.
-  settings.soundBtn = &widgets::IconButton(
+  settings.soundBtn = &ui::IconButton(
       panel, "soundBtn", "sound_on", {-75, 150, 0}, [&settings] { settings.OnSound(); }, 1.3f);
-  settings.musicBtn = &widgets::IconButton(
+  settings.musicBtn = &ui::IconButton(
       panel, "musicBtn", "music_on", {75, 150, 0}, [&settings] { settings.OnMusic(); }, 1.3f);
   WideButton(
       panel, "AnimBtn", "btn_wide", {0, 45, 0}, [&settings] { settings.OnAnim(); },
       settings.animEnabled, "animEnabled");
-  widgets::IconButton(panel, "LeaderboardBtn", "btn_leaderboard", {-75, -60, 0},
-                      [&settings] { settings.OnLederBoard(); });
-  widgets::IconButton(panel, "AchievementsBtn", "btn_achievements", {75, -60, 0},
-                      [&settings] { settings.OnShowAchievements(); });
+  ui::IconButton(panel, "LeaderboardBtn", "btn_leaderboard", {-75, -60, 0},
+                 [&settings] { settings.OnLederBoard(); });
+  ui::IconButton(panel, "AchievementsBtn", "btn_achievements", {75, -60, 0},
+                 [&settings] { settings.OnShowAchievements(); });
   WideButton(
       panel, "PolicyBtn", "btn_wide_alt", {0, -160, 0}, [&settings] { settings.OnPolicy(); },
       settings.policyLbl, "policyLbl");
@@ -263,10 +258,9 @@ void BuildSettingsScene(platform::Scene& scene) {
       "npaLbl");
   settings.npaLbl->text = "Personalized ads";
 
-  widgets::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0},
-                      [&settings] { settings.OnBack(); });
+  ui::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0}, [&settings] { settings.OnBack(); });
 
-  settings.LoadingPanel = &widgets::LoadingCover(scene);
+  settings.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::screens

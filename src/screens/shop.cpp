@@ -7,9 +7,10 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
-#include "platform/engine/widgets.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 
@@ -21,7 +22,6 @@ using platform::SceneObject;
 using platform::Sprite;
 using platform::Vec2;
 using platform::Vec3;
-namespace widgets = platform::widgets;
 
 // Locked house looks are drawn in grey until they are bought.
 constexpr platform::Color kLockedTint{0.45f, 0.45f, 0.45f, 1};
@@ -38,7 +38,7 @@ Purchase ChooseOrBuy(platform::Engine& engine, platform::PreferenceStore& store,
                      const std::string& name, const state::TextKey& currentKey, int price) {
   const state::FamilyFlagKey owned = state::Keys::ShopEntry(name);
   if (state::Has(store, owned)) {
-    widgets::PlayEffect(engine, "button");
+    ui::PlayEffect(engine, "button");
     state::Set(store, currentKey, name);
     return Purchase::Chosen;
   }
@@ -47,11 +47,11 @@ Purchase ChooseOrBuy(platform::Engine& engine, platform::PreferenceStore& store,
     if (Shop::instance != nullptr) {
       Shop::instance->OpenEarnCoins();
     } else {
-      widgets::PlayPanel(engine, "WatchAdsPanel", true);
+      ui::PlayPanel(engine, "WatchAdsPanel", true);
     }
     return Purchase::TooFewCoins;
   }
-  widgets::PlayEffect(engine, "hint");
+  ui::PlayEffect(engine, "hint");
   state::Set(store, state::Keys::Money, money - price);
   if (Shop::instance != nullptr) Shop::instance->ShowMoney();
   state::Set(store, currentKey, name);
@@ -132,23 +132,19 @@ void Shop::Destroyed() {
   if (instance == this) instance = nullptr;
 }
 
-void Shop::SetResolution() { widgets::SetResolution(GetEngine()); }
+void Shop::SetResolution() { ui::SetResolution(GetEngine()); }
 
-void Shop::SetTheme() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const std::string theme = store != nullptr ? state::Get(*store, state::Keys::CurrentTheme) : "";
-  SetShown(Theme2, theme == "theme2");
-}
+void Shop::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2); }
 
 void Shop::OnHouses() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   SetShown(HousesGrid, true);
   SetShown(ThemesGrid, false);
   ShowTab(BtnHouses, BtnThemes);
 }
 
 void Shop::OnThemes() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   SetShown(ThemesGrid, true);
   SetShown(HousesGrid, false);
   ShowTab(BtnThemes, BtnHouses);
@@ -156,35 +152,35 @@ void Shop::OnThemes() {
 
 void Shop::OnBack() {
   platform::Engine& engine = GetEngine();
-  widgets::PlayEffect(engine, "button");
+  ui::PlayEffect(engine, "button");
   // After the last level of a pack there is no level to go back to in the game.
   const bool nothingToPlay = reffMenu == "game" && packFinished && packFinished();
-  widgets::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
-                           nothingToPlay ? "map" : reffMenu);
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
+                      nothingToPlay ? "map" : reffMenu);
 }
 
 void Shop::OpenEarnCoins() {
   SetShown(FogPanel, true);
-  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", true);
+  ui::PlayPanel(GetEngine(), "WatchAdsPanel", true);
 }
 
 void Shop::OnWatchEarnCoins() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   if (watchVideo) watchVideo();
   SetShown(FogPanel, false);
-  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", false);
+  ui::PlayPanel(GetEngine(), "WatchAdsPanel", false);
 }
 
 void Shop::OnCloseEarnCoins() {
-  widgets::PlayEffect(GetEngine(), "button");
+  ui::PlayEffect(GetEngine(), "button");
   SetShown(FogPanel, false);
-  widgets::PlayPanel(GetEngine(), "WatchAdsPanel", false);
+  ui::PlayPanel(GetEngine(), "WatchAdsPanel", false);
 }
 
 void Shop::ShowMoney() {
   platform::PreferenceStore* store = GetEngine().Store();
   const int money = store != nullptr ? state::Get(*store, state::Keys::Money) : 0;
-  widgets::SetLabel(GetEngine(), "MoneyLabel", std::to_string(money));
+  ui::SetLabel(GetEngine(), "MoneyLabel", std::to_string(money));
 }
 
 void Shop::Remap(const platform::ObjectRemap& remap) {
@@ -330,7 +326,7 @@ EntryParts BuildEntry(SceneObject& entry, Vec3 position, const EntryLook& look, 
   tag.localPosition = {-26, look.priceY, 0};
   parts.price = &tag.Add<Sprite>("ui", "shop_price");
   parts.price->size = {30, 30};
-  SceneObject& amount = widgets::LabelObject(tag, "PriceLabel", {22, 0, 0}, 24);
+  SceneObject& amount = ui::LabelObject(tag, "PriceLabel", {22, 0, 0}, 24);
   auto* words = amount.Get<Label>();
   words->text = std::to_string(price);
   words->color = platform::Color::FromHex("FFD34D");
@@ -346,7 +342,7 @@ SceneObject& TabButton(SceneObject& parent, const char* name, Vec3 position, con
   tab.localPosition = position;
   tab.Add<Sprite>("ui", sprite).MakePixelPerfect();
   // The name runs from beside the switch to the end of the tab's touch area.
-  SceneObject& words = widgets::LabelObject(tab, "Label", {42, 0, 0}, 28, {116, 56});
+  SceneObject& words = ui::LabelObject(tab, "Label", {42, 0, 0}, 28, {116, 56});
   label = words.Get<Label>();
   label->align = platform::TextAlign::Left;
   tab.Add<platform::BoxCollider>(Vec2{200, 64}, Vec2{60, 0});
@@ -360,20 +356,19 @@ void BuildShopScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   Shop& shop = scene.Create("Shop").Add<Shop>();
 
-  SceneObject& main = platform::widgets::MainPanel(scene, shop.Theme1, shop.Theme2);
+  SceneObject& main = ui::MainPanel(scene, shop.Theme1, shop.Theme2);
   shop.MainPanel = &main;
 
   // The header and the player's coins.
   SceneObject& top = main.CreateChild("TopPanel");
   // The header stays clear of the coins on the right.
-  shop.headerLbl =
-      widgets::LabelObject(top, "HeaderLabel", {0, 392, 0}, 38, {260, 48}).Get<Label>();
+  shop.headerLbl = ui::LabelObject(top, "HeaderLabel", {0, 392, 0}, 38, {260, 48}).Get<Label>();
   top.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {30, 30};
   top.Find("Coin")->localPosition = {150, 392, 0};
-  auto* money = widgets::LabelObject(top, "MoneyLabel", {172, 392, 0}, 28).Get<Label>();
+  auto* money = ui::LabelObject(top, "MoneyLabel", {172, 392, 0}, 28).Get<Label>();
   money->color = platform::Color::FromHex("FFD34D");
   money->align = platform::TextAlign::Left;
-  shop.NewLbl = &widgets::LabelObject(top, "NewLbl", {0, 350, 0}, 20, {460, 28});
+  shop.NewLbl = &ui::LabelObject(top, "NewLbl", {0, 350, 0}, 20, {460, 28});
   shop.NewLbl->Hide();
 
   // The tabs, on a bar that keeps their names readable over the sky.
@@ -434,7 +429,7 @@ void BuildShopScene(platform::Scene& scene) {
     shop.themes.push_back(&theme);
   }
 
-  widgets::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0}, [&shop] { shop.OnBack(); });
+  ui::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0}, [&shop] { shop.OnBack(); });
 
   // The earn-coins panel over a dimming layer; a tap beside the panel closes it.
   SceneObject& fog = scene.Create("FogPanel");
@@ -444,11 +439,11 @@ void BuildShopScene(platform::Scene& scene) {
   fog.Hide();
   shop.FogPanel = &fog;
   std::vector<Sprite*> panelFaces;
-  widgets::EarnCoinsPanel(
+  ui::EarnCoinsPanel(
       scene, [&shop] { shop.OnWatchEarnCoins(); }, [&shop] { shop.OnCloseEarnCoins(); },
       panelFaces);
 
-  shop.LoadingPanel = &widgets::LoadingCover(scene);
+  shop.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::screens

@@ -6,7 +6,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
-#include "platform/engine/widgets.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using game::Game;
 using platform::SceneObject;
 using platform::Sprite;
-namespace widgets = platform::widgets;
 
 }  // namespace
 
@@ -39,12 +38,12 @@ void BuildSplashScene(platform::Scene& scene) {
   SceneObject& logo = main.CreateChild("logo");
   logo.localPosition = {0, 60, 0};
   logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
-  SceneObject& title = widgets::LabelObject(main, "Title", {0, -50, 0}, 44, {460, 60});
+  SceneObject& title = ui::LabelObject(main, "Title", {0, -50, 0}, 44, {460, 60});
   title.Get<platform::Label>()->text = Game::Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   // The main menu's pictures at the sizes the menu draws them, all but transparent.
   SceneObject& warm = main.CreateChild("MenuPictures");
-  widgets::ThemeDecor(warm, 1);
+  ui::ThemeDecor(warm, 1);
   for (const char* button : {"btn_play", "btn_settings", "btn_shop", "btn_share"})
     warm.CreateChild(button).Add<Sprite>("ui", button).MakePixelPerfect();
   for (Sprite* sprite : warm.GetAllInChildren<Sprite>()) sprite->SetAlpha(0.002f);

@@ -1,17 +1,38 @@
-#include "platform/engine/gallery_scene.h"
+#include "screens/gallery_scene.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/engine/audio_source.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
+#include "services/sound_bank.h"
 
-namespace sparkhollow::platform {
+namespace sparkhollow::screens {
+
+using platform::AudioClip;
+using platform::AudioSource;
+using platform::BoxCollider;
+using platform::Camera;
+using platform::ComponentOf;
+using platform::Engine;
+using platform::EventTrigger;
+using platform::Label;
+using platform::Scene;
+using platform::SceneObject;
+using platform::Sprite;
+using platform::TextAlign;
+using platform::Vec2;
+using platform::Vec3;
+
 namespace {
 
 constexpr int kColumns = 4;
@@ -47,6 +68,25 @@ class GalleryPager : public ComponentOf<GalleryPager> {
  private:
   int pages_;
 };
+
+// The sounds offered along the bottom: every effect of the sound bank, then the music.
+std::vector<std::string> SoundNames() {
+  std::vector<std::string> names;
+  for (const std::string_view name : services::SoundBank::EffectNames()) names.emplace_back(name);
+  names.emplace_back("music");
+  return names;
+}
+
+// The clip of a sound effect or of the music, made the first time it is played and kept.
+std::shared_ptr<const AudioClip> ClipFor(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+  auto& clip = clips[name];
+  if (!clip) {
+    clip = std::make_shared<AudioClip>(AudioClip{
+        name, name == "music" ? services::SoundBank::Music() : services::SoundBank::Effect(name)});
+  }
+  return clip;
+}
 
 }  // namespace
 
@@ -133,7 +173,8 @@ void GalleryScene::Build(Scene& scene) {
   // The sounds, along the bottom, above the page halves so a tap plays rather than turns.
   auto& speaker = pager.Add<AudioSource>();
   auto& musicSource = scene.Create("Music").Add<AudioSource>();
-  const std::size_t count = clipFor ? soundNames.size() : 0;
+  const std::vector<std::string> soundNames = SoundNames();
+  const std::size_t count = soundNames.size();
   const float spacing = count == 0 ? 0 : 480.0f / static_cast<float>(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string name = soundNames[i];
@@ -145,11 +186,11 @@ void GalleryScene::Build(Scene& scene) {
     button.Add<BoxCollider>(Vec2{spacing - 6, 34});
     button.Add<EventTrigger>().onTap.push_back([&speaker, &musicSource, name] {
       if (name != "music") {
-        speaker.PlayOneShot(clipFor(name));
+        speaker.PlayOneShot(ClipFor(name));
       } else if (musicSource.Playing() != nullptr) {
         musicSource.Stop();
       } else {
-        musicSource.clip = clipFor(name);
+        musicSource.clip = ClipFor(name);
         musicSource.loop = true;
         musicSource.Play();
       }
@@ -157,4 +198,4 @@ void GalleryScene::Build(Scene& scene) {
   }
 }
 
-}  // namespace sparkhollow::platform
+}  // namespace sparkhollow::screens

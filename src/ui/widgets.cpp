@@ -1,4 +1,4 @@
-#include "platform/engine/widgets.h"
+#include "ui/widgets.h"
 
 #include <utility>
 
@@ -10,7 +10,24 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
 
-namespace sparkhollow::platform::widgets {
+namespace sparkhollow::ui {
+
+using platform::BoxCollider;
+using platform::Camera;
+using platform::Color;
+using platform::Dismissable;
+using platform::Easing;
+using platform::EffectPlayer;
+using platform::Engine;
+using platform::EventTrigger;
+using platform::Label;
+using platform::ScaleTween;
+using platform::Scene;
+using platform::SceneObject;
+using platform::Sprite;
+using platform::TextAlign;
+using platform::Vec2;
+using platform::Vec3;
 
 SceneObject& LabelObject(SceneObject& parent, const std::string& name, Vec3 position, float size,
                          Vec2 box) {
@@ -166,10 +183,6 @@ void SetResolution(Engine& engine) {
   if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
 }
 
-void SetTheme(Engine& engine, const std::string& currentTheme) {
-  if (SceneObject* theme2 = engine.Find("Theme2")) theme2->SetActive(currentTheme == "theme2");
-}
-
 void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadingPanel,
                      const std::string& loadingText, const std::string& scene) {
   if (engine.HasScene(scene)) {
@@ -211,4 +224,4 @@ void PlayPanel(Engine& engine, const std::string& name, bool forward) {
   }
 }
 
-}  // namespace sparkhollow::platform::widgets
+}  // namespace sparkhollow::ui
