@@ -256,9 +256,7 @@ void MarkTutorialForLevel(const std::string& level, PreferenceStore* store, Log&
   log.Info("--level " + level + ": the tutorial counts as done from now on");
 }
 
-// Every screen, and the links between the layers that cannot see each other: the game and the
-// menu reach the shop's return scene, the shop reaches the game's progress and achievements, and
-// the settings reach the game services.
+// Every screen, with the ids, pages and services of the product settings.
 void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServices& services) {
   engine.RegisterScene("splash", [](Scene& scene) { screens::BuildSplashScene(scene); });
   engine.RegisterScene("main", [](Scene& scene) { screens::BuildMenuScene(scene); });
@@ -273,31 +271,15 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   game::Game::gameServiceIds = ids;
   game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
   game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
-  game::Game::openingShop = [](const std::string& returnScene) {
-    screens::Shop::reffMenu = returnScene;
-  };
-  screens::Menu::createSoundAndMusic = [](Engine& running) {
-    services::Sound::Create(running.PersistentRoot());
-    services::Music::Create(running.PersistentRoot());
-  };
   screens::Menu::LbId = ids.leaderboard_energy;
   screens::Menu::visitsAchievementId = ids.achievement_fan;
   screens::Menu::storeUrl = settings.WebPage(settings.Store.PackageId);
   screens::Menu::socialUrl = settings.Pages.SocialNetwork;
   screens::Menu::partnersUrl = settings.Pages.Partners;
   screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
-  screens::Shop::packFinished = [] { return game::Game::PackFinished(); };
-  // The shop counts the houses; the table knows the target and the id.
-  screens::Shop::checkAchievement = [&engine](std::string_view achName, int current, int) {
-    game::Game::CheckTableAchievement(engine, achName, current);
-  };
-  screens::Shop::watchVideo = [] {
-    if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();
-  };
   screens::Settings::gameServices = &services;
   screens::Settings::leaderboardId = ids.leaderboard_energy;
   screens::Settings::policyUrl = settings.Pages.PrivacyPolicy;
-  screens::Settings::advertising = [] { return game::Game::admob; };
 }
 
 }  // namespace
@@ -383,7 +365,7 @@ int main(int argc, char** argv) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {
       // Straight into a level: the sound and music the menu would have made come first.
-      screens::Menu::createSoundAndMusic(engine);
+      services::CreateSoundAndMusic(engine);
       MarkTutorialForLevel(*options->level, store.get(), log);
       game::Game::LevelString = *options->level;
       // Back from the level goes to its own set's grid.

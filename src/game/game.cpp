@@ -108,7 +108,6 @@ void Game::ResetStatics() {
   admob = nullptr;
   texts = nullptr;
   gameServices = nullptr;
-  openingShop = {};
   rateUrl.clear();
   promotedGameUrl.clear();
 }
@@ -1115,10 +1114,7 @@ void Game::OnCloseHelp() {
   PlayPanel(GetEngine(), "HelpPanel", false);
 }
 
-void Game::OnShop() {
-  if (openingShop) openingShop("game");
-  LoadBehindCover("shop");
-}
+void Game::OnShop() { LoadBehindCover("shop"); }
 
 void Game::OnGuesso() {
   if (!promotedGameUrl.empty()) GetEngine().OpenUrl(promotedGameUrl);

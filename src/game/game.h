@@ -70,8 +70,6 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static inline bool played = false;
   // The set the level grid shows; the completion moves it on with the set.
   static inline Difficulties LevelsDifficulty = Difficulties::Easy;
-  // Tells the shop which scene it returns to; set by the program (null: the shop is not there).
-  static inline std::function<void(const std::string& returnScene)> openingShop;
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* MainPanel = nullptr;

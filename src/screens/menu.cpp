@@ -13,6 +13,7 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
@@ -145,7 +146,7 @@ void Menu::Start() {
     if (auto* sprite = logo->Get<Sprite>()) sprite->MakePixelPerfect();
   }
   // The sound and music objects are made once and live for the run.
-  if (engine.Find("Sound") == nullptr && createSoundAndMusic) createSoundAndMusic(engine);
+  if (engine.Find("Sound") == nullptr) services::CreateSoundAndMusic(engine);
   soundGO = engine.Find("Sound");
   musicGO = engine.Find("Music");
   if (store != nullptr)
@@ -228,7 +229,6 @@ void Menu::OnSettings() {
 
 void Menu::OnShop() {
   ui::PlayEffect(GetEngine(), "button");
-  if (Game::openingShop) Game::openingShop("main");
   ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
 }
 

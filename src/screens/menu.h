@@ -50,9 +50,6 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   static inline Menu* instance = nullptr;
   // The leaderboard's game-services id.
   static inline std::string LbId = "leaderboard_energy";
-  // Set by the program: makes the sound and music objects (named "Sound" and "Music") under the
-  // engine's objects kept across loads.
-  static inline std::function<void(platform::Engine&)> createSoundAndMusic;
   // The outside pages: the game's store page, the social-network page, the advertising partners
   // and their privacy page; an empty address opens nothing.
   static inline std::string storeUrl, socialUrl, partnersUrl, partnerPolicyUrl;

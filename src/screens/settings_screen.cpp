@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -47,7 +48,6 @@ void Settings::ResetStatics() {
   leaderboardId.clear();
   policyUrl.clear();
   onNpaChanged = nullptr;
-  advertising = nullptr;
 }
 
 void Settings::Start() {
@@ -69,7 +69,8 @@ void Settings::Start() {
     npa->Hide();
   }
   instance = this;
-  platform::Advertising* ads = advertising ? advertising() : nullptr;
+  // The network comes up later than the screens do, so it is asked for at every start.
+  platform::Advertising* ads = game::Game::admob;
   if (store != nullptr && state::Has(*store, state::Keys::FirstAd) && ads != nullptr) {
     if (ads->HasBanner()) ads->ShowBanner();
     ads->RequestInterstitial();

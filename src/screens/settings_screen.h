@@ -14,7 +14,8 @@
 namespace sparkhollow::screens {
 
 // The controller of the scene "settings": sound, music, board animation and (for players in the
-// European area) ad personalisation are switched and stored at once; the leaderboard and the
+// European area) ad personalisation are switched and stored at once; the game's advertising
+// network shows its banner here once advertising has started; the leaderboard and the
 // achievements open on the game-services platform; the privacy policy opens in the browser.
 class Settings : public platform::ComponentOf<Settings>, public platform::BackHandler {
  public:
@@ -30,10 +31,6 @@ class Settings : public platform::ComponentOf<Settings>, public platform::BackHa
   // Tells the advertising network whether to ask for non-personalised ads from now on (null:
   // nobody to tell).
   static inline std::function<void(bool npa)> onNpaChanged;
-  // The advertising network, which shows its banner here once advertising has started; asked
-  // at every start, since the network comes up later than the screens are registered (null, or
-  // answering null: no advertising).
-  static inline std::function<platform::Advertising*()> advertising;
 
   // ---- Scene references -------------------------------------------------------------------
   platform::SceneObject* SettPanel = nullptr;

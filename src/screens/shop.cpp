@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -110,12 +111,12 @@ void Shop::ResetStatics() {
   openedThemesCount = 1;
   instance = nullptr;
   reffMenu = "main";
-  packFinished = nullptr;
-  checkAchievement = nullptr;
-  watchVideo = nullptr;
 }
 
 void Shop::Start() {
+  // The shop opens from the main menu and from the game, and goes back where it came from.
+  const std::string& from = GetEngine().PreviousSceneName();
+  if (from == "main" || from == "game") reffMenu = from;
   SetResolution();
   instance = this;
   SetTheme();
@@ -154,7 +155,7 @@ void Shop::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
   // After the last level of a pack there is no level to go back to in the game.
-  const bool nothingToPlay = reffMenu == "game" && packFinished && packFinished();
+  const bool nothingToPlay = reffMenu == "game" && game::Game::PackFinished();
   ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
                       nothingToPlay ? "map" : reffMenu);
 }
@@ -166,7 +167,7 @@ void Shop::OpenEarnCoins() {
 
 void Shop::OnWatchEarnCoins() {
   ui::PlayEffect(GetEngine(), "button");
-  if (watchVideo) watchVideo();
+  if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();
   SetShown(FogPanel, false);
   ui::PlayPanel(GetEngine(), "WatchAdsPanel", false);
 }
@@ -226,8 +227,8 @@ void House::OnBuy() {
   } else {
     UpdateState();
   }
-  if (purchase == Purchase::Bought && Shop::checkAchievement)
-    Shop::checkAchievement(state::Keys::AchHouses.name, Shop::openedHousCount, Shop::HOUS_COUNT);
+  if (purchase == Purchase::Bought)
+    game::Game::CheckTableAchievement(engine, state::Keys::AchHouses.name, Shop::openedHousCount);
 }
 
 void House::Remap(const platform::ObjectRemap& remap) {

@@ -37,17 +37,8 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   static inline int openedThemesCount = 1;
   // The live shop controller (null while no shop scene is loaded).
   static inline Shop* instance = nullptr;
-  // The scene the back button returns to: "main" or "game".
+  // The scene the back button returns to: "main" or "game", whichever opened the shop last.
   static inline std::string reffMenu = "main";
-  // True when the game's current level lies one past the last level of a pack's last set, so
-  // that going back to the game makes no sense (null: never).
-  static inline std::function<bool()> packFinished;
-  // The game's achievement check, given the achievement's key name, the value reached and the
-  // value that earns it (null: achievements are not checked).
-  static inline std::function<void(std::string_view achName, int valueCurrent, int value)>
-      checkAchievement;
-  // Asks the advertising network for a rewarded video (null: there is none to ask).
-  static inline std::function<void()> watchVideo;
 
   // ---- Scene references -------------------------------------------------------------------
   platform::SceneObject* MainPanel = nullptr;
@@ -81,7 +72,8 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   // The tab buttons: show the houses or the themes.
   void OnHouses();
   void OnThemes();
-  // Returns to the screen that opened the shop (the level-set screen after a finished pack).
+  // Returns to the screen that opened the shop (the level-set screen after a finished pack,
+  // when the game has no level left to go back to).
   void OnBack();
   // The device's back key does what the back button does.
   void OnBackKey() override { OnBack(); }

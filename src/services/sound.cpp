@@ -100,6 +100,11 @@ void Sound::Play(const std::shared_ptr<const platform::AudioClip>& clip) {
   Source->PlayOneShot(clip);
 }
 
+void CreateSoundAndMusic(platform::Engine& engine) {
+  Sound::Create(engine.PersistentRoot());
+  Music::Create(engine.PersistentRoot());
+}
+
 Music& Music::Create(platform::SceneObject& parent) {
   platform::SceneObject& object = parent.CreateChild("Music");
   auto& source = object.Add<platform::AudioSource>();

@@ -7,6 +7,10 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/component.h"
 
+namespace sparkhollow::platform {
+class Engine;
+}  // namespace sparkhollow::platform
+
 namespace sparkhollow::services {
 
 // The sound object's component: the seven effects on one shared source, so a new effect cuts
@@ -57,5 +61,9 @@ class Music : public platform::ComponentOf<Music> {
   void Start() override;
   void Destroyed() override;
 };
+
+// Makes the sound and the music objects ("Sound" and "Music") under the engine's objects kept
+// across scene loads, where they live for the run.
+void CreateSoundAndMusic(platform::Engine& engine);
 
 }  // namespace sparkhollow::services

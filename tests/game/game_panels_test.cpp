@@ -280,15 +280,12 @@ TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
 TEST_F(GameSceneTest, TheTopButtonsOpenTheShopAndTheLeaderboard) {
   platform::FakeGameServices services;
   Game::gameServices = &services;
-  std::string returnScene;
-  Game::openingShop = [&returnScene](const std::string& scene) { returnScene = scene; };
   Open("2-2");
   harness->Tap("LeaderboardBtn");
   ASSERT_EQ(services.Calls().size(), 1u);
   EXPECT_EQ(services.Calls()[0].Kind, platform::FakeGameServices::CallKind::ShowLeaderboard);
   EXPECT_EQ(services.Calls()[0].Id, "leaderboard_energy");
   harness->Tap("ShopBtn");
-  EXPECT_EQ(returnScene, "game");
   EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"shop\""));
 }
 

@@ -72,16 +72,10 @@ class MenuTest : public ScreenTest {
     Register("splash", BuildSplashScene);
     for (const char* other : {"map", "game", "settings", "shop"})
       Register(other, [](platform::Scene&) {});
-    // The sound and music objects, as the program makes them.
-    Menu::createSoundAndMusic = [](platform::Engine& engine) {
-      engine.PersistentRoot().CreateChild("Sound");
-      engine.PersistentRoot().CreateChild("Music");
-    };
     harness->SetNow(Day(0));
   }
   void TearDown() override {
     Menu::ResetStatics();
-    Menu::createSoundAndMusic = {};
     ScreenTest::TearDown();
   }
 
@@ -96,33 +90,15 @@ class MenuTest : public ScreenTest {
 
 TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
   StartOn(0);
-  const std::vector<std::string> expected{"EasyDone",
-                                          "NormalDone",
-                                          "HardDone",
-                                          "VeryHardDone",
-                                          "EasyHardDone",
-                                          "NormalHardDone",
-                                          "EasyInvisDone",
-                                          "NormalInvisDone",
-                                          "HardInvisDone",
-                                          "EasyGreedyDone",
-                                          "NormalGreedyDone",
-                                          "HardGreedyDone",
-                                          "KidsDone",
-                                          "Score",
-                                          "Money",
-                                          "Turns",
-                                          "TipsUsed",
-                                          "LastVisit",
-                                          "LastVisitCount",
-                                          "Clockwise",
-                                          "CurrentHouse",
-                                          "house0",
-                                          "CurrentTheme",
-                                          "theme1",
-                                          "animEnabled",
-                                          "AdDate",
-                                          "AdDrDate"};
+  const std::vector<std::string> expected{
+      "EasyDone", "NormalDone", "HardDone", "VeryHardDone", "EasyHardDone", "NormalHardDone",
+      "EasyInvisDone", "NormalInvisDone", "HardInvisDone", "EasyGreedyDone", "NormalGreedyDone",
+      "HardGreedyDone", "KidsDone", "Score", "Money", "Turns", "TipsUsed", "LastVisit",
+      "LastVisitCount", "Clockwise", "CurrentHouse", "house0", "CurrentTheme", "theme1",
+      "animEnabled", "AdDate", "AdDrDate",
+      // The sound and music objects the menu makes then
+      // store their switches.
+      "Sound", "Music"};
   EXPECT_EQ(recording->written, expected);
   EXPECT_EQ(store->GetString("LastVisit"), "2026-12-01");
   EXPECT_EQ(store->GetInt("LastVisitCount"), 1);
@@ -229,12 +205,9 @@ TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "map");
   StartOn(0);
-  std::string returnScene;
-  Game::openingShop = [&returnScene](const std::string& scene) { returnScene = scene; };
   harness->Tap("ShopBtn");
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "shop");
-  EXPECT_EQ(returnScene, "main");
   StartOn(0);
   harness->Tap("SettingsBtn");
   harness->Step();

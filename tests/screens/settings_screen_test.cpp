@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/sprite.h"
 #include "platform/headless/fake_advertising.h"
@@ -44,6 +45,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::ResetStatics();
+    game::Game::ResetStatics();
     localizations = std::make_unique<Localizations>("English", log, 5, "https://example.org");
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path file =
@@ -57,6 +59,7 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override {
     harness.reset();
     Settings::ResetStatics();
+    game::Game::ResetStatics();
     Localizations::ResetStatics();
   }
 
@@ -297,7 +300,7 @@ TEST_F(SettingsTest, BackButtonAndBackKeyReturnToTheMainMenu) {
 TEST_F(SettingsTest, ShowsTheThemeAndBringsBackTheBannerOnceAdvertisingHasStarted) {
   platform::FakeAdvertising ads;
   ads.SetHasBanner(true);
-  Settings::advertising = [&ads] { return &ads; };
+  game::Game::admob = &ads;
   struct Case {
     bool firstAd;
     const char* theme;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/difficulties.h"
+#include "game/game.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "platform/headless/fake_advertising.h"
+#include "platform/headless/fake_game_services.h"
 #include "platform/headless/scene_harness.h"
 #include "platform/random_source.h"
 #include "platform/store/sqlite_preference_store.h"
@@ -21,6 +26,9 @@
 namespace sparkhollow::screens {
 namespace {
 
+using Call = platform::FakeGameServices::Call;
+using CallKind = platform::FakeGameServices::CallKind;
+using game::Game;
 using services::Localizations;
 using services::Music;
 using services::Sound;
@@ -32,20 +40,18 @@ class FixedRandom final : public platform::RandomSource {
   std::int32_t Range(std::int32_t minInclusive, std::int32_t) override { return minInclusive; }
 };
 
-// One call of the shop's achievement hook.
-struct AchievementCall {
-  std::string name;
-  int current;
-  int target;
-  bool operator==(const AchievementCall&) const = default;
-};
-
 // The shop on the headless engine after a first menu start, with the sound object (so purchases
-// and clicks can be told apart) and stand-ins for the screens it returns to.
+// and clicks can be told apart), stand-ins for the screens it returns to, a signed-in player
+// online, and the game's advertising network.
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Shop::ResetStatics();
+    Game::ResetStatics();
+    Game::gameServices = &services;
+    Game::Internet = true;
+    Game::admob = &ads;
+    services.SetSignedIn(true);
     localizations = std::make_unique<Localizations>("English", log, 5, "https://example.org");
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path file =
@@ -59,13 +65,11 @@ class ShopTest : public ::testing::Test {
     for (const char* name : {"main", "game", "map"})
       engine.RegisterScene(name, [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
-    Shop::checkAchievement = [this](std::string_view name, int current, int target) {
-      achievements.push_back({std::string(name), current, target});
-    };
   }
   void TearDown() override {
     harness.reset();
     Shop::ResetStatics();
+    Game::ResetStatics();
     Localizations::ResetStatics();
   }
 
@@ -99,7 +103,8 @@ class ShopTest : public ::testing::Test {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   FixedRandom random;
   std::unique_ptr<platform::SceneHarness> harness;
-  std::vector<AchievementCall> achievements;
+  platform::FakeGameServices services;
+  platform::FakeAdvertising ads;
 };
 
 TEST_F(ShopTest, OpensOnTheHousesWithTheCoinsAndShowsEachLookAsOwnedOrLocked) {
@@ -161,7 +166,9 @@ TEST_F(ShopTest, AHouseIsBoughtExactlyWhenTheCoinsReachItsPrice) {
 }
 
 TEST_F(ShopTest, ChoosingAnOwnedHouseCostsNothing) {
-  store->SetInt(Keys::ShopEntry("house2").name, 1);
+  // Every look owned, the achievement not yet earned: only a purchase may earn it.
+  for (int index = 1; index < Shop::HOUS_COUNT; ++index)
+    store->SetInt(Keys::HouseEntry(index).name, 1);
   Open(500);
   for (const char* house : {"house0", "house2", "house0"}) {
     SCOPED_TRACE(house);
@@ -173,7 +180,8 @@ TEST_F(ShopTest, ChoosingAnOwnedHouseCostsNothing) {
     EXPECT_EQ(LastEffect(), "button");
     EXPECT_FALSE(EarnPanelOpen());
   }
-  EXPECT_TRUE(achievements.empty()) << "only a purchase checks the achievement";
+  EXPECT_FALSE(store->HasKey(Keys::AchHouses.name)) << "only a purchase checks the achievement";
+  EXPECT_TRUE(services.Calls().empty());
 }
 
 TEST_F(ShopTest, OnlyTheNinthHouseEarnsTheHousesAchievement) {
@@ -183,9 +191,12 @@ TEST_F(ShopTest, OnlyTheNinthHouseEarnsTheHousesAchievement) {
   harness->Load("main");
   Open(250);
   harness->Tap("house7");
+  EXPECT_FALSE(store->HasKey(Keys::AchHouses.name)) << "eight looks earn nothing";
+  EXPECT_TRUE(services.Calls().empty());
   harness->Tap("house8");
-  EXPECT_EQ(achievements, (std::vector<AchievementCall>{{"AchHouses", 8, Shop::HOUS_COUNT},
-                                                        {"AchHouses", 9, Shop::HOUS_COUNT}}));
+  EXPECT_EQ(state::Get(*store, Keys::AchHouses), 2) << "earned and confirmed";
+  EXPECT_EQ(services.Calls(),
+            (std::vector<Call>{{CallKind::ReportProgress, "achievement_purposeful", 100}}));
   EXPECT_EQ(Shop::HOUS_COUNT, 9);
 }
 
@@ -232,8 +243,6 @@ TEST_F(ShopTest, AThemeNeedsItsFullPrice) {
 }
 
 TEST_F(ShopTest, TheEarnCoinsPanelAsksForAVideoOrJustCloses) {
-  int videos = 0;
-  Shop::watchVideo = [&videos] { ++videos; };
   struct Case {
     const char* how;
     std::function<void()> close;
@@ -262,7 +271,7 @@ TEST_F(ShopTest, TheEarnCoinsPanelAsksForAVideoOrJustCloses) {
     harness->Step(30);
     EXPECT_FALSE(EarnPanelOpen());
     EXPECT_FALSE(Shown("FogPanel"));
-    EXPECT_EQ(videos, c.videos);
+    EXPECT_EQ(std::count(ads.Calls().begin(), ads.Calls().end(), "ShowRewardedVideo"), c.videos);
     EXPECT_EQ(state::Get(*store, Keys::Money), 0);
     EXPECT_EQ(harness->GetEngine().SceneName(), "shop") << "only the panel closes";
     // The entries take taps again.
@@ -271,22 +280,21 @@ TEST_F(ShopTest, TheEarnCoinsPanelAsksForAVideoOrJustCloses) {
 }
 
 TEST_F(ShopTest, GoesBackWhereItWasOpenedFromUnlessThePackIsOver) {
-  enum class Pack { Unknown, Going, Finished };
   struct Case {
-    const char* reffMenu;
-    Pack pack;
+    const char* openedFrom;
+    bool packFinished;
     bool backKey;
     const char* expected;
   };
-  for (const Case c :
-       {Case{"main", Pack::Unknown, false, "main"}, Case{"main", Pack::Finished, false, "main"},
-        Case{"game", Pack::Unknown, false, "game"}, Case{"game", Pack::Going, false, "game"},
-        Case{"game", Pack::Finished, false, "map"}, Case{"game", Pack::Finished, true, "map"}}) {
-    SCOPED_TRACE(std::string(c.reffMenu) + " pack " + std::to_string(static_cast<int>(c.pack)) +
+  for (const Case c : {Case{"main", false, false, "main"}, Case{"main", true, false, "main"},
+                       Case{"game", false, false, "game"}, Case{"game", true, false, "map"},
+                       Case{"game", true, true, "map"}, Case{"main", false, true, "main"}}) {
+    SCOPED_TRACE(std::string(c.openedFrom) + (c.packFinished ? " pack finished" : "") +
                  (c.backKey ? " by key" : ""));
-    Shop::reffMenu = c.reffMenu;
-    Shop::packFinished = nullptr;
-    if (c.pack != Pack::Unknown) Shop::packFinished = [&c] { return c.pack == Pack::Finished; };
+    // The game's level: the last set of Classic, at its last level or one past it.
+    Game::Diff = Difficulties::Hard;
+    Game::LevelNumber = LevelSetOf(Difficulties::Hard).levelCount + (c.packFinished ? 1 : 0);
+    harness->Load(c.openedFrom);
     Open(0);
     if (c.backKey) {
       harness->Back();
@@ -296,8 +304,17 @@ TEST_F(ShopTest, GoesBackWhereItWasOpenedFromUnlessThePackIsOver) {
     harness->Step();
     EXPECT_EQ(harness->GetEngine().SceneName(), c.expected);
     EXPECT_EQ(Shop::instance, nullptr) << "the shop is gone";
-    EXPECT_EQ(Shop::reffMenu, c.reffMenu) << "kept for the next visit";
+    EXPECT_EQ(Shop::reffMenu, c.openedFrom) << "kept for the next visit";
   }
+}
+
+TEST_F(ShopTest, AShopLoadedAgainKeepsTheSceneThatOpenedIt) {
+  harness->Load("game");
+  Open(0);
+  harness->Load("shop");
+  harness->Tap("BackBtn");
+  harness->Step();
+  EXPECT_EQ(harness->GetEngine().SceneName(), "game");
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void Engine::FinishLoad() {
   std::erase_if(calls_, [old](const DelayedCall& call) {
     return call.owner != nullptr && &call.owner->GetScene() == old;
   });
+  previousScene_ = scene_->Name();
   scene_.reset();
   scene_ = std::make_unique<Scene>(*this, pendingScene_);
   GetLog().Debug("Scene \"" + pendingScene_ + "\" loaded");

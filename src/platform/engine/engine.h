@@ -64,6 +64,8 @@ class Engine {
   // The loaded scene; an empty one named "" before the first load.
   Scene& CurrentScene() { return *scene_; }
   const std::string& SceneName() const { return scene_->Name(); }
+  // The name of the scene loaded before the current one ("" until a second scene is loaded).
+  const std::string& PreviousSceneName() const { return previousScene_; }
   // The first object with the name in the loaded scene, then among the objects kept across
   // loads; null when there is none.
   SceneObject* Find(std::string_view name) const;
@@ -173,6 +175,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> persistent_;
   std::string pendingScene_;
+  std::string previousScene_;
   bool loadPending_ = false;
   bool backReleased_ = false;
   bool backReleasedNextFrame_ = false;
