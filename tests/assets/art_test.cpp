@@ -109,6 +109,8 @@ constexpr std::string_view kRequiredSprites[] = {
     "ui/panel",
     "ui/panel_tall",
     "ui/toast",
+    "ui/focus_corner",
+    "ui/focus_edge",
     "ui/fog",
     "ui/pack_card",
     "ui/tab_on",
