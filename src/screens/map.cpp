@@ -183,6 +183,8 @@ void Map::SetTheme() { game::ApplyStoredTheme(GetEngine().Store(), Theme2, Theme
 void Map::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
+  // A keyboard player starts on the first pack.
+  engine.Focus().SetFocus(engine.Find("ClassicPackBtn"));
   SetResolution();
   instance = this;
   SetTheme();

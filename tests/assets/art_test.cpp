@@ -111,6 +111,7 @@ constexpr std::string_view kRequiredSprites[] = {
     "ui/toast",
     "ui/focus_corner",
     "ui/focus_edge",
+    "ui/focus_side",
     "ui/fog",
     "ui/pack_card",
     "ui/tab_on",

@@ -251,6 +251,27 @@ TEST_F(KeyboardTest, OnlyButtonsATapCouldReachAreStops) {
   EXPECT_THAT(StopNames(), ElementsAre("PanelClose"));
 }
 
+TEST_F(KeyboardTest, APanelTakesTheFocusNearWhereItWasAndGivesItBack) {
+  LoadScene([](SceneObject& screen, const Journal& journal) {
+    Button(screen, "Top", {0, 300, 0}, journal);
+    Button(screen, "Opener", {0, -300, 0}, journal);
+    SceneObject& panel = screen.CreateChild("Panel");
+    panel.Add<BoxCollider>(Vec2{500, 890});
+    Button(panel, "Far", {0, 200, 0}, journal);
+    Button(panel, "Near", {0, -200, 0}, journal);
+    panel.Hide();
+  });
+  harness.KeyPress(Key::Tab);
+  harness.KeyPress(Key::Tab);
+  ASSERT_EQ(FocusedName(), "Opener");
+  harness.Object("Panel").Show();
+  harness.Step();
+  EXPECT_EQ(FocusedName(), "Near") << "the panel's button nearest to the one that opened it";
+  harness.Object("Panel").Hide();
+  harness.Step();
+  EXPECT_EQ(FocusedName(), "Opener");
+}
+
 TEST_F(KeyboardTest, KeysGoToTheTopMostComponentThatTakesThemThenToTheFocus) {
   LoadScene([](SceneObject& screen, const Journal& journal) {
     screen.Add<KeyProbe>(journal, "screen", false);

@@ -125,13 +125,30 @@ std::vector<SceneObject*> KeyboardFocus::Stops() const {
   return objects;
 }
 
-SceneObject* KeyboardFocus::Focused() const {
-  const std::vector<Stop> stops = CollectStops();
+const KeyboardFocus::Stop* KeyboardFocus::Resolve(const std::vector<Stop>& stops) const {
   if (stops.empty()) return nullptr;
   for (const Stop& stop : stops) {
-    if (stop.object == focused_) return focused_;
+    if (stop.object == focused_) return &stop;
   }
-  return stops.front().object;
+  if (!hasLast_) return &stops.front();
+  const auto distance = [this](const Stop& stop) {
+    const Vec2 d = Centre(stop.box) - lastCentre_;
+    return d.x * d.x + d.y * d.y;
+  };
+  return &*std::min_element(stops.begin(), stops.end(), [&](const Stop& a, const Stop& b) {
+    return distance(a) < distance(b);
+  });
+}
+
+void KeyboardFocus::Remember(const Stop& stop) const {
+  lastCentre_ = Centre(stop.box);
+  hasLast_ = true;
+}
+
+SceneObject* KeyboardFocus::Focused() const {
+  const std::vector<Stop> stops = CollectStops();
+  const Stop* stop = Resolve(stops);
+  return stop != nullptr ? stop->object : nullptr;
 }
 
 // ---- Keys ------------------------------------------------------------------------------
@@ -144,9 +161,11 @@ void KeyboardFocus::Show() {
 bool KeyboardFocus::HandleKey(const KeyEvent& key) {
   if (!IsNavigationKey(key.key)) return false;
   const std::vector<Stop> stops = CollectStops();
-  if (stops.empty()) return true;
-  SceneObject* current = Focused();
+  const Stop* resolved = Resolve(stops);
+  if (resolved == nullptr) return true;
+  SceneObject* current = resolved->object;
   focused_ = current;
+  Remember(*resolved);
   if (!visible_) {
     // The first key shows where the focus is; the next one moves or presses it.
     Show();
@@ -165,6 +184,7 @@ bool KeyboardFocus::HandleKey(const KeyEvent& key) {
       const auto count = static_cast<long>(stops.size());
       const long next = (index + (key.Shift() ? count - 1 : 1)) % count;
       focused_ = stops[static_cast<std::size_t>(next)].object;
+      Remember(stops[static_cast<std::size_t>(next)]);
       return true;
     }
     default:
@@ -214,12 +234,15 @@ void KeyboardFocus::Move(const std::vector<Stop>& stops, Key direction) {
       best = &stop;
     }
   }
-  if (best != nullptr) focused_ = best->object;
+  if (best == nullptr) return;
+  focused_ = best->object;
+  Remember(*best);
 }
 
 void KeyboardFocus::Forget(const SceneObject* hierarchy) {
   if (hierarchy == nullptr) {
     focused_ = nullptr;
+    hasLast_ = false;
     return;
   }
   for (const SceneObject* up = focused_; up != nullptr; up = up->Parent()) {
@@ -234,15 +257,14 @@ void KeyboardFocus::Forget(const SceneObject* hierarchy) {
 
 PixelRect KeyboardFocus::RingRect() const {
   if (!visible_) return {};
-  SceneObject* focused = Focused();
-  if (focused == nullptr) return {};
-  for (const Stop& stop : CollectStops()) {
-    if (stop.object != focused) continue;
-    const float margin =
-        kRingMargin * (engine_.WorldToScreen({1, 0}).x - engine_.WorldToScreen({0, 0}).x);
-    return {stop.box.topLeft - Vec2{margin, margin}, stop.box.size + Vec2{margin, margin} * 2};
-  }
-  return {};
+  const std::vector<Stop> stops = CollectStops();
+  const Stop* stop = Resolve(stops);
+  if (stop == nullptr) return {};
+  // While the remembered button is on screen its place is the one to come back to.
+  if (stop->object == focused_) Remember(*stop);
+  const float margin =
+      kRingMargin * (engine_.WorldToScreen({1, 0}).x - engine_.WorldToScreen({0, 0}).x);
+  return {stop->box.topLeft - Vec2{margin, margin}, stop->box.size + Vec2{margin, margin} * 2};
 }
 
 void KeyboardFocus::Draw(Backend& backend) const {
@@ -251,10 +273,13 @@ void KeyboardFocus::Draw(Backend& backend) const {
   const float unit = engine_.WorldToScreen({1, 0}).x - engine_.WorldToScreen({0, 0}).x;
   // Four quarter rings at the corners and four straight pieces between them, so the ring keeps
   // one width on a button of any shape.
-  const float r = std::min({kRingRadius * unit, ring.size.x / 2, ring.size.y / 2});
+  // On whole pixels, so the pieces meet without a seam.
+  const Vec2 low{std::round(ring.topLeft.x), std::round(ring.topLeft.y)};
+  const Vec2 high{std::round(ring.topLeft.x + ring.size.x),
+                  std::round(ring.topLeft.y + ring.size.y)};
+  const float r =
+      std::round(std::min({kRingRadius * unit, (high.x - low.x) / 2, (high.y - low.y) / 2}));
   const Color colour{1, 1, 1, 1};
-  const Vec2 low = ring.topLeft;
-  const Vec2 high = ring.topLeft + ring.size;
   const auto corner = [&](Vec2 centre, bool flipX, bool flipY) {
     backend.DrawImage({"ui", "focus_corner", centre, {r, r}, 0, flipX, flipY, colour});
   };
@@ -262,10 +287,10 @@ void KeyboardFocus::Draw(Backend& backend) const {
   corner({high.x - r / 2, low.y + r / 2}, true, false);
   corner({low.x + r / 2, high.y - r / 2}, false, true);
   corner({high.x - r / 2, high.y - r / 2}, true, true);
-  const float across = ring.size.x - 2 * r;
-  const float down = ring.size.y - 2 * r;
-  const float middleX = low.x + ring.size.x / 2;
-  const float middleY = low.y + ring.size.y / 2;
+  const float across = high.x - low.x - 2 * r;
+  const float down = high.y - low.y - 2 * r;
+  const float middleX = (low.x + high.x) / 2;
+  const float middleY = (low.y + high.y) / 2;
   if (across >= 0.5f) {
     backend.DrawImage(
         {"ui", "focus_edge", {middleX, low.y + r / 2}, {across, r}, 0, false, false, colour});
@@ -273,11 +298,10 @@ void KeyboardFocus::Draw(Backend& backend) const {
         {"ui", "focus_edge", {middleX, high.y - r / 2}, {across, r}, 0, false, true, colour});
   }
   if (down >= 0.5f) {
-    // The edge turned a quarter either way: its outer side faces left, then right.
     backend.DrawImage(
-        {"ui", "focus_edge", {low.x + r / 2, middleY}, {down, r}, 90, false, false, colour});
+        {"ui", "focus_side", {low.x + r / 2, middleY}, {r, down}, 0, false, false, colour});
     backend.DrawImage(
-        {"ui", "focus_edge", {high.x - r / 2, middleY}, {down, r}, -90, false, false, colour});
+        {"ui", "focus_side", {high.x - r / 2, middleY}, {r, down}, 0, true, false, colour});
   }
 }
 

@@ -38,8 +38,9 @@ class KeyboardFocus {
 
   // The focus stops of the screen as it is now, in Tab order.
   std::vector<SceneObject*> Stops() const;
-  // The focused button: the one last focused while it is still a stop, else the first stop;
-  // null when the screen has no stop.
+  // The focused button: the one last focused while it is still a stop; else the stop nearest to
+  // where that one stood (a panel that opened or closed under it); else, on a new screen, the
+  // first stop. Null when the screen has no stop.
   SceneObject* Focused() const;
   // Moves the focus to a button, also one that is not a stop yet (a screen's first button,
   // chosen before the screen has shown); the ring shows only if it already showed.
@@ -67,9 +68,15 @@ class KeyboardFocus {
   std::vector<Stop> CollectStops() const;
   void Move(const std::vector<Stop>& stops, Key direction);
 
+  const Stop* Resolve(const std::vector<Stop>& stops) const;
+  void Remember(const Stop& stop) const;
+
   Engine& engine_;
   SceneObject* focused_ = nullptr;
   bool visible_ = false;
+  // Where the focused button stood when it was last seen, in window pixels.
+  mutable Vec2 lastCentre_;
+  mutable bool hasLast_ = false;
 };
 
 }  // namespace sparkhollow::platform
