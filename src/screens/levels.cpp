@@ -107,6 +107,8 @@ void Levels::Start() {
   SetLevels();
   SetPageNav();
   PosGrids();
+  // A keyboard player starts on the level to play next.
+  engine.Focus().SetFocus(engine.Find("Level" + std::to_string(std::min(done, count - 1) + 1)));
 
   // Advertising runs once the tutorial's first game has switched it on.
   if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;

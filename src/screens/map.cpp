@@ -181,6 +181,8 @@ void Map::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBg
 void Map::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
+  // A keyboard player starts on the first pack.
+  engine.Focus().SetFocus(engine.Find("ClassicPackBtn"));
   SetResolution();
   instance = this;
   SetTheme();

@@ -302,11 +302,19 @@ SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
   return event;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+SDL_Event SdlKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
   SDL_Event event{};
   event.type = type;
   event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
   event.key.repeat = repeat;
+  return event;
+}
+
+SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
+  SDL_Event event{};
+  event.type = type;
+  event.cbutton.button = static_cast<Uint8>(button);
   return event;
 }
 
@@ -335,27 +343,85 @@ SDL_Event WindowEvent(Uint8 what) {
 
 TEST_F(SdlBackendTest, WindowEventsBecomeInputEvents) {
   using Kind = InputEvent::Kind;
+  constexpr auto kLeft = PointerButton::Left;
+  constexpr auto kNone = Modifiers::None;
   const struct {
     const char* name;
     std::vector<SDL_Event> pushed;
     std::vector<InputEvent> expected;
+    SDL_Keymod held = KMOD_NONE;  // the keyboard's modifiers while the events come
   } cases[] = {
       {"left click",
        {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40),
         MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 32, 44)},
        {{Kind::PointerDown, {30, 40}}, {Kind::PointerUp, {32, 44}}}},
-      {"right click", {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 40)}, {}},
+      {"right click",
+       {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 40),
+        MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 40)},
+       {{Kind::PointerDown, {30, 40}, PointerButton::Right},
+        {Kind::PointerUp, {30, 40}, PointerButton::Right}}},
+      {"middle click with ctrl held",
+       {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 30, 40)},
+       {{Kind::PointerDown, {30, 40}, PointerButton::Middle, Key::None, Modifiers::Ctrl}},
+       KMOD_LCTRL},
+      {"side button", {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 30, 40)}, {}},
       {"mouse copy of a touch",
        {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40, SDL_TOUCH_MOUSEID)},
        {}},
       {"escape",
-       {Key(SDL_KEYDOWN, SDLK_ESCAPE), Key(SDL_KEYUP, SDLK_ESCAPE)},
-       {{Kind::BackDown, {}}, {Kind::BackUp, {}}}},
+       {SdlKey(SDL_KEYDOWN, SDLK_ESCAPE), SdlKey(SDL_KEYUP, SDLK_ESCAPE)},
+       {{Kind::BackDown, {}, kLeft, Key::Back}, {Kind::BackUp, {}, kLeft, Key::Back}}},
       {"backspace and android back",
-       {Key(SDL_KEYUP, SDLK_BACKSPACE), Key(SDL_KEYUP, SDLK_AC_BACK)},
-       {{Kind::BackUp, {}}, {Kind::BackUp, {}}}},
-      {"held escape repeating", {Key(SDL_KEYDOWN, SDLK_ESCAPE, 1)}, {}},
-      {"other key", {Key(SDL_KEYUP, SDLK_a)}, {}},
+       {SdlKey(SDL_KEYUP, SDLK_BACKSPACE), SdlKey(SDL_KEYUP, SDLK_AC_BACK)},
+       {{Kind::BackUp, {}, kLeft, Key::Back}, {Kind::BackUp, {}, kLeft, Key::Back}}},
+      {"held escape repeating", {SdlKey(SDL_KEYDOWN, SDLK_ESCAPE, 1)}, {}},
+      {"a key the game does not use", {SdlKey(SDL_KEYUP, SDLK_q)}, {}},
+      {"arrow down and up",
+       {SdlKey(SDL_KEYDOWN, SDLK_LEFT), SdlKey(SDL_KEYUP, SDLK_LEFT)},
+       {{Kind::KeyDown, {}, kLeft, Key::Left}, {Kind::KeyUp, {}, kLeft, Key::Left}}},
+      {"held arrow repeating",
+       {SdlKey(SDL_KEYDOWN, SDLK_DOWN, 1)},
+       {{Kind::KeyDown, {}, kLeft, Key::Down, kNone, true}}},
+      {"letters, space and enter",
+       {SdlKey(SDL_KEYDOWN, SDLK_w), SdlKey(SDL_KEYDOWN, SDLK_d), SdlKey(SDL_KEYDOWN, SDLK_h),
+        SdlKey(SDL_KEYDOWN, SDLK_SPACE), SdlKey(SDL_KEYDOWN, SDLK_RETURN),
+        SdlKey(SDL_KEYDOWN, SDLK_KP_ENTER)},
+       {{Kind::KeyDown, {}, kLeft, Key::W},
+        {Kind::KeyDown, {}, kLeft, Key::D},
+        {Kind::KeyDown, {}, kLeft, Key::H},
+        {Kind::KeyDown, {}, kLeft, Key::Space},
+        {Kind::KeyDown, {}, kLeft, Key::Enter},
+        {Kind::KeyDown, {}, kLeft, Key::Enter}}},
+      {"modifiers",
+       {SdlKey(SDL_KEYDOWN, SDLK_TAB, 0, KMOD_LSHIFT), SdlKey(SDL_KEYDOWN, SDLK_z, 0, KMOD_RCTRL),
+        SdlKey(SDL_KEYDOWN, SDLK_z, 0, KMOD_LCTRL | KMOD_LSHIFT)},
+       {{Kind::KeyDown, {}, kLeft, Key::Tab, Modifiers::Shift},
+        {Kind::KeyDown, {}, kLeft, Key::Z, Modifiers::Ctrl},
+        {Kind::KeyDown, {}, kLeft, Key::Z, Modifiers::Ctrl | Modifiers::Shift}}},
+      {"f12 without a screenshot folder",
+       {SdlKey(SDL_KEYDOWN, SDLK_F12), SdlKey(SDL_KEYUP, SDLK_F12)},
+       {{Kind::KeyDown, {}, kLeft, Key::F12}, {Kind::KeyUp, {}, kLeft, Key::F12}}},
+      {"gamepad press and back",
+       {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+        PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+        PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)},
+       {{Kind::KeyDown, {}, kLeft, Key::Enter},
+        {Kind::KeyUp, {}, kLeft, Key::Enter},
+        {Kind::BackDown, {}, kLeft, Key::Back},
+        {Kind::BackUp, {}, kLeft, Key::Back}}},
+      {"gamepad d-pad, x, y and shoulders",
+       {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)},
+       {{Kind::KeyDown, {}, kLeft, Key::Up},
+        {Kind::KeyDown, {}, kLeft, Key::Right},
+        {Kind::KeyDown, {}, kLeft, Key::H},
+        {Kind::KeyDown, {}, kLeft, Key::Space, Modifiers::Shift},
+        {Kind::KeyDown, {}, kLeft, Key::Tab, Modifiers::Shift}}},
       {"one finger, then a second that is ignored",
        {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),
         Finger(SDL_FINGERUP, 8, 0.1f, 0.1f), Finger(SDL_FINGERUP, 7, 0.75f, 0.5f)},
@@ -371,13 +437,54 @@ TEST_F(SdlBackendTest, WindowEventsBecomeInputEvents) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    SDL_SetModState(c.held);
     const std::vector<InputEvent> got = Deliver(c.pushed);
+    SDL_SetModState(KMOD_NONE);
     ASSERT_EQ(got.size(), c.expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].kind, c.expected[i].kind) << "event " << i;
       EXPECT_EQ(got[i].position, c.expected[i].position) << "event " << i;
+      EXPECT_EQ(got[i].button, c.expected[i].button) << "event " << i;
+      EXPECT_EQ(got[i].key, c.expected[i].key) << "event " << i;
+      EXPECT_EQ(got[i].modifiers, c.expected[i].modifiers) << "event " << i;
+      EXPECT_EQ(got[i].repeat, c.expected[i].repeat) << "event " << i;
     }
   }
+}
+
+TEST_F(SdlBackendTest, APluggedInGamepadIsOpenedAndItsButtonsArrive) {
+  // A virtual pad as SDL offers it, plugged in, pressed and pulled out as a player would. The
+  // test's hidden window never has the focus, and SDL keeps pads quiet for windows without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  backend->PollEvents(0.2);
+  ASSERT_EQ(backend->GamepadCount(), 1u);
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(joystick, nullptr);
+  std::vector<InputEvent> events;
+  for (const SDL_GameControllerButton button :
+       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}) {
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+    for (const InputEvent& event : backend->PollEvents(0.2)) events.push_back(event);
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+    for (const InputEvent& event : backend->PollEvents(0.2)) events.push_back(event);
+  }
+  std::erase_if(events, [](const InputEvent& e) { return e.kind == InputEvent::Kind::Resized; });
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(events[0].key, Key::Down);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(events[2].key, Key::Enter);
+  SDL_JoystickDetachVirtual(index);
+  backend->PollEvents(0.2);
+  EXPECT_EQ(backend->GamepadCount(), 0u);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
 TEST_F(SdlBackendTest, SystemLanguageFollowsTheLocale) {

@@ -1514,6 +1514,36 @@ def app_icon(d):
            stroke_opacity=0.12)
 
 
+# The focus ring's layers: a dark rim so it reads on the bright buttons, a gold line with a hot
+# centre so it reads on the night sky; (colour, width, opacity) across a 32-unit piece.
+FOCUS_LAYERS = ((SHADOW, 14, 0.6), (LIT_GLOW, 11, 0.35), (LIT_CORE, 7, None),
+                (LIT_HOT, 2.2, None))
+
+
+def focus_corner(d):
+    """The focus ring's top-left corner in a 32 x 32 box, its line 8 units in from the outer
+    sides. Butt ends, so it meets the edges without a seam."""
+    for colour, width, opacity in FOCUS_LAYERS:
+        d.stroke("M8,32 A24,24 0 0 1 32,8", colour, width, opacity=opacity, cap="butt")
+
+
+def focus_edge(vertical):
+    """The focus ring's top edge (or its left one), 8 units in from the outer side like the
+    corner's line. Drawn stretched along its length, so its layers are filled bands rather than
+    strokes, whose width the rasteriser would scale with the length; the left edge is a drawing
+    of its own because turned pictures can land a pixel off the corners."""
+
+    def draw(d):
+        for colour, width, opacity in FOCUS_LAYERS:
+            fill_opacity = None if opacity is None else float(opacity)
+            if vertical:
+                d.rect(8 - width / 2, 0, width, 32, fill=colour, fill_opacity=fill_opacity)
+            else:
+                d.rect(0, 8 - width / 2, 32, width, fill=colour, fill_opacity=fill_opacity)
+
+    return draw
+
+
 # --------------------------------------------------------------------------------------------
 # The sprite table
 # --------------------------------------------------------------------------------------------
@@ -1579,6 +1609,11 @@ def sprites():
     yield "ui", "panel", 400, 300, one, panel(400, 300)
     yield "ui", "panel_tall", 420, 600, one, panel(420, 600)
     yield "ui", "toast", 360, 64, one, toast
+    # The focus ring's top-left corner and its top and left edges; the engine mirrors and
+    # stretches them.
+    yield "ui", "focus_corner", 32, 32, one, focus_corner
+    yield "ui", "focus_edge", 32, 32, one, focus_edge(False)
+    yield "ui", "focus_side", 32, 32, one, focus_edge(True)
     yield "ui", "fog", 16, 16, one, fog
     yield "ui", "pack_card", 420, 120, one, pack_card
     yield "ui", "tab_on", 200, 64, one, tab(True)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 
 namespace sparkhollow::platform {
@@ -47,8 +48,10 @@ struct InputEvent {
     PointerDown,
     PointerUp,
     PointerMove,
-    BackDown,
+    BackDown,  // the back key: Escape, Backspace, the Android back key, the pad's B
     BackUp,
+    KeyDown,  // any other key the game knows, also a gamepad button mapped onto a key
+    KeyUp,
     FocusLost,
     FocusGained,
     Quit,
@@ -56,7 +59,11 @@ struct InputEvent {
     Redraw  // the backend asks for the next frame to be drawn (a screenshot is waiting)
   };
   Kind kind;
-  Vec2 position;  // pixels, for pointer events
+  Vec2 position;                               // pixels, for pointer events
+  PointerButton button = PointerButton::Left;  // for pointer presses and releases
+  Key key = Key::None;                         // for key events (Key::Back for the back key)
+  Modifiers modifiers = Modifiers::None;       // held with a key or a press
+  bool repeat = false;                         // a held key repeating
 };
 
 // The part of the engine that differs between a real window and none: pixels, text, sound,

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/input.h"
+
 namespace sparkhollow::platform {
 
 class Engine;
@@ -43,10 +45,23 @@ class Component {
   virtual void Destroyed() {}
 
   // Input on the object's collider: the pointer went down, came up (on the object it went down
-  // on), or went down and up on the same collider.
+  // on), or went down and up on the same collider. Engine::Pointer() tells the button and the
+  // modifiers; the keyboard focus pressing a button delivers all three at once.
   virtual void OnPress() {}
   virtual void OnRelease() {}
   virtual void OnTap() {}
+  // Which mouse buttons reach the three handlers above: the left one (and a touch) unless a
+  // component asks for more, so a right or middle click presses no ordinary button.
+  virtual bool TakesButton(PointerButton button) const { return button == PointerButton::Left; }
+
+  // A key went down (or repeats). Keys go to the started, enabled components of the active
+  // objects, the top-most first (children before their parents, later siblings before earlier
+  // ones, objects kept across loads before the scene's), until one returns true; then the
+  // keyboard focus gets the key. The back key is not among them: it stays Engine::BackReleased().
+  virtual bool OnKey(const KeyEvent& key) {
+    (void)key;
+    return false;
+  }
 
   // A copy for a clone of the object; references to objects inside the cloned hierarchy are
   // moved over by Remap afterwards.

@@ -86,6 +86,8 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
 void Engine::FinishLoad() {
   loadPending_ = false;
   pressed_ = nullptr;
+  // The ring stays for a keyboard player; it starts on the new screen's first button.
+  focus_.Forget(nullptr);
   pointerHeld_ = false;
   Scene* old = scene_.get();
   std::erase_if(calls_, [old](const DelayedCall& call) {
@@ -175,6 +177,7 @@ void Engine::SweepDestroyed(SceneObject& object) {
     SceneObject& child = **it;
     if (child.PendingDestroy()) {
       if (pressed_ != nullptr && Contains(child, pressed_)) pressed_ = nullptr;
+      focus_.Forget(&child);
       std::erase_if(calls_, [&child](const DelayedCall& call) {
         return call.owner != nullptr && Contains(child, call.owner);
       });
@@ -263,10 +266,13 @@ void Engine::HandleEvent(const InputEvent& event) {
   inputThisFrame_ = true;
   switch (event.kind) {
     case InputEvent::Kind::PointerDown:
-      PointerDown(event.position);
+      PointerDown(event.position, event.button, event.modifiers);
       break;
     case InputEvent::Kind::PointerUp:
-      PointerUp(event.position);
+      PointerUp(event.position, event.button, event.modifiers);
+      break;
+    case InputEvent::Kind::KeyDown:
+      KeyDown({event.key, event.modifiers, event.repeat});
       break;
     case InputEvent::Kind::BackUp:
       backReleased_ = true;
@@ -282,6 +288,7 @@ void Engine::HandleEvent(const InputEvent& event) {
       break;
     case InputEvent::Kind::PointerMove:
     case InputEvent::Kind::BackDown:
+    case InputEvent::Kind::KeyUp:
     case InputEvent::Kind::Resized:
     case InputEvent::Kind::Redraw:
       break;
@@ -335,16 +342,22 @@ void Engine::Deliver(SceneObject* target, void (Component::*event)()) {
   std::vector<Component*> components;
   for (const auto& component : target->Components()) components.push_back(component.get());
   for (Component* component : components) {
-    if (component->enabled) (component->*event)();
+    if (component->enabled && component->TakesButton(pointer_.button)) (component->*event)();
   }
 }
 
 // Input can come between a scene's load and its first frame: the new scene's components start
 // before the pointer is routed, so no tap reaches a controller that has not set itself up (and
 // the hit test sees what their Start showed or hid).
-void Engine::PointerDown(Vec2 pixels) {
+void Engine::PointerDown(Vec2 pixels, PointerButton button, Modifiers modifiers) {
   inputThisFrame_ = true;
+  // One pointer: a second button pressed while one is held is not a press of its own.
+  if (pointerHeld_ && button != heldButton_) return;
   pointerHeld_ = true;
+  heldButton_ = button;
+  pointer_ = {button, modifiers, false};
+  // Whoever uses the mouse sees no keyboard ring; the next key brings it back.
+  focus_.Hide();
   InTransaction([&] {
     StartNewComponents();
     pressed_ = HitTest(pixels);
@@ -352,9 +365,11 @@ void Engine::PointerDown(Vec2 pixels) {
   });
 }
 
-void Engine::PointerUp(Vec2 pixels) {
+void Engine::PointerUp(Vec2 pixels, PointerButton button, Modifiers modifiers) {
   inputThisFrame_ = true;
+  if (pointerHeld_ && button != heldButton_) return;
   pointerHeld_ = false;
+  pointer_ = {button, modifiers, false};
   InTransaction([&] {
     StartNewComponents();
     SceneObject* pressed = std::exchange(pressed_, nullptr);
@@ -364,6 +379,30 @@ void Engine::PointerUp(Vec2 pixels) {
     // A release handler may have destroyed or moved the object; only tap what is still there.
     if (tapped && !pressed->PendingDestroy()) Deliver(pressed, &Component::OnTap);
   });
+}
+
+void Engine::KeyDown(const KeyEvent& key) {
+  inputThisFrame_ = true;
+  InTransaction([&] {
+    StartNewComponents();
+    std::vector<Component*> components;
+    CollectActive(scene_->Root(), components);
+    CollectActive(persistent_->Root(), components);
+    // The top-most first, as the pointer goes to the top-most collider.
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+      Component* component = *it;
+      if (component->enabled && component->started_ && component->OnKey(key)) return;
+    }
+    focus_.HandleKey(key);
+  });
+}
+
+void Engine::PressByKey(SceneObject& button, Modifiers modifiers) {
+  pointer_ = {PointerButton::Left, modifiers, true};
+  Deliver(&button, &Component::OnPress);
+  if (button.PendingDestroy()) return;
+  Deliver(&button, &Component::OnRelease);
+  if (!button.PendingDestroy()) Deliver(&button, &Component::OnTap);
 }
 
 void Engine::SetPaused(bool paused) {
@@ -415,6 +454,7 @@ void Engine::Render() {
   const Transform2D identity;
   DrawObject(scene_->Root(), identity);
   DrawObject(persistent_->Root(), identity);
+  focus_.Draw(backend);
   if (!toastText_.empty() && time_ < toastUntil_) {
     const Vec2 screen = ScreenSize();
     const float ppu = PixelsPerUnit();

@@ -10,6 +10,8 @@
 
 #include "platform/engine/art_catalog.h"
 #include "platform/engine/backend.h"
+#include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/scene.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -93,8 +95,20 @@ class Engine {
 
   // ---- Input (the backend's events, or a test's) ------------------------------------
   void HandleEvent(const InputEvent& event);
-  void PointerDown(Vec2 pixels);
-  void PointerUp(Vec2 pixels);
+  // A press and a release of the pointer. Only the button that went down counts while it is
+  // held; a press hides the keyboard focus's ring.
+  void PointerDown(Vec2 pixels, PointerButton button = PointerButton::Left,
+                   Modifiers modifiers = Modifiers::None);
+  void PointerUp(Vec2 pixels, PointerButton button = PointerButton::Left,
+                 Modifiers modifiers = Modifiers::None);
+  // A key going down: to the components (see Component::OnKey), then to the keyboard focus.
+  void KeyDown(const KeyEvent& key);
+  // The button and modifiers of the latest press or release (the one being delivered, inside
+  // OnPress, OnRelease and OnTap).
+  const PointerInfo& Pointer() const { return pointer_; }
+  // The focus that keys move through the buttons of every screen.
+  KeyboardFocus& Focus() { return focus_; }
+  const KeyboardFocus& Focus() const { return focus_; }
   // True when the back key (Escape, Backspace, the Android back key) came up this frame.
   bool BackReleased() const { return backReleased_; }
   // The part of the window the game shows: the design space's width fitted inside the window and
@@ -150,6 +164,7 @@ class Engine {
   int ClipHandle(const AudioClip& clip);
 
  private:
+  friend class KeyboardFocus;
   struct DelayedCall {
     double due;
     std::function<void()> call;
@@ -169,6 +184,8 @@ class Engine {
   float CameraSize() const;
   float PixelsPerUnit() const;
   void Deliver(SceneObject* target, void (Component::*event)());
+  // The keyboard focus pressing a button: press, release and tap at once, as a left tap.
+  void PressByKey(SceneObject& button, Modifiers modifiers);
 
   EngineServices services_;
   std::map<std::string, SceneBuilder> builders_;
@@ -186,6 +203,9 @@ class Engine {
   bool anyTweenRunning_ = false;
   bool pointerHeld_ = false;
   SceneObject* pressed_ = nullptr;
+  PointerButton heldButton_ = PointerButton::Left;
+  PointerInfo pointer_;
+  KeyboardFocus focus_{*this};
   double time_ = 0;
   float frameTime_ = 0;
   float fixedAccumulator_ = 0;

@@ -31,6 +31,25 @@ std::vector<InputEvent> HeadlessBackend::PollEvents(double waitSeconds) {
   return events;
 }
 
+void HeadlessBackend::QueueKeyPress(Key key, Modifiers modifiers) {
+  const bool back = key == Key::Back;
+  queued.push_back({back ? InputEvent::Kind::BackDown : InputEvent::Kind::KeyDown,
+                    {},
+                    PointerButton::Left,
+                    key,
+                    modifiers});
+  queued.push_back({back ? InputEvent::Kind::BackUp : InputEvent::Kind::KeyUp,
+                    {},
+                    PointerButton::Left,
+                    key,
+                    modifiers});
+}
+
+void HeadlessBackend::QueueClick(Vec2 pixels, PointerButton button, Modifiers modifiers) {
+  queued.push_back({InputEvent::Kind::PointerDown, pixels, button, Key::None, modifiers});
+  queued.push_back({InputEvent::Kind::PointerUp, pixels, button, Key::None, modifiers});
+}
+
 int HeadlessBackend::LoadClip(const std::vector<std::uint8_t>& wav) {
   clipSizes.push_back(wav.size());
   return static_cast<int>(clipSizes.size()) - 1;

@@ -56,6 +56,11 @@ class HeadlessBackend final : public Backend {
   // high per line.
   Vec2 MeasureText(const std::string& text, float pixelSize) override;
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  // Queues a key going down and up, as the next poll hands them out.
+  void QueueKeyPress(Key key, Modifiers modifiers = Modifiers::None);
+  // Queues a press and a release of a mouse button at a window pixel.
+  void QueueClick(Vec2 pixels, PointerButton button = PointerButton::Left,
+                  Modifiers modifiers = Modifiers::None);
   double Seconds() const override { return seconds; }
   std::chrono::system_clock::time_point Now() const override { return now; }
   int LoadClip(const std::vector<std::uint8_t>& wav) override;

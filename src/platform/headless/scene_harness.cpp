@@ -81,7 +81,7 @@ Vec2 SceneHarness::ScreenPoint(const SceneObject& object) {
   return engine_->WorldToScreen(object.WorldTransform().Apply(local));
 }
 
-void SceneHarness::Tap(std::string_view name) {
+void SceneHarness::Tap(std::string_view name, PointerButton button, Modifiers modifiers) {
   SceneObject& object = Object(name);
   const Vec2 point = ScreenPoint(object);
   if (engine_->HitTest(point) != &object) {
@@ -90,9 +90,14 @@ void SceneHarness::Tap(std::string_view name) {
                              (top ? "\"" + top->Name() + "\" is on top"
                                   : std::string("nothing catches the pointer there")));
   }
-  engine_->PointerDown(point);
+  engine_->PointerDown(point, button, modifiers);
   Step();
-  engine_->PointerUp(point);
+  engine_->PointerUp(point, button, modifiers);
+  Step();
+}
+
+void SceneHarness::KeyPress(Key key, Modifiers modifiers) {
+  backend_.QueueKeyPress(key, modifiers);
   Step();
 }
 

@@ -41,9 +41,13 @@ class SceneHarness {
   // The label text of the named object (its first label in hierarchy order).
   std::string Text(std::string_view name);
 
-  // Presses and releases the pointer on the object's centre, a frame apart. Throws when the
-  // object is not under the pointer at the top (something covers it, or it has no collider).
-  void Tap(std::string_view name);
+  // Presses and releases the pointer on the object's centre, a frame apart, with a mouse button
+  // and modifiers (a plain left click unless told). Throws when the object is not under the
+  // pointer at the top (something covers it, or it has no collider).
+  void Tap(std::string_view name, PointerButton button = PointerButton::Left,
+           Modifiers modifiers = Modifiers::None);
+  // A key pressed and released (with modifiers held), then a frame; Key::Back is the back key.
+  void KeyPress(Key key, Modifiers modifiers = Modifiers::None);
   // Presses on the object, holds it for `seconds`, and releases.
   void Hold(std::string_view name, float seconds);
   void PressAt(Vec2 world);

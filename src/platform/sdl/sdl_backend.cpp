@@ -116,6 +116,92 @@ bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
+// The game's key for an SDL key; Key::None for keys the game does not use. Letters follow the
+// keyboard's layout (Ctrl+Z is the key marked Z).
+Key GameKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_h:
+      return Key::H;
+    case SDLK_l:
+      return Key::L;
+    case SDLK_z:
+      return Key::Z;
+    case SDLK_y:
+      return Key::Y;
+    case SDLK_F12:
+      return Key::F12;
+    default:
+      return Key::None;
+  }
+}
+
+Modifiers GameModifiers(unsigned mod) {
+  Modifiers held = Modifiers::None;
+  if ((mod & KMOD_SHIFT) != 0) held = held | Modifiers::Shift;
+  if ((mod & KMOD_CTRL) != 0) held = held | Modifiers::Ctrl;
+  if ((mod & KMOD_ALT) != 0) held = held | Modifiers::Alt;
+  return held;
+}
+
+// A gamepad button as the key (and modifiers) it stands for; Key::None for the rest.
+std::pair<Key, Modifiers> GamepadKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return {Key::Up, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return {Key::Down, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return {Key::Left, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return {Key::Right, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+      return {Key::Enter, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return {Key::Back, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_X:
+      return {Key::H, Modifiers::None};
+    case SDL_CONTROLLER_BUTTON_Y:
+      return {Key::Space, Modifiers::Shift};
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return {Key::Tab, Modifiers::Shift};
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return {Key::Tab, Modifiers::None};
+    default:
+      return {Key::None, Modifiers::None};
+  }
+}
+
+PointerButton GameButton(Uint8 button) {
+  return button == SDL_BUTTON_RIGHT    ? PointerButton::Right
+         : button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
+                                       : PointerButton::Left;
+}
+
 // "ru_RU.UTF-8" or "pt-BR" as a language and a country code.
 std::pair<std::string, std::string> SplitLocale(const std::string& locale) {
   const std::string name = locale.substr(0, locale.find_first_of(".@"));
@@ -212,6 +298,12 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
   if (renderer_ == nullptr) fail("Cannot create the renderer");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+  // Gamepads are optional: without the subsystem the game still runs on mouse and keys.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    gamepadsStarted_ = true;
+  } else {
+    log_->Info(std::string("No gamepad support (") + SDL_GetError() + ")");
+  }
   IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) fail("Cannot start SDL_ttf");
   ttfStarted_ = true;
@@ -257,6 +349,10 @@ void SdlBackend::Shutdown() {
   texts_.Clear();
   for (const auto& [size, font] : fonts_) TTF_CloseFont(font.first);
   fonts_.clear();
+  for (const auto& [id, pad] : gamepads_) SDL_GameControllerClose(pad);
+  gamepads_.clear();
+  if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  gamepadsStarted_ = false;
   if (ttfStarted_) TTF_Quit();
   ttfStarted_ = false;
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -541,6 +637,22 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
     events.push_back({kind, position});
   };
   const auto simple = [&events](InputEvent::Kind kind) { events.push_back({kind, {}}); };
+  const auto key = [&events](bool down, Key which, Modifiers modifiers, bool repeat) {
+    if (which == Key::Back) {
+      events.push_back({down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp,
+                        {},
+                        PointerButton::Left,
+                        Key::Back,
+                        modifiers});
+    } else {
+      events.push_back({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                        {},
+                        PointerButton::Left,
+                        which,
+                        modifiers,
+                        repeat});
+    }
+  };
   SDL_Event event;
   bool have = false;
   if (waitSeconds > 0) {
@@ -553,12 +665,16 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; SDL's copies of them as mouse clicks are dropped.
-        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT &&
+            event.button.button != SDL_BUTTON_MIDDLE)
           break;
-        pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
-                                                  : InputEvent::Kind::PointerUp,
-                WindowPointsToPixels(static_cast<float>(event.button.x),
-                                     static_cast<float>(event.button.y)));
+        events.push_back({event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                            : InputEvent::Kind::PointerUp,
+                          WindowPointsToPixels(static_cast<float>(event.button.x),
+                                               static_cast<float>(event.button.y)),
+                          GameButton(event.button.button), Key::None,
+                          GameModifiers(SDL_GetModState())});
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -591,8 +707,21 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
+      case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        const Modifiers modifiers = GameModifiers(event.key.keysym.mod);
+        if (IsBackKey(event.key.keysym.sym)) {
+          if (event.key.repeat == 0) key(down, Key::Back, modifiers, false);
+          break;
+        }
+        const Key which = GameKey(event.key.keysym.sym);
+        if (which != Key::None && which != Key::F12) {
+          // A held arrow keeps moving the focus or the cursor.
+          key(down, which, modifiers, event.key.repeat != 0);
+          break;
+        }
         if (event.key.repeat != 0) break;
+        if (which == Key::F12) key(down, Key::F12, modifiers, false);
         if (event.key.keysym.sym == SDLK_F12 && event.type == SDL_KEYUP &&
             !options_.screenshotFolder.empty()) {
           const std::filesystem::path file =
@@ -603,10 +732,33 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
           RequestScreenshot(file.string());
           announceScreenshot_ = true;
           simple(InputEvent::Kind::Redraw);
-          break;
         }
-        if (!IsBackKey(event.key.keysym.sym)) break;
-        simple(event.type == SDL_KEYDOWN ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp);
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const auto [which, modifiers] = GamepadKey(event.cbutton.button);
+        if (which != Key::None)
+          key(event.type == SDL_CONTROLLERBUTTONDOWN, which, modifiers, false);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (gamepads_.count(id) != 0) {
+            SDL_GameControllerClose(pad);  // opened already; SDL counts each open
+          } else {
+            gamepads_[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            log_->Info(std::string("Gamepad connected: ") + (name != nullptr ? name : "unnamed"));
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (const auto it = gamepads_.find(event.cdevice.which); it != gamepads_.end()) {
+          SDL_GameControllerClose(it->second);
+          gamepads_.erase(it);
+        }
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

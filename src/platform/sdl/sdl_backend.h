@@ -21,6 +21,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct Mix_Chunk;
 typedef struct _TTF_Font TTF_Font;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace sparkhollow::platform {
 
@@ -65,10 +66,16 @@ class SdlBackend final : public Backend {
   void EndFrame() override;
   Vec2 MeasureText(const std::string& text, float pixelSize) override;
 
-  // Mouse (left button) and the first finger as the pointer in physical pixels; Escape,
-  // Backspace and the Android back key as back; focus, app background and quit; a resize or an
-  // exposed window as Resized, since either needs a redraw.
+  // The mouse (left, right and middle buttons, with the modifiers held) and the first finger as
+  // the pointer in physical pixels; Escape, Backspace, the Android back key and a gamepad's B
+  // and Back buttons as back; the game's other keys (arrows, W A S D, Space, Enter, Tab, H, L,
+  // Z, Y, F12) as key events, repeats included; a gamepad's buttons as keys (D-pad: arrows,
+  // A and Start: Enter, X: H, Y: Shift+Space, shoulders: Shift+Tab and Tab); focus, app
+  // background and quit; a resize or an exposed window as Resized, since either needs a redraw.
+  // Gamepads are opened as they are plugged in and closed as they go.
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  // How many gamepads are open.
+  std::size_t GamepadCount() const { return gamepads_.size(); }
   // Seconds from the performance counter since the backend started.
   double Seconds() const override;
   // The system clock.
@@ -163,6 +170,8 @@ class SdlBackend final : public Backend {
   std::vector<bool> mutedChannels_;
   int allocatedChannels_ = 0;
 
+  bool gamepadsStarted_ = false;
+  std::map<std::int32_t, SDL_GameController*> gamepads_;  // by joystick instance id
   std::int64_t pointerFinger_ = -1;  // the touch that is the pointer, while one is down
   bool fingerDown_ = false;
   std::string screenshotPath_;
