@@ -14,9 +14,8 @@
 namespace sparkhollow::game {
 
 int Buttons::TurnedAngle(int angle, bool clockwise) {
-  const int within = ((angle % 360) + 360) % 360;
-  const int turned = within + (clockwise ? -90 : 90);
-  return turned == 360 ? 0 : turned;
+  return Board::TurnedAngle(angle,
+                            clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise);
 }
 
 void Buttons::Remap(const platform::ObjectRemap& remap) {
@@ -126,7 +125,7 @@ void Buttons::OnMouseDown() {
     }
     node->Angle = angle;
     lastRotatedEl = pos;
-    node->SetOuts();
+    node->SetOuts(Game::Instance->session.board);
   } else if (platform::SceneObject* piece = PieceObject(*node)) {
     if (auto* previous = piece->Get<platform::RotationTween>()) {
       if (previous->Running()) return;
@@ -139,7 +138,7 @@ void Buttons::OnMouseDown() {
     tr->onFinished.push_back([this] { RotationFinished(); });
     node->Angle = angle;
     lastRotatedEl = pos;
-    node->SetOuts();
+    node->SetOuts(Game::Instance->session.board);
     tr->PlayForward();
   }
   platform::PreferenceStore* store = GetEngine().Store();
@@ -170,7 +169,7 @@ void Buttons::RotationFinished() {
     piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
   }
   Game::bUpdateConnected = true;
-  GameBoard::PropagatePower();
+  if (Game::Instance != nullptr) Game::Instance->session.board.PropagatePower();
   // The Invisible sets show what the new power reaches, and hide what it left.
   Game::ShowPoweredPieces();
   if (!Game::Tutorialed && Game::Instance != nullptr) Game::Instance->AdvanceTutorialAfterTurn();

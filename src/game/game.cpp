@@ -37,6 +37,12 @@ platform::PreferenceStore* Store() {
   return engine != nullptr ? engine->Store() : nullptr;
 }
 
+// The board of the live game scene (an empty one when none runs, so a stray call finds nothing).
+Board& LiveBoard() {
+  static Board none;
+  return Game::Instance != nullptr ? Game::Instance->session.board : none;
+}
+
 bool LevelSolved() {
   platform::PreferenceStore* store = Store();
   const int done =
@@ -274,15 +280,10 @@ void Game::Start() {
   SetTheme();
   GameOver = DrawTip = load = false;
   CellToOpen = nullptr;  // the last scene's cells are gone
-  antiDebilProtectionCounter = HostCount = TutStep = TutCounter = 0;
-  Allocate(Size);
+  antiDebilProtectionCounter = TutStep = TutCounter = 0;
+  session.Begin(Board(Size, Wraps(Diff)));
   GameFieldCells.Reset(Size);
-  if (!Tutorialed) {
-    for (int r = 0; r < 5 && r < Size; ++r) {
-      for (int c = 0; c < 5 && c < Size; ++c) GameFieldAngles(r, c) = kTutorialAngles[r][c];
-    }
-    show(ReshuffleBtn, false);
-  }
+  if (!Tutorialed) show(ReshuffleBtn, false);
   CreateField();
   if (!FillField()) return;
   const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
@@ -394,11 +395,28 @@ bool Game::FillField() {
     if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]0";  // "LevelLabel"
     SetLabel(engine, "MoneyLabel", "0");
   }
-  LevelReadResult result = LevelReader::FillField(AssetsRoot);
+  if (!Tutorialed) {
+    // The tutorial plays its own board, drawn as it stands.
+    Diff = Difficulties::Easy;
+    LevelNumber = 0;
+    Mixed = false;
+  }
+  LevelReadResult result =
+      LevelReader::FillField(AssetsRoot, LevelId{Diff, LevelNumber}, Board(Size, Wraps(Diff)));
+  if (result.Loaded()) {
+    session.Begin(std::move(result.board));
+    // The tutorial keeps its own table of solution angles.
+    Board& board = session.board;
+    if (!Tutorialed) {
+      for (int r = 0; r < 5 && r < Size; ++r) {
+        for (int c = 0; c < 5 && c < Size; ++c) board.GameFieldAngles(r, c) = kTutorialAngles[r][c];
+      }
+    }
+  }
   // A board without houses would count as solved the moment it opens.
-  if (result.Loaded() && HostCount == 0) {
-    result = {LevelReadResult::Status::Malformed,
-              "level " + LevelId{Diff, LevelNumber}.ToString() + " has no house to light"};
+  if (result.Loaded() && session.board.HostCount == 0) {
+    result.status = LevelReadResult::Status::Malformed;
+    result.error = "level " + LevelId{Diff, LevelNumber}.ToString() + " has no house to light";
   }
   if (result.Loaded()) return true;
   // A missing or malformed level restarts the set at level 1, and never counts as solved; when
@@ -418,12 +436,11 @@ bool Game::FillField() {
 
 // ---- Board evaluation -------------------------------------------------------------------
 
+Node* Game::ElementAt(const Point& p) { return LiveBoard().ElementAt(p); }
+
 bool Game::IsGameOver() {
-  int powered = 0;
-  for (const Node* node : GameField.Cells()) {
-    if (node != nullptr && node->Type == NodeType::Host && node->IsOn) ++powered;
-  }
-  GameOver = powered == HostCount;
+  const Board& board = LiveBoard();
+  GameOver = board.PoweredHouseCount() == board.HostCount;
   return GameOver;
 }
 
@@ -448,9 +465,10 @@ void Game::SetHouse(Sprite& sp, bool on) {
 
 void Game::UpdateConnected() {
   if (complete) return;
+  const Board& board = LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* e = GameField.Contains(r, c) ? GameField(r, c) : nullptr;
+      const Node* e = board.At(r, c);
       SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
       if (cellObject == nullptr) continue;
       Cell* view = cellObject->Get<Cell>();
@@ -478,8 +496,8 @@ void Game::UpdateConnected() {
             sprite->enabled = false;
             if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
             for (auto [picture, channel] :
-                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1},
-                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2}}) {
+                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
+                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {
               if (picture == nullptr) continue;
               if (Sprite* channelSprite = picture->Get<Sprite>()) {
                 channelSprite->spriteName =
@@ -510,16 +528,17 @@ void Game::ShowPoweredPieces() {
     if (Sprite* sprite = object != nullptr ? object->Get<Sprite>() : nullptr)
       sprite->SetAlpha(alpha);
   };
+  const Board& board = LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* e = GameField(r, c);
+      const Node* e = board.At(r, c);
       Cell* view = GameFieldCells.Contains(r, c) ? GameFieldCells(r, c) : nullptr;
       if (e == nullptr || view == nullptr || e->Type == NodeType::Host ||
           e->Type == NodeType::Source)
         continue;
       if (e->Type == NodeType::Cross) {
-        const bool first = e->AngleNode1 != nullptr && e->AngleNode1->IsOn;
-        const bool second = e->AngleNode2 != nullptr && e->AngleNode2->IsOn;
+        const bool first = e->AngleNode1() != nullptr && e->AngleNode1()->IsOn;
+        const bool second = e->AngleNode2() != nullptr && e->AngleNode2()->IsOn;
         setAlpha(view->cross1, seen(first));
         setAlpha(view->cross2, seen(second));
         // The disc under the channels shows with the first lit channel.
@@ -535,6 +554,7 @@ void Game::ShowPoweredPieces() {
 
 void Game::DrawField() {
   platform::Engine& engine = GetEngine();
+  Board& board = session.board;
   const bool solved = LevelSolved();
   if (!solved) engine.Random().Seed(1);
   // A hint draws its one cell at its solution and never touches the first scramble.
@@ -542,20 +562,20 @@ void Game::DrawField() {
   const Buttons* tipButtons =
       DrawTip && CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr;
   const auto drawn = [&](int r, int c) {
-    if (GameField(r, c) == nullptr) return false;
+    if (board.At(r, c) == nullptr) return false;
     return !DrawTip || (tipButtons != nullptr && tipButtons->pos == Point(r, c));
   };
   if (scrambling) {
     // A replay is not seeded: a scramble that happens to light every house is drawn again.
-    ScrambleUntilDark(engine.Random());
+    ScrambleUntilDark(board, engine.Random());
   } else {
     for (int r = 0; r < Size; ++r) {
       for (int c = 0; c < Size; ++c) {
         if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
-        Node* e = GameField(r, c);
-        if (Mixed && load) e->Angle = GameFieldSave(r, c);
-        if (DrawTip) e->Angle = GameFieldAngles(r, c);
-        e->SetOuts();
+        Node* e = board.At(r, c);
+        if (Mixed && load) e->Angle = session.GameFieldSave(r, c);
+        if (DrawTip) e->Angle = board.GameFieldAngles(r, c);
+        e->SetOuts(board);
       }
     }
   }
@@ -566,7 +586,7 @@ void Game::DrawField() {
       for (int c = 0; c < Size; ++c) {
         SceneObject* cellObject = CellObject(r, c);
         SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
-        if (mark != nullptr) mark->SetActive(GameField(r, c) == nullptr);
+        if (mark != nullptr) mark->SetActive(board.At(r, c) == nullptr);
       }
     }
   }
@@ -576,7 +596,7 @@ void Game::DrawField() {
       SceneObject* cellObject = CellObject(r, c);
       SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
       if (item == nullptr) continue;
-      Node* e = GameField(r, c);
+      Node* e = board.At(r, c);
       Cell* view = cellObject->Get<Cell>();
       // A turn still running is over: its picture stands where the piece now is.
       if (auto* buttons = cellObject->Get<Buttons>()) buttons->CancelTurn();
@@ -609,7 +629,7 @@ void Game::DrawField() {
   }
   load = false;
   bReshuffle = false;
-  GameBoard::PropagatePower();
+  board.PropagatePower();
   DrawTip = false;
   UpdateConnected();
 }
@@ -618,19 +638,20 @@ void Game::DrawField() {
 
 void Game::SaveGame() {
   platform::PreferenceStore* store = Store();
-  if (store == nullptr || LevelSolved()) return;
+  if (store == nullptr || LevelSolved() || Instance == nullptr) return;
+  const Board& board = Instance->session.board;
   Grid<std::uint8_t> opened(Size);
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      SceneObject* cellObject = GameField(r, c) != nullptr ? CellObject(r, c) : nullptr;
+      SceneObject* cellObject = board.At(r, c) != nullptr ? CellObject(r, c) : nullptr;
       const Buttons* buttons = cellObject != nullptr ? cellObject->Get<Buttons>() : nullptr;
       opened(r, c) = buttons != nullptr && buttons->opened ? 1 : 0;
     }
   }
   const std::string set(DifficultiesName(Diff));
-  store->SetString(state::Keys::SetSave(set).name, FormatSave(GameField, opened, LevelScore));
+  store->SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, LevelScore));
   store->SetString(state::Keys::SetMixedAnglesSave(set).name,
-                   FormatMixedAngles(GameField, GameFieldMixedAngles));
+                   FormatMixedAngles(board, board.GameFieldMixedAngles));
 }
 
 void Game::OnClockwise() {
@@ -752,7 +773,7 @@ void Game::OnLvlComplete() {
   // Every house pulses once: in, and back to its look's size.
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* node = GameField(r, c);
+      const Node* node = session.board.At(r, c);
       SceneObject* cell =
           node != nullptr && node->Type == NodeType::Host ? CellObject(r, c) : nullptr;
       auto* pulse = cell != nullptr ? cell->GetInChildren<platform::ScaleTween>() : nullptr;
@@ -924,7 +945,8 @@ void Game::OnUseTip() {
     PlayPanel(engine, "TutTipPanel", false);
   }
   if (Buttons* buttons = CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr) {
-    if (Node* node = ElementAt(buttons->pos)) node->Angle = GameFieldAngles[buttons->pos];
+    if (Node* node = session.board.ElementAt(buttons->pos))
+      node->Angle = session.board.GameFieldAngles[buttons->pos];
     DrawTip = true;
     buttons->opened = true;
     if (Cell* view = CellToOpen->Get<Cell>(); view != nullptr && view->frame != nullptr)
@@ -1017,7 +1039,7 @@ void Game::OnReshuffle() {
     store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      Node* node = GameField(r, c);
+      Node* node = session.board.At(r, c);
       if (node == nullptr) continue;
       if (SceneObject* cell = CellObject(r, c)) {
         if (Buttons* buttons = cell->Get<Buttons>(); buttons != nullptr && buttons->opened) {
@@ -1026,15 +1048,15 @@ void Game::OnReshuffle() {
             view->frame->Hide();
         }
       }
-      if (!solved) node->Angle = GameFieldMixedAngles(r, c);
+      if (!solved) node->Angle = session.board.GameFieldMixedAngles(r, c);
     }
   }
   if (solved) {
     // A replay is scrambled anew, and drawn again while it lights every house; the level's
     // first scramble stays as it was.
-    const Grid<int> firstScramble = GameFieldMixedAngles;
-    ScrambleUntilDark(engine.Random());
-    GameFieldMixedAngles = firstScramble;
+    const Grid<int> firstScramble = session.board.GameFieldMixedAngles;
+    ScrambleUntilDark(session.board, engine.Random());
+    session.board.GameFieldMixedAngles = firstScramble;
   }
   LevelScore = StartLevelScore;
   SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
@@ -1049,14 +1071,14 @@ bool Game::LoadSave(std::string* error) {
   const std::string set(DifficultiesName(Diff));
   const std::optional<SavedGame> saved =
       ParseSave(store->GetString(state::Keys::SetSave(set).name),
-                store->GetString(state::Keys::SetMixedAnglesSave(set).name), GameField, error);
+                store->GetString(state::Keys::SetMixedAnglesSave(set).name), session.board, error);
   if (!saved) return false;
   load = true;
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      if (GameField(r, c) == nullptr) continue;
-      GameFieldSave(r, c) = saved->angles(r, c);
-      GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
+      if (session.board.At(r, c) == nullptr) continue;
+      session.GameFieldSave(r, c) = saved->angles(r, c);
+      session.board.GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
       if (!saved->opened(r, c)) continue;
       if (SceneObject* cell = CellObject(r, c)) {
         if (Buttons* buttons = cell->Get<Buttons>()) buttons->opened = true;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "board/game_board.h"
 #include "board/grid.h"
+#include "game/level_session.h"
 #include "platform/advertising.h"
 #include "platform/back_handler.h"
 #include "platform/engine/component.h"
@@ -24,9 +26,9 @@ namespace sparkhollow::game {
 
 class Cell;
 
-// The controller of the scene "game": the board of one level and everything the player does on
-// it. The board grids and the level's values are the statics of GameBoard, which Game extends, so
-// Game::GameField names the rules' own board.
+// The controller of the scene "game": plays the level session's board and everything the player
+// does on it. The level chosen and its values are the statics of GameBoard, which Game extends;
+// the board itself belongs to the session, one per scene.
 class Game : public platform::ComponentOf<Game>, public GameBoard, public platform::BackHandler {
  public:
   // ---- State shared with the cells, the menus and the outside clients --------------------
@@ -116,6 +118,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // A hint offer is open and its confirm has not been used.
   bool hintOffered = false;
   bool bAnimateCoins = false;
+  // The level being played: its board, history and locks.
+  LevelSession session;
   float animateCoinsStep = 0.1f;
   float animateCoinsGoal = 0;
   float animateCoinsTime = 0;
@@ -148,6 +152,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static void ShowPoweredPieces();
   // Gives a house sprite the picture, size and scale of the chosen house look.
   static void SetHouse(platform::Sprite& sp, bool on);
+  // The element at p on the live scene's board, or null (no scene, off the board, empty square).
+  static Node* ElementAt(const Point& p);
   // True when every house is powered; stores the answer in GameOver.
   static bool IsGameOver();
   // The cell object of a square ("11" is the top left).

@@ -22,23 +22,20 @@ constexpr std::string_view kBoard =
     "0 0 0 hu\n"
     "hr 0 0 ud\n";
 
-const sparkhollow::Grid<sparkhollow::Node*>& Board() {
+const sparkhollow::Board& FuzzBoard() {
   using namespace sparkhollow;
-  static const bool loaded = [] {
-    GameBoard::Diff = Difficulties::Kids;
-    GameBoard::Tutorialed = true;
-    GameBoard::Allocate(LevelSetOf(Difficulties::Kids).boardSize);
-    return LevelReader::ReadText(kBoard, "fuzz board").Loaded();
-  }();
-  if (!loaded) std::abort();
-  return GameBoard::GameField;
+  // Read once for the whole run: the fuzzer calls the target millions of times.
+  static const LevelReadResult read =
+      LevelReader::ReadText(kBoard, "fuzz board", Difficulties::Kids);
+  if (!read.Loaded()) std::abort();
+  return read.board;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sparkhollow;
-  const Grid<Node*>& field = Board();
+  const Board& field = FuzzBoard();
   // The first zero byte separates the "Save" text from the "MixedAnglesSave" text.
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');

@@ -96,8 +96,7 @@ class RandomPlayTest : public GameSceneTest {
 
   std::vector<int> Angles() {
     std::vector<int> angles;
-    for (const Node* node : Game::GameField.Cells())
-      angles.push_back(node ? Within(node->Angle) : -1);
+    for (const Node* node : BoardElements()) angles.push_back(node ? Within(node->Angle) : -1);
     return angles;
   }
   std::vector<bool> Opened() {
@@ -112,7 +111,7 @@ class RandomPlayTest : public GameSceneTest {
   // Whether a tap on the square turns its piece now (a panel that grows or shrinks over it, or
   // the dimming layer, takes the tap instead).
   bool Turnable(int r, int c) {
-    return Game::GameField(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
+    return LiveBoard().At(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
            OnTop(harness->Object(CellName(r, c)));
   }
 
@@ -177,7 +176,7 @@ std::string RandomPlayTest::RandomStep() {
   const auto tapExpecting = [&](int r, int c, std::vector<int>& expected, int& turns) {
     const auto at = static_cast<std::size_t>(r * size + c);
     if (Turnable(r, c) && !turning[at]) {
-      expected[at] = Turned(Game::GameField(r, c)->Angle, Game::Clockwise);
+      expected[at] = Turned(LiveBoard().At(r, c)->Angle, Game::Clockwise);
       turning[at] = true;
       ++turns;
     }
@@ -196,7 +195,8 @@ std::string RandomPlayTest::RandomStep() {
       std::vector<int> first;
       for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c)
-          first.push_back(Game::GameField(r, c) ? Within(Game::GameFieldMixedAngles(r, c)) : -1);
+          first.push_back(LiveBoard().At(r, c) ? Within(LiveBoard().GameFieldMixedAngles(r, c))
+                                               : -1);
       }
       EXPECT_EQ(Angles(), first) << what << ": every piece goes back where the level started";
     }

@@ -14,6 +14,7 @@
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/game.h"
+#include "live_board.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -87,8 +88,8 @@ inline bool AtSolution(const Node& node, int solution) {
   }
   Node copy = node;
   copy.Angle = solution;
-  copy.SetOuts();
-  return copy.OpenSides() == node.OpenSides();
+  copy.SetOuts(LiveBoard());
+  return copy.OpenSides(LiveBoard()) == node.OpenSides(LiveBoard());
 }
 
 inline bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
@@ -137,7 +138,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
       const std::string name = std::to_string(r + 1) + std::to_string(c + 1);
-      const Node* e = Game::GameField(r, c);
+      const Node* e = LiveBoard().At(r, c);
       SceneObject* cell = engine.Find(name);
       const auto fail = [&](const std::string& what) {
         agreed = false;
@@ -188,9 +189,9 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         continue;
       }
 
-      if (buttons->opened && !AtSolution(*e, Game::GameFieldAngles(r, c))) {
+      if (buttons->opened && !AtSolution(*e, LiveBoard().GameFieldAngles(r, c))) {
         fail("is opened but stands off its solution angle " +
-             std::to_string(Game::GameFieldAngles(r, c)));
+             std::to_string(LiveBoard().GameFieldAngles(r, c)));
       }
       const int angle = Degrees(static_cast<float>(e->Angle));
       const auto checkRotation = [&](const SceneObject& object, int expected,
@@ -237,7 +238,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
           const Sprite* disc = view->crossEl->Get<Sprite>();
           bool anyOn = false;
           for (int channel = 1; channel <= 2; ++channel) {
-            const Node* corner = channel == 1 ? e->AngleNode1 : e->AngleNode2;
+            const Node* corner = channel == 1 ? e->AngleNode1() : e->AngleNode2();
             const bool on = corner != nullptr && corner->IsOn;
             anyOn = anyOn || on;
             const SceneObject* picture = channel == 1 ? view->cross1 : view->cross2;
