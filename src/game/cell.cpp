@@ -29,7 +29,7 @@ void Cell::Start() {
 
 void Cell::Remap(const platform::ObjectRemap& remap) {
   for (platform::SceneObject** object :
-       {&out1, &out2, &out3, &out4, &frame, &crossEl, &cross1, &cross2}) {
+       {&out1, &out2, &out3, &out4, &frame, &crossEl, &cross1, &cross2, &lockMark}) {
     *object = remap(*object);
   }
   if (sprite != nullptr) {

@@ -18,6 +18,7 @@ class Cell : public platform::ComponentOf<Cell> {
   platform::SceneObject* crossEl = nullptr;
   platform::SceneObject* cross1 = nullptr;
   platform::SceneObject* cross2 = nullptr;
+  platform::SceneObject* lockMark = nullptr;  // shown while the player keeps the piece locked
   platform::Sprite* sprite = nullptr;
 
   // Stub k (1 to 4).

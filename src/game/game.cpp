@@ -151,6 +151,7 @@ void Game::Remap(const platform::ObjectRemap& remap) {
                                &RateApp,
                                &ReshuffleBtn,
                                &ClockwiseBtn,
+                               &UndoBtn,
                                &GuessoBanner,
                                &F4,
                                &F5,
@@ -283,7 +284,10 @@ void Game::Start() {
   antiDebilProtectionCounter = TutStep = TutCounter = 0;
   session.Begin(Board(Size, Wraps(Diff)));
   GameFieldCells.Reset(Size);
-  if (!Tutorialed) show(ReshuffleBtn, false);
+  if (!Tutorialed) {
+    show(ReshuffleBtn, false);
+    show(UndoBtn, false);
+  }
   CreateField();
   if (!FillField()) return;
   const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
@@ -292,7 +296,7 @@ void Game::Start() {
     if (!LoadSave(&error)) {
       // A game in progress that does not fit the board is dropped; the level starts afresh.
       engine.GetLog().Debug("Restore failed: " + error);
-      store->DeleteKey(saveKey);
+      DeleteSave(*store, std::string(DifficultiesName(Diff)));
       load = false;
       OnNext();
     }
@@ -652,6 +656,98 @@ void Game::SaveGame() {
   store->SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, LevelScore));
   store->SetString(state::Keys::SetMixedAnglesSave(set).name,
                    FormatMixedAngles(board, board.GameFieldMixedAngles));
+  store->SetString(state::Keys::SetHistory(set).name, Instance->session.FormatHistory());
+  store->SetString(state::Keys::SetLocks(set).name, Instance->session.FormatLocks());
+}
+
+void Game::DeleteSave(platform::PreferenceStore& store, const std::string& set) {
+  store.DeleteKey(state::Keys::SetSave(set).name);
+  store.DeleteKey(state::Keys::SetHistory(set).name);
+  store.DeleteKey(state::Keys::SetLocks(set).name);
+}
+
+void Game::PlayTurn(const Point& pos, TurnDirection direction) {
+  if (!session.TurnAt(pos, direction, LevelScore, StepCost)) return;
+  platform::Engine& engine = GetEngine();
+  SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
+  if (platform::PreferenceStore* store = engine.Store()) {
+    store->SetInt(state::Keys::Turns.name, store->GetInt(state::Keys::Turns.name) + 1);
+    CheckTableAchievement(state::Keys::AchTurns15000.name);
+    CheckTableAchievement(state::Keys::AchTurns.name);
+  }
+  if (Tutorialed) {
+    SaveGame();
+  } else {
+    ++TutCounter;
+  }
+}
+
+bool Game::TurnAt(const Point& pos, TurnDirection direction) {
+  SceneObject* cell = session.board.ElementAt(pos) != nullptr ? CellObject(pos.X, pos.Y) : nullptr;
+  Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  return buttons != nullptr && buttons->Turn(direction);
+}
+
+bool Game::BoardInPlay() const {
+  const bool fogShown = FogPanel != nullptr && FogPanel->ActiveInHierarchy();
+  return Tutorialed && !complete && !GameOver && !fogShown;
+}
+
+bool Game::Undo() {
+  if (!BoardInPlay() || !session.CanUndo()) return false;
+  const Point square = session.History()[session.TurnsMade() - 1].square;
+  // A locked piece does not turn, not even back.
+  if (session.IsLocked(square)) return false;
+  session.Undo();
+  ShowHistoryStep(square);
+  return true;
+}
+
+bool Game::Redo() {
+  if (!BoardInPlay() || !session.CanRedo()) return false;
+  const Point square = session.History()[session.TurnsMade()].square;
+  if (session.IsLocked(square)) return false;
+  session.Redo();
+  ShowHistoryStep(square);
+  return true;
+}
+
+void Game::ShowHistoryStep(const Point& square) {
+  PlayEffect("turn");
+  if (SceneObject* cell = CellObject(square.X, square.Y)) {
+    if (Buttons* buttons = cell->Get<Buttons>()) buttons->ShowAngle();
+  }
+  session.board.PropagatePower();
+  ShowPoweredPieces();
+  bUpdateConnected = true;
+  SaveGame();
+}
+
+bool Game::ToggleLock(const Point& pos) {
+  SceneObject* cell = session.board.ElementAt(pos) != nullptr ? CellObject(pos.X, pos.Y) : nullptr;
+  const Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  if (buttons == nullptr || buttons->opened || !Tutorialed || complete || GameOver) return false;
+  if (!session.ToggleLock(pos)) return false;
+  PlayEffect("button");
+  ShowLocks();
+  SaveGame();
+  return true;
+}
+
+void Game::OnUndo() {
+  PlayEffect("button");
+  Undo();
+}
+
+void Game::ShowLocks() {
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      SceneObject* cell = CellObject(r, c);
+      Cell* view = cell != nullptr ? cell->Get<Cell>() : nullptr;
+      if (view != nullptr && view->lockMark != nullptr)
+        view->lockMark->SetActive(session.IsLocked(Point(r, c)));
+    }
+  }
 }
 
 void Game::OnClockwise() {
@@ -726,6 +822,7 @@ void Game::OnLvlComplete() {
   platform::PreferenceStore* store = engine.Store();
   if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
   if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
+  if (UndoBtn != nullptr) UndoBtn->Hide();
   PlayEffect("win");
   complete = true;
   if (store == nullptr) return;
@@ -735,7 +832,7 @@ void Game::OnLvlComplete() {
   if (first) {
     SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(LevelScore));
     SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(LevelMoney));
-    store->DeleteKey(state::Keys::SetSave(set).name);
+    DeleteSave(*store, set);
     store->SetInt(state::Keys::LevelBest(LevelString).name, LevelScore);
   } else {
     const int best = store->GetInt(state::Keys::LevelBest(LevelString).name);
@@ -947,6 +1044,10 @@ void Game::OnUseTip() {
   if (Buttons* buttons = CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr) {
     if (Node* node = session.board.ElementAt(buttons->pos))
       node->Angle = session.board.GameFieldAngles[buttons->pos];
+    // A hint ends the history, and the opened piece is held by the hint, not by a lock.
+    session.EndHistory();
+    if (session.IsLocked(buttons->pos)) session.ToggleLock(buttons->pos);
+    ShowLocks();
     DrawTip = true;
     buttons->opened = true;
     if (Cell* view = CellToOpen->Get<Cell>(); view != nullptr && view->frame != nullptr)
@@ -1035,8 +1136,11 @@ void Game::OnReshuffle() {
   platform::PreferenceStore* store = engine.Store();
   const bool solved = LevelSolved();
   // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
-  if (store != nullptr && !solved)
-    store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
+  if (store != nullptr && !solved) DeleteSave(*store, std::string(DifficultiesName(Diff)));
+  // The pieces go back to where the level started: the turns and locks made on them go too.
+  session.EndHistory();
+  session.ClearLocks();
+  ShowLocks();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       Node* node = session.board.At(r, c);
@@ -1089,6 +1193,11 @@ bool Game::LoadSave(std::string* error) {
   }
   LevelScore = saved->levelScore;
   SetLabel(GetEngine(), "LevelScoreLabel", std::to_string(LevelScore));
+  // The history and the locks came later than the save: a game saved before them, or with texts
+  // that do not fit, restores without them.
+  session.ParseHistory(store->GetString(state::Keys::SetHistory(set).name));
+  session.ParseLocks(store->GetString(state::Keys::SetLocks(set).name));
+  ShowLocks();
   return true;
 }
 

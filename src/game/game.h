@@ -19,6 +19,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "platform/game_services.h"
+#include "platform/preference_store.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 
@@ -92,6 +93,7 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   platform::SceneObject* RateApp = nullptr;
   platform::SceneObject* ReshuffleBtn = nullptr;
   platform::SceneObject* ClockwiseBtn = nullptr;
+  platform::SceneObject* UndoBtn = nullptr;
   platform::SceneObject* GuessoBanner = nullptr;
   // The board frames for 4, 5, 7 and 9 cells, in theme 1 and theme 2.
   platform::SceneObject* F4 = nullptr;
@@ -223,6 +225,24 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // The clockwise button: switches the turn direction.
   void OnClockwise();
 
+  // ---- Turns, their history and locked pieces ----------------------------------------------
+  // The rules' part of a turn the cell has started: the session turns the piece and takes the
+  // turn's points, the turn is counted for the achievements, and the game is saved.
+  void PlayTurn(const Point& pos, TurnDirection direction);
+  // Turns the piece at pos `direction` as a tap on its cell would (with its animation); false
+  // when the cell takes no input now.
+  bool TurnAt(const Point& pos, TurnDirection direction);
+  // Puts the piece of the last turn back where it stood; its points stay spent. False when
+  // there is nothing to undo, the piece is locked, or the board takes no turns now.
+  bool Undo();
+  // Makes the last undone turn again at no cost; false when there is nothing to redo.
+  bool Redo();
+  // Locks a piece the player is sure of, or frees it again; false on an empty, opened or off-board
+  // square, and outside play (the tutorial, a solved level).
+  bool ToggleLock(const Point& pos);
+  // The undo button.
+  void OnUndo();
+
   void Remap(const platform::ObjectRemap& remap) override;
   // The scene ends: the statics no longer name this controller or its objects.
   void Destroyed() override;
@@ -246,6 +266,15 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
                                const std::function<void(platform::GameServices&)>& action);
 
  private:
+  // True while the board takes turns, undos and locks: a level past the tutorial, not solved,
+  // with no panel over it.
+  bool BoardInPlay() const;
+  // An undone or redone turn on screen: the piece at its angle, the new power, the save.
+  void ShowHistoryStep(const Point& square);
+  // Shows the lock mark of every square as the session has it.
+  void ShowLocks();
+  // Drops the set's game in progress with its history and locks.
+  static void DeleteSave(platform::PreferenceStore& store, const std::string& set);
   // Loads a scene behind the loading cover (or logs that there is no such scene and stays).
   void LoadBehindCover(const std::string& scene);
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel

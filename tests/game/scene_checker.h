@@ -168,6 +168,14 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         fail(buttons->opened ? "is opened by a hint but shows no frame"
                              : "shows the hint frame but is not opened");
       }
+      // The lock mark stands upright over exactly the pieces the player has locked.
+      const bool locked = Game::Instance->session.IsLocked(Point(r, c));
+      const bool lockShown = view->lockMark != nullptr && view->lockMark->ActiveSelf();
+      if (lockShown != locked) {
+        fail(locked ? "is locked but shows no lock mark" : "shows the lock mark but is not locked");
+      }
+      if (view->lockMark != nullptr && Degrees(view->lockMark->LocalRotation().z) != 0)
+        fail("its lock mark is turned");
       const bool crossShown = view->crossEl != nullptr && view->crossEl->ActiveSelf();
       const auto stubEnabled = [&](int k) {
         const SceneObject* stub = view->Out(k);
