@@ -28,7 +28,10 @@ void Buttons::Start() {
 }
 
 void Buttons::OnPressEl() {
-  if (opened || Game::ElementAt(pos) == nullptr || Game::complete) return;
+  // A locked piece is one the player is sure of: it offers no hint either.
+  if (opened || Game::ElementAt(pos) == nullptr || Game::complete ||
+      Game::Instance->session.IsLocked(pos))
+    return;
   timer = 0;
   hold = true;
   if (Game::TutStep == 2) ++Game::antiDebilProtectionCounter;

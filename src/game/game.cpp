@@ -726,7 +726,7 @@ void Game::ShowHistoryStep(const Point& square) {
 bool Game::ToggleLock(const Point& pos) {
   SceneObject* cell = session.board.ElementAt(pos) != nullptr ? CellObject(pos.X, pos.Y) : nullptr;
   const Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
-  if (buttons == nullptr || buttons->opened || !Tutorialed || complete || GameOver) return false;
+  if (buttons == nullptr || buttons->opened || !BoardInPlay()) return false;
   if (!session.ToggleLock(pos)) return false;
   PlayEffect("button");
   ShowLocks();

@@ -238,7 +238,7 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // Makes the last undone turn again at no cost; false when there is nothing to redo.
   bool Redo();
   // Locks a piece the player is sure of, or frees it again; false on an empty, opened or off-board
-  // square, and outside play (the tutorial, a solved level).
+  // square, and outside play (the tutorial, a solved level, a panel over the board).
   bool ToggleLock(const Point& pos);
   // The undo button.
   void OnUndo();
