@@ -152,6 +152,7 @@ void Game::Remap(const platform::ObjectRemap& remap) {
                                &ReshuffleBtn,
                                &ClockwiseBtn,
                                &UndoBtn,
+                               &CursorObject,
                                &GuessoBanner,
                                &F4,
                                &F5,
@@ -289,6 +290,7 @@ void Game::Start() {
     show(UndoBtn, false);
   }
   CreateField();
+  cursor.Reset(Size);
   if (!FillField()) return;
   const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
   if (has(saveKey) && !LevelSolved()) {
@@ -357,6 +359,7 @@ platform::Vec3 Game::CellPosition(int row, int column) {
 void Game::CreateField() {
   platform::Engine& engine = GetEngine();
   SceneObject* field = engine.Find("GameField");
+  CursorObject = nullptr;
   if (field == nullptr || CellTemplate == nullptr) return;
   for (int r = Size - 1; r >= 0; --r) {
     for (int c = 0; c < Size; ++c) {
@@ -370,6 +373,12 @@ void Game::CreateField() {
       GameFieldCells(r, c) = cell.Get<Cell>();
     }
   }
+  // The cursor's frame comes after the cells, so it is drawn over the pieces it stands on.
+  CursorObject = &field->CreateChild("BoardCursor");
+  CursorObject->Add<Sprite>("board", "cursor_frame").MakePixelPerfect();
+  CursorObject->localScale = {0.55f, 0.55f, 0};
+  CursorObject->localPosition = CellPosition(0, 0);
+  CursorObject->Hide();
   switch (Size) {
     case 5:
       field->localScale = {2.03f, 2.03f, 0};
@@ -739,6 +748,34 @@ void Game::OnUndo() {
   Undo();
 }
 
+void Game::MoveCursor(int rows, int columns) {
+  cursor.Move(rows, columns);
+  if (CursorObject == nullptr) return;
+  const Point square = cursor.Square();
+  CursorObject->localPosition = CellPosition(square.X, square.Y);
+  CursorObject->SetActive(cursor.Shown() && !complete);
+}
+
+bool Game::TurnAtCursor(bool againstChosen) {
+  const bool clockwise = Clockwise != againstChosen;
+  return TurnAt(cursor.Square(),
+                clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise);
+}
+
+bool Game::ToggleLockAtCursor() { return ToggleLock(cursor.Square()); }
+
+bool Game::OfferHintAtCursor() {
+  const Point square = cursor.Square();
+  SceneObject* cell =
+      session.board.ElementAt(square) != nullptr ? CellObject(square.X, square.Y) : nullptr;
+  const Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  if (buttons == nullptr || buttons->opened || session.IsLocked(square) || !BoardInPlay())
+    return false;
+  CellToOpen = cell;
+  OfferHint();
+  return true;
+}
+
 void Game::ShowLocks() {
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
@@ -823,6 +860,7 @@ void Game::OnLvlComplete() {
   if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
   if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
   if (UndoBtn != nullptr) UndoBtn->Hide();
+  if (CursorObject != nullptr) CursorObject->Hide();
   PlayEffect("win");
   complete = true;
   if (store == nullptr) return;

@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "board/game_board.h"
 #include "board/grid.h"
+#include "game/board_cursor.h"
 #include "game/level_session.h"
 #include "platform/advertising.h"
 #include "platform/back_handler.h"
@@ -122,6 +123,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   bool bAnimateCoins = false;
   // The level being played: its board, history and locks.
   LevelSession session;
+  // The keyboard's and the gamepad's square, and its frame on the board (made at scene start).
+  BoardCursor cursor;
+  platform::SceneObject* CursorObject = nullptr;
   float animateCoinsStep = 0.1f;
   float animateCoinsGoal = 0;
   float animateCoinsTime = 0;
@@ -242,6 +246,14 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   bool ToggleLock(const Point& pos);
   // The undo button.
   void OnUndo();
+  // Moves the board cursor by whole squares (it stops at the edges) and shows it.
+  void MoveCursor(int rows, int columns);
+  // Turns the piece under the cursor the chosen way, or against it; false when it does not turn.
+  bool TurnAtCursor(bool againstChosen);
+  // Locks or frees the piece under the cursor.
+  bool ToggleLockAtCursor();
+  // Offers the hint for the piece under the cursor, as a held cell does; false when it offers none.
+  bool OfferHintAtCursor();
 
   void Remap(const platform::ObjectRemap& remap) override;
   // The scene ends: the statics no longer name this controller or its objects.

@@ -312,6 +312,21 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
       }
     }
   }
+  // The cursor's frame: seen once the keyboard moved it, until the level is solved, on its square.
+  if (const SceneObject* frame = Game::Instance->CursorObject) {
+    const BoardCursor& cursor = Game::Instance->cursor;
+    const bool shouldShow = cursor.Shown() && !solved;
+    if (frame->ActiveSelf() != shouldShow) {
+      agreed = false;
+      ADD_FAILURE() << where << ": the board cursor is " << (shouldShow ? "hidden" : "shown");
+    }
+    const platform::Vec3 place = Game::CellPosition(cursor.Square().X, cursor.Square().Y);
+    if (!Near(frame->localPosition.x, place.x) || !Near(frame->localPosition.y, place.y)) {
+      agreed = false;
+      ADD_FAILURE() << where << ": the board cursor stands at " << Show(frame->localPosition)
+                    << ", its square at " << Show(place);
+    }
+  }
   return agreed;
 }
 

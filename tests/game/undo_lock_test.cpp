@@ -238,5 +238,38 @@ TEST_F(UndoLockTest, SolvingTheLevelDropsItsHistoryAndLocks) {
   EXPECT_FALSE(harness->Object("UndoBtn").ActiveSelf());
 }
 
+TEST_F(UndoLockTest, TheBoardCursorShowsWhereItStandsAndPlaysThatSquare) {
+  Open(kLevel);
+  platform::SceneObject& frame = harness->Object("BoardCursor");
+  EXPECT_FALSE(frame.ActiveSelf()) << "pointer play shows no cursor";
+  TheGame().MoveCursor(0, -1);
+  EXPECT_TRUE(frame.ActiveSelf());
+  EXPECT_EQ(TheGame().cursor.Square(), Point(0, 0)) << "it starts on the top-left square";
+  const std::string cell = TwoPieces()[0];
+  const Point target = PosOf(cell);
+  TheGame().MoveCursor(target.X, target.Y);
+  EXPECT_EQ(frame.localPosition, harness->Object(cell).localPosition)
+      << "the frame stands on its square";
+
+  const int before = AngleOf(cell);
+  ASSERT_TRUE(TheGame().TurnAtCursor(false));
+  Settle(*harness);
+  EXPECT_EQ(AngleOf(cell), Board::TurnedAngle(before, TurnDirection::CounterClockwise));
+  ASSERT_TRUE(TheGame().TurnAtCursor(true));
+  Settle(*harness);
+  EXPECT_EQ(AngleOf(cell), before) << "the other way brings it back";
+  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10) << "both turns cost their points";
+
+  ASSERT_TRUE(TheGame().ToggleLockAtCursor());
+  EXPECT_TRUE(LockShown(cell));
+  EXPECT_FALSE(TheGame().TurnAtCursor(false));
+  EXPECT_FALSE(TheGame().OfferHintAtCursor()) << "a locked piece offers no hint";
+  ASSERT_TRUE(TheGame().ToggleLockAtCursor());
+  ASSERT_TRUE(TheGame().OfferHintAtCursor());
+  EXPECT_TRUE(harness->Object("FogPanel").ActiveSelf());
+  EXPECT_FALSE(TheGame().TurnAtCursor(false)) << "the offer is over the board";
+  CheckBoardPictures(harness->GetEngine(), "played with the cursor");
+}
+
 }  // namespace
 }  // namespace sparkhollow::game

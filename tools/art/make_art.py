@@ -477,6 +477,19 @@ def lock_mark(d):
     padlock(d, cx, cy - 1, 0.78, body_top=ICE, body_bottom=ICE_SHADE, rim=STONE_DEEP)
 
 
+def cursor_frame(d):
+    """The keyboard's square: gold brackets on the corners of a faint gold rounded square, so it
+    reads apart from the teal hint frame and from the power lines crossing the cell."""
+    d.rect(3, 3, 66, 66, rx=13, fill=LIT_CORE, fill_opacity=0.07, stroke=LIT_CORE,
+           stroke_width=2, stroke_opacity=0.45)
+    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        d.open(transform=f"translate({72 * sx},{72 * sy}) scale({1 - 2 * sx},{1 - 2 * sy})")
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", SHADOW, 7.5, opacity=0.5)
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", LIT_CORE, 5)
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", LIT_HOT, 1.6)
+        d.close()
+
+
 def hint_frame(d):
     d.rect(2, 2, 68, 68, rx=14, fill="none", stroke=TEAL, stroke_width=6, stroke_opacity=0.18)
     d.rect(4, 4, 64, 64, rx=12, fill="none", stroke=TEAL, stroke_width=3)
@@ -1556,6 +1569,7 @@ def sprites():
     yield "board", "a_connection", 64, 64, (("", 1),), piece("angle", "init")
     yield "board", "t_connection", 64, 64, (("", 1),), piece("triple", "init")
     yield "board", "hint_frame", 72, 72, (("", 1),), hint_frame
+    yield "board", "cursor_frame", 72, 72, (("", 1),), cursor_frame
     yield "board", "empty_mark", 64, 64, (("", 1),), empty_mark
     yield "board", "lock_mark", 64, 64, (("", 1),), lock_mark
 
