@@ -17,6 +17,17 @@ platform::SceneObject* Cell::Out(int k) const {
   }
 }
 
+void Cell::ShowLock(bool locked) {
+  if (lockMark == nullptr) {
+    if (!locked) return;
+    // Over everything the square shows; it does not turn with the piece.
+    lockMark = &Object().CreateChild("LockMark");
+    lockMark->Add<platform::Sprite>("board", "lock_mark").MakePixelPerfect();
+    lockMark->localScale = {0.6f, 0.6f, 0};
+  }
+  lockMark->SetActive(locked);
+}
+
 void Cell::Start() {
   for (int k = 1; k <= 4; ++k) {
     if (platform::SceneObject* stub = Out(k)) {

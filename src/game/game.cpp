@@ -373,12 +373,6 @@ void Game::CreateField() {
       GameFieldCells(r, c) = cell.Get<Cell>();
     }
   }
-  // The cursor's frame comes after the cells, so it is drawn over the pieces it stands on.
-  CursorObject = &field->CreateChild("BoardCursor");
-  CursorObject->Add<Sprite>("board", "cursor_frame").MakePixelPerfect();
-  CursorObject->localScale = {0.55f, 0.55f, 0};
-  CursorObject->localPosition = CellPosition(0, 0);
-  CursorObject->Hide();
   switch (Size) {
     case 5:
       field->localScale = {2.03f, 2.03f, 0};
@@ -750,6 +744,14 @@ void Game::OnUndo() {
 
 void Game::MoveCursor(int rows, int columns) {
   cursor.Move(rows, columns);
+  SceneObject* field = GetEngine().Find("GameField");
+  if (CursorObject == nullptr && field != nullptr) {
+    // Made at the first move: pointer play never needs it. As the field's last child it is drawn
+    // over the pieces it stands on.
+    CursorObject = &field->CreateChild("BoardCursor");
+    CursorObject->Add<Sprite>("board", "cursor_frame").MakePixelPerfect();
+    CursorObject->localScale = {0.55f, 0.55f, 0};
+  }
   if (CursorObject == nullptr) return;
   const Point square = cursor.Square();
   CursorObject->localPosition = CellPosition(square.X, square.Y);
@@ -781,8 +783,7 @@ void Game::ShowLocks() {
     for (int c = 0; c < Size; ++c) {
       SceneObject* cell = CellObject(r, c);
       Cell* view = cell != nullptr ? cell->Get<Cell>() : nullptr;
-      if (view != nullptr && view->lockMark != nullptr)
-        view->lockMark->SetActive(session.IsLocked(Point(r, c)));
+      if (view != nullptr) view->ShowLock(session.IsLocked(Point(r, c)));
     }
   }
 }

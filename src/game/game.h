@@ -123,7 +123,7 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   bool bAnimateCoins = false;
   // The level being played: its board, history and locks.
   LevelSession session;
-  // The keyboard's and the gamepad's square, and its frame on the board (made at scene start).
+  // The keyboard's and the gamepad's square, and its frame on the board (made at its first move).
   BoardCursor cursor;
   platform::SceneObject* CursorObject = nullptr;
   float animateCoinsStep = 0.1f;

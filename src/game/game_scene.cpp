@@ -80,12 +80,6 @@ SceneObject& BuildCellTemplate(SceneObject& parent) {
     picture.SetLocalRotation({0, 0, channel == 1 ? 0.0f : 180.0f});
     (channel == 1 ? view.cross1 : view.cross2) = &picture;
   }
-  // The mark of a locked piece, over everything the square shows; it does not turn with it.
-  SceneObject& lockMark = cell.CreateChild("LockMark");
-  lockMark.Add<Sprite>("board", "lock_mark").MakePixelPerfect();
-  lockMark.localScale = {0.6f, 0.6f, 0};
-  lockMark.Hide();
-  view.lockMark = &lockMark;
   cell.Add<Buttons>();
   cell.Hide();
   return cell;

@@ -49,7 +49,8 @@ class UndoLockTest : public GameSceneTest {
     Settle(*harness);
   }
   bool LockShown(const std::string& cell) {
-    return harness->Object(cell).Get<Cell>()->lockMark->ActiveSelf();
+    const platform::SceneObject* mark = harness->Object(cell).Get<Cell>()->lockMark;
+    return mark != nullptr && mark->ActiveSelf();
   }
 };
 
@@ -240,9 +241,9 @@ TEST_F(UndoLockTest, SolvingTheLevelDropsItsHistoryAndLocks) {
 
 TEST_F(UndoLockTest, TheBoardCursorShowsWhereItStandsAndPlaysThatSquare) {
   Open(kLevel);
-  platform::SceneObject& frame = harness->Object("BoardCursor");
-  EXPECT_FALSE(frame.ActiveSelf()) << "pointer play shows no cursor";
+  EXPECT_EQ(harness->GetEngine().Find("BoardCursor"), nullptr) << "pointer play shows no cursor";
   TheGame().MoveCursor(0, -1);
+  platform::SceneObject& frame = harness->Object("BoardCursor");
   EXPECT_TRUE(frame.ActiveSelf());
   EXPECT_EQ(TheGame().cursor.Square(), Point(0, 0)) << "it starts on the top-left square";
   const std::string cell = TwoPieces()[0];
