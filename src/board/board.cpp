@@ -13,7 +13,7 @@ Board Board::ForSet(Difficulties set) { return Board(LevelSetOf(set).boardSize, 
 Node* Board::Put(Node node) {
   const Point pos = node.Position;
   if (!GameField.Contains(pos.X, pos.Y)) return nullptr;
-  std::optional<Node>& square = GameField[pos];
+  Square& square = GameField[pos];
   if (square && square->Type == NodeType::Host) --HostCount;
   if (square && square->Type == NodeType::Source) std::erase(sourceNodes, pos);
   square = std::move(node);
@@ -23,13 +23,13 @@ Node* Board::Put(Node node) {
 }
 
 void Board::SetAllOuts() {
-  for (std::optional<Node>& node : GameField.Cells()) {
+  for (Square& node : GameField.Cells()) {
     if (node) node->SetOuts(*this);
   }
 }
 
 void Board::ClearPower() {
-  for (std::optional<Node>& node : GameField.Cells()) {
+  for (Square& node : GameField.Cells()) {
     if (!node || node->Type == NodeType::Source) continue;
     node->IsOn = node->IsOn1 = node->IsOn2 = node->IsOn3 = node->IsOn4 = false;
     if (node->Type == NodeType::Cross) {
@@ -39,22 +39,11 @@ void Board::ClearPower() {
   }
 }
 
-void Board::PropagatePower() {
-  ClearPower();
-  // The station does not test whether its neighbour faces it; the neighbour's own check does.
-  for (const Point& square : sourceNodes) {
-    const Node* station = ElementAt(square);
-    if (station == nullptr) continue;
-    for (int k = 1; k <= 4; ++k) {
-      const Point out = station->Out(k);
-      if (IsPosValid(out)) Node::CheckConnected(*this, ElementAt(out));
-    }
-  }
-}
+void Board::PropagatePower() { Node::PropagatePower(*this); }
 
 int Board::PoweredHouseCount() const {
   int count = 0;
-  for (const std::optional<Node>& node : GameField.Cells()) {
+  for (const Square& node : GameField.Cells()) {
     if (node && node->Type == NodeType::Host && node->IsOn) ++count;
   }
   return count;

@@ -10,17 +10,55 @@
 
 namespace sparkhollow {
 
+// One square of a board: empty, or holding one element by value. Reads like an optional element;
+// its mark comes first, beside the element's kind and power flags, so a power pass finds both in
+// one cache line.
+class Square {
+ public:
+  Square() = default;
+  Square(Node node) : filled_(true), node_(std::move(node)) {}  // a square holding its element
+
+  // True when the square holds an element.
+  explicit operator bool() const { return filled_; }
+  bool has_value() const { return filled_; }
+
+  // The element; only for a square that holds one.
+  Node& operator*() { return node_; }
+  const Node& operator*() const { return node_; }
+  Node* operator->() { return &node_; }
+  const Node* operator->() const { return &node_; }
+
+  // Puts an element on the square.
+  Square& operator=(Node node) {
+    filled_ = true;
+    node_ = std::move(node);
+    return *this;
+  }
+
+  // Empties the square.
+  void reset() { *this = Square(); }
+
+  // Both empty, or both holding equal elements.
+  bool operator==(const Square& other) const {
+    return filled_ == other.filled_ && (!filled_ || node_ == other.node_);
+  }
+
+ private:
+  bool filled_ = false;
+  Node node_{Point()};
+};
+
 // A level's board as a value: its size, whether its edges wrap, the element of every square,
 // the stations, the number of houses, the solution angles and the angles of the first scramble.
 // Boards copy and compare like numbers; the game, the level tool and the tests each own theirs.
 class Board {
  public:
   int Size = 0;
-  bool Wrapping = false;                // the edges wrap around (the No-borders sets)
-  Grid<std::optional<Node>> GameField;  // the element of every square; empty squares hold none
-  Grid<int> GameFieldAngles;            // solution angles (hints)
-  Grid<int> GameFieldMixedAngles;       // angles of the first scramble
-  std::vector<Point> sourceNodes;       // the stations' squares in reading order
+  bool Wrapping = false;           // the edges wrap around (the No-borders sets)
+  Grid<Square> GameField;          // the element of every square, or none
+  Grid<int> GameFieldAngles;       // solution angles (hints)
+  Grid<int> GameFieldMixedAngles;  // angles of the first scramble
+  std::vector<Point> sourceNodes;  // the stations' squares in reading order
   int HostCount = 0;
 
   Board() = default;

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <bit>
-#include <optional>
+#include <vector>
 
 #include "board/board.h"
 
@@ -110,26 +110,58 @@ std::uint64_t PointKey(const Point& p) { return std::bit_cast<std::uint64_t>(p);
 // ---- Propagation ------------------------------------------------------------
 //
 // A pass runs these functions hundreds of times, so the board's cells and side length travel as
-// a small value in registers instead of being read back from the board after every write.
+// a small value in registers instead of being read back from the board after every write. The
+// cells are a table of the elements' addresses, made once per pass: a neighbour then costs one
+// load from a table that stays in the first-level cache, not a stride through whole squares.
 
 struct Field {
-  std::optional<Node>* cells;
+  Node* const* cells;
   std::uint32_t size;
-  const Board* board;
-
-  static Field Of(Board& board) {
-    return {board.GameField.Cells().data(), static_cast<std::uint32_t>(board.GameField.Size()),
-            &board};
-  }
+  bool wraps;  // 16 bytes in all: the value still travels in two registers
 
   // The element at p, or null when p is off the board or the square is empty.
   Node* At(const Point& p) const {
     const auto x = static_cast<std::uint32_t>(p.X);
     const auto y = static_cast<std::uint32_t>(p.Y);
-    if (x >= size || y >= size) return nullptr;
-    std::optional<Node>& square = cells[x * size + y];
-    return square ? &*square : nullptr;
+    return (x < size && y < size) ? cells[x * size + y] : nullptr;
   }
+};
+
+// Clears the power flags of every element but the stations, as Board::ClearPower does.
+void ClearPowerOf(Node& node) {
+  if (node.Type == NodeType::Source) return;
+  node.IsOn = node.IsOn1 = node.IsOn2 = node.IsOn3 = node.IsOn4 = false;
+  if (node.Type == NodeType::Cross) {
+    if (Node* channel = node.AngleNode1()) channel->IsOn = false;
+    if (Node* channel = node.AngleNode2()) channel->IsOn = false;
+  }
+}
+
+// The address table of a board's elements for one pass; boards of up to 9 x 9 need no heap. A
+// full pass clears the power while it makes the table, in the one walk over the squares.
+class FieldTable {
+ public:
+  FieldTable(Board& board, bool clearPower) {
+    std::vector<Square>& squares = board.GameField.Cells();
+    Node** table = small_.data();
+    if (squares.size() > small_.size()) {
+      large_.resize(squares.size());
+      table = large_.data();
+    }
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      Node* node = squares[i] ? &*squares[i] : nullptr;
+      if (clearPower && node != nullptr) ClearPowerOf(*node);
+      table[i] = node;
+    }
+    field_ = {table, static_cast<std::uint32_t>(board.GameField.Size()), board.Wrapping};
+  }
+
+  const Field& field() const { return field_; }
+
+ private:
+  std::array<Node*, 81> small_;  // only the board's own squares are written and read
+  std::vector<Node*> large_;
+  Field field_{};
 };
 
 // A neighbour m feeds a link piece at p when it is on, is not a house and faces p.
@@ -192,7 +224,7 @@ void CheckHouse(Node& house, Field field) {
 }
 
 void CheckCross(Node& cross, Field field) {
-  cross.SetOuts(*field.board);
+  cross.SetOuts(static_cast<int>(field.size), field.wraps);
   Node* channels[2] = {cross.AngleNode1(), cross.AngleNode2()};
   for (Node* channel : channels) {
     if (channel == nullptr) continue;
@@ -250,7 +282,9 @@ Point& Node::Out(int k) {
 
 const Point& Node::Out(int k) const { return const_cast<Node*>(this)->Out(k); }
 
-void Node::SetOuts(const Board& board) {
+void Node::SetOuts(const Board& board) { SetOuts(board.GameField.Size(), board.Wrapping); }
+
+void Node::SetOuts(int size, bool wraps) {
   std::array<Side, 4> sides{};
   int count = 0;
   if (SidesAt(Type, Angle, sides, count)) {
@@ -282,11 +316,11 @@ void Node::SetOuts(const Board& board) {
     }
   }
 
-  if (board.Wrapping) {
-    for (int k = 1; k <= 4; ++k) Out(k) = TransitOut(board, Out(k));
+  if (wraps) {
+    for (int k = 1; k <= 4; ++k) Out(k) = TransitOut(size, Out(k));
     for (Node& channel : channels_) {
-      channel.pOut1 = TransitOut(board, channel.pOut1);
-      channel.pOut2 = TransitOut(board, channel.pOut2);
+      channel.pOut1 = TransitOut(size, channel.pOut1);
+      channel.pOut2 = TransitOut(size, channel.pOut2);
     }
   }
 }
@@ -298,7 +332,10 @@ bool Node::IsPosValid(const Board& board, const Point& p) {
 }
 
 Point Node::TransitOut(const Board& board, const Point& p) {
-  const int size = board.GameField.Size();
+  return TransitOut(board.GameField.Size(), p);
+}
+
+Point Node::TransitOut(int size, const Point& p) {
   const auto wrap = [size](std::int32_t v) {
     if (v == size) return 0;
     if (v == -1) return size - 1;
@@ -339,7 +376,21 @@ std::string Node::ToString() const {
 
 void Node::CheckConnected(Board& board, Node* node) {
   if (node == nullptr || !IsPosValid(board, node->Position)) return;
-  Evaluate(*node, Field::Of(board));
+  Evaluate(*node, FieldTable(board, false).field());
+}
+
+void Node::PropagatePower(Board& board) {
+  const FieldTable table(board, true);
+  const Field& field = table.field();
+  // The station does not test whether its neighbour faces it; the neighbour's own check does.
+  for (const Point& square : board.sourceNodes) {
+    const Node* station = field.At(square);
+    if (station == nullptr) continue;
+    for (int k = 1; k <= 4; ++k) {
+      Node* next = field.At(station->Out(k));
+      if (next != nullptr) Evaluate(*next, field);
+    }
+  }
 }
 
 std::string_view NodeTypeName(NodeType type) {

@@ -59,11 +59,16 @@ class Node {
   // outs as they were.
   void SetOuts(const Board& board);
 
+  // The same on a size x size board whose edges wrap when `wraps` is true: what the power pass
+  // calls, holding those two facts of its board.
+  void SetOuts(int size, bool wraps);
+
   // True when p lies on the board (0 to Size - 1 in both coordinates).
   static bool IsPosValid(const Board& board, const Point& p);
 
   // p with each coordinate wrapped separately: Size becomes 0 and -1 becomes Size - 1.
   static Point TransitOut(const Board& board, const Point& p);
+  static Point TransitOut(int size, const Point& p);
 
   // The sides the element's outs lead to at its current outs (wrapped or not).
   SideMask OpenSides(const Board& board) const;
@@ -86,6 +91,10 @@ class Node {
   // Decides whether node, an element of board, is powered from its neighbours, switches it on
   // and continues into the elements it passes power to. node may be null.
   static void CheckConnected(Board& board, Node* node);
+
+  // Clears every power flag of the board but the stations' and passes power on from every station
+  // into what its outs reach, as CheckConnected on each of those elements in turn.
+  static void PropagatePower(Board& board);
 
   // Every field alike, the channels too (Equals compares the squares only).
   bool operator==(const Node& other) const = default;
