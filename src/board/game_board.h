@@ -22,7 +22,7 @@ struct GameBoard {
   static inline int LevelCount = 0;
   static inline int StepCost = 5;
 
-  // ---- Tutorial and drawing switches the reader sets -----------------------
+  // ---- Tutorial and drawing switches the game scene sets ---------------------
   static inline bool Tutorialed = false;  // false while the tutorial runs
   static inline bool Mixed = true;        // the board is scrambled when drawn
 

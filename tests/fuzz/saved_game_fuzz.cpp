@@ -35,7 +35,7 @@ const sparkhollow::Board& FuzzBoard() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sparkhollow;
-  const Board& field = FuzzBoard();
+  Board field = FuzzBoard();
   // The first zero byte separates the "Save" text from the "MixedAnglesSave" text.
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What was accepted must survive being stored again.
   const Grid<int>& angles = game->angles;
-  for (int row = 0; row < field.Size(); ++row) {
-    for (int column = 0; column < field.Size(); ++column) {
-      if (Node* node = field(row, column)) node->Angle = angles(row, column);
+  for (int row = 0; row < field.Size; ++row) {
+    for (int column = 0; column < field.Size; ++column) {
+      if (Node* node = field.At(row, column)) node->Angle = angles(row, column);
     }
   }
   const std::string savedAgain = game::FormatSave(field, game->opened, game->levelScore);
