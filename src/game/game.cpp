@@ -37,11 +37,8 @@ platform::PreferenceStore* Store() {
   return engine != nullptr ? engine->Store() : nullptr;
 }
 
-// The board of the live game scene (an empty one when none runs, so a stray call finds nothing).
-Board& LiveBoard() {
-  static Board none;
-  return Game::Instance != nullptr ? Game::Instance->session.board : none;
-}
+// The board of the live game scene, or null when none runs.
+Board* LiveBoard() { return Game::Instance != nullptr ? &Game::Instance->session.board : nullptr; }
 
 bool LevelSolved() {
   platform::PreferenceStore* store = Store();
@@ -443,11 +440,14 @@ bool Game::FillField() {
 
 // ---- Board evaluation -------------------------------------------------------------------
 
-Node* Game::ElementAt(const Point& p) { return LiveBoard().ElementAt(p); }
+Node* Game::ElementAt(const Point& p) {
+  Board* board = LiveBoard();
+  return board != nullptr ? board->ElementAt(p) : nullptr;
+}
 
 bool Game::IsGameOver() {
-  const Board& board = LiveBoard();
-  GameOver = board.PoweredHouseCount() == board.HostCount;
+  const Board* board = LiveBoard();
+  GameOver = board != nullptr && board->PoweredHouseCount() == board->HostCount;
   return GameOver;
 }
 
@@ -471,8 +471,8 @@ void Game::SetHouse(Sprite& sp, bool on) {
 }
 
 void Game::UpdateConnected() {
-  if (complete) return;
-  const Board& board = LiveBoard();
+  if (complete || LiveBoard() == nullptr) return;
+  const Board& board = *LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       const Node* e = board.At(r, c);
@@ -535,7 +535,8 @@ void Game::ShowPoweredPieces() {
     if (Sprite* sprite = object != nullptr ? object->Get<Sprite>() : nullptr)
       sprite->SetAlpha(alpha);
   };
-  const Board& board = LiveBoard();
+  if (LiveBoard() == nullptr) return;
+  const Board& board = *LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
       const Node* e = board.At(r, c);
