@@ -446,8 +446,7 @@ Node* Game::ElementAt(const Point& p) {
 }
 
 bool Game::IsGameOver() {
-  const Board* board = LiveBoard();
-  GameOver = board != nullptr && board->PoweredHouseCount() == board->HostCount;
+  GameOver = Instance != nullptr && Instance->session.IsSolved();
   return GameOver;
 }
 

@@ -33,6 +33,9 @@ class LevelSession {
   // A fresh session on `level`: no history, nothing locked.
   void Begin(Board level);
 
+  // True when the last power pass lit every house: the level is solved.
+  bool IsSolved() const { return board.PoweredHouseCount() == board.HostCount; }
+
   // Turns the element at pos a quarter turn: its angle and outs change, the score drops by
   // stepCost (never below 0), and the turn joins the history, ending whatever could be redone.
   // False (and nothing changes) on an empty or locked square. Power is left as it was.

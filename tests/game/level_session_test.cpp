@@ -144,6 +144,17 @@ TEST_F(LevelSessionTest, TextsThatDoNotFitTheBoardRestoreNothing) {
   EXPECT_FALSE(session.IsLocked(kEmpty));
 }
 
+TEST_F(LevelSessionTest, TheLevelIsSolvedWhenThePowerPassLightsEveryHouse) {
+  // The level as read is its solution; a quarter turn of the T piece shuts the station off.
+  session.TurnAt(kTee, TurnDirection::CounterClockwise, score, 5);
+  session.board.PropagatePower();
+  EXPECT_FALSE(session.IsSolved());
+  session.TurnAt(kTee, TurnDirection::CounterClockwise, score, 5);
+  EXPECT_FALSE(session.IsSolved()) << "solved only once the power has been passed again";
+  session.board.PropagatePower();
+  EXPECT_TRUE(session.IsSolved()) << "up, left and right: the station reaches the house";
+}
+
 TEST_F(LevelSessionTest, EndingTheHistoryForgetsEveryTurnButKeepsTheBoard) {
   session.TurnAt(kTee, TurnDirection::CounterClockwise, score, 5);
   const Board turned = session.board;
