@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "board/game_board.h"
+#include "board/board.h"
 #include "board/level_reader.h"
 
 namespace {
@@ -29,23 +29,19 @@ std::string FullNineByNine() {
   return text;
 }
 
-void Load(std::string_view text, Difficulties set) {
-  GameBoard::Diff = set;
-  GameBoard::Tutorialed = true;
-  GameBoard::Allocate(LevelSetOf(set).boardSize);
-  LevelReader::ReadText(text, "bench");
-  for (Node* node : GameBoard::GameField.Cells()) {
-    if (node != nullptr) node->SetOuts();
-  }
+Board Load(std::string_view text, Difficulties set) {
+  Board board = LevelReader::ReadText(text, "bench", set).board;
+  board.SetAllOuts();
+  return board;
 }
 
 void PropagationPass(benchmark::State& state, std::string_view text, Difficulties set) {
-  Load(text, set);
+  Board board = Load(text, set);
   for (auto _ : state) {
-    GameBoard::PropagatePower();
-    benchmark::DoNotOptimize(GameBoard::GameField(0, 1)->IsOn);
+    board.PropagatePower();
+    benchmark::DoNotOptimize(board.At(0, 1)->IsOn);
   }
-  if (GameBoard::PoweredHouseCount() != GameBoard::HostCount) state.SkipWithError("not solved");
+  if (board.PoweredHouseCount() != board.HostCount) state.SkipWithError("not solved");
 }
 
 void BM_PassWorkedExample(benchmark::State& state) {
@@ -67,11 +63,8 @@ BENCHMARK(BM_PassFull9x9Wrapping);
 
 void BM_Read9x9LevelText(benchmark::State& state) {
   const std::string text = FullNineByNine();
-  GameBoard::Diff = Difficulties::Hard;
-  GameBoard::Tutorialed = true;
   for (auto _ : state) {
-    GameBoard::Allocate(9);
-    benchmark::DoNotOptimize(LevelReader::ReadText(text, "bench").Loaded());
+    benchmark::DoNotOptimize(LevelReader::ReadText(text, "bench", Difficulties::Hard).Loaded());
   }
 }
 BENCHMARK(BM_Read9x9LevelText);

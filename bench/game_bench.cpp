@@ -49,7 +49,7 @@ void OneTurn9x9(benchmark::State& state) {
   platform::SceneObject* cell = nullptr;
   for (int r = 0; r < 9 && cell == nullptr; ++r) {
     for (int c = 0; c < 9 && cell == nullptr; ++c) {
-      const Node* node = game::Game::GameField(r, c);
+      const Node* node = game::Game::Instance->session.board.At(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
         cell = game::Game::CellObject(r, c);
       }

@@ -48,7 +48,8 @@ std::vector<Puzzle> ShippedPuzzles(Difficulties set) {
   for (int n = 1; n <= info.levelCount; ++n) {
     const std::filesystem::path file =
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / LevelId{set, n}.FilePath();
-    if (LoadLevelFile(file, set).Loaded()) puzzles.push_back(Puzzle::FromBoard());
+    const LevelReadResult read = LoadLevelFile(file, set);
+    if (read.Loaded()) puzzles.push_back(Puzzle::FromBoard(read.board, set));
   }
   return puzzles;
 }

@@ -45,6 +45,9 @@ class Grid {
   std::vector<T>& Cells() { return cells_; }
   const std::vector<T>& Cells() const { return cells_; }
 
+  // Same size and the same value in every cell.
+  bool operator==(const Grid& other) const = default;
+
  private:
   std::size_t Index(int row, int column) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(size_) +

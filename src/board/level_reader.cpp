@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/game_board.h"
 #include "board/level_id.h"
 
 namespace sparkhollow {
@@ -78,39 +77,27 @@ std::string Where(std::string_view sourceName, int line) {
 
 }  // namespace
 
-Node* LevelReader::GetNode(const Point& pos, std::string_view value) {
-  if (value.empty()) return nullptr;
+std::optional<Node> LevelReader::GetNode(const Point& pos, std::string_view value) {
+  if (value.empty()) return std::nullopt;
   if (std::tolower(static_cast<unsigned char>(value[0])) == 'h') {
-    Node* house = Node::Create(pos);
-    house->Type = NodeType::Host;
-    GiveSides(*house, SidesOf(value));
+    Node house(pos);
+    house.Type = NodeType::Host;
+    GiveSides(house, SidesOf(value));
     return house;
   }
-  if (value == "0") return nullptr;
+  if (value == "0") return std::nullopt;
   for (const LinkForm& form : kLinkForms) {
     if (value != form.token) continue;
-    if (form.type != NodeType::Cross) return Node::Create(pos, form.type, form.angle);
-    Node* cross = Node::Create(pos, NodeType::Cross, form.angle);
-    Node* channel1 = Node::Create(pos, NodeType::AngleLink, form.angle);
-    Node* channel2 = Node::Create(pos, NodeType::AngleLink, form.angle + 180);
-    cross->AngleNode1 = channel1;
-    cross->AngleNode2 = channel2;
-    channel1->IsOn = false;
-    channel2->IsOn = false;
-    channel1->SetOuts();
-    channel2->SetOuts();
-    // The channels stored themselves on the square as they were made; the tile is what stays.
-    if (GameBoard::GameField.Contains(pos.X, pos.Y)) GameBoard::GameField[pos] = cross;
-    return cross;
+    if (form.type != NodeType::Cross) return Node(pos, form.type, form.angle);
+    return Node::MakeCross(pos, form.angle);
   }
   if (value[0] == 's') {
-    Node* station = Node::Create(pos);
-    station->IsOn = true;
-    GiveSides(*station, SidesOf(value));
-    GameBoard::sourceNodes.push_back(station);
+    Node station(pos);
+    station.IsOn = true;
+    GiveSides(station, SidesOf(value));
     return station;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 bool LevelReader::IsKnownToken(std::string_view token) {
@@ -178,10 +165,19 @@ std::string LevelReader::LayoutError(std::string_view text, int size, std::strin
   return {};
 }
 
-LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view sourceName) {
-  const int size = GameBoard::GameField.Size();
-  if (std::string error = LayoutError(text, size, sourceName); !error.empty()) {
-    return {LevelReadResult::Status::Malformed, std::move(error)};
+LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view sourceName,
+                                      Difficulties set) {
+  return ReadText(text, sourceName, Board::ForSet(set));
+}
+
+LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view sourceName,
+                                      Board board) {
+  LevelReadResult result;
+  if (std::string error = LayoutError(text, board.GameField.Size(), sourceName); !error.empty()) {
+    result.status = LevelReadResult::Status::Malformed;
+    result.error = std::move(error);
+    result.board = std::move(board);
+    return result;
   }
   int row = 0;
   for (const LevelTextLine& line : SplitLines(text)) {
@@ -189,37 +185,40 @@ LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view so
     int column = 0;
     for (std::string_view token : SplitTokens(line.text)) {
       const Point pos(row, column);
-      Node* node = GetNode(pos, token);
-      GameBoard::GameField[pos] = node;
-      // The tutorial keeps its own table of solution angles.
-      if (GameBoard::Tutorialed) GameBoard::GameFieldAngles[pos] = node ? node->Angle : 0;
-      if (node != nullptr && node->Type == NodeType::Host) ++GameBoard::HostCount;
+      std::optional<Node> node = GetNode(pos, token);
+      board.GameFieldAngles[pos] = node ? node->Angle : 0;
+      // A cross's channels get their own outs as they are made, before the tile's first SetOuts.
+      if (node && node->Type == NodeType::Cross) {
+        node->AngleNode1()->SetOuts(board);
+        node->AngleNode2()->SetOuts(board);
+      }
+      if (node) board.Put(std::move(*node));
       ++column;
     }
     ++row;
   }
-  return {};
+  result.board = std::move(board);
+  return result;
 }
 
-LevelReadResult LevelReader::ReadFile(const std::filesystem::path& path) {
+LevelReadResult LevelReader::ReadFile(const std::filesystem::path& path, Board board) {
   std::ifstream file(path, std::ios::binary);
   std::error_code error;
   if (!file || std::filesystem::is_directory(path, error)) {
-    return {LevelReadResult::Status::Missing, path.generic_string() + ": no such level file"};
+    LevelReadResult result;
+    result.status = LevelReadResult::Status::Missing;
+    result.error = path.generic_string() + ": no such level file";
+    result.board = std::move(board);
+    return result;
   }
   std::ostringstream text;
   text << file.rdbuf();
-  return ReadText(text.str(), path.generic_string());
+  return ReadText(text.str(), path.generic_string(), std::move(board));
 }
 
-LevelReadResult LevelReader::FillField(const std::filesystem::path& assetsRoot) {
-  if (!GameBoard::Tutorialed) {
-    GameBoard::Diff = Difficulties::Easy;
-    GameBoard::LevelNumber = 0;
-    GameBoard::Mixed = false;
-  }
-  const LevelId id{GameBoard::Diff, GameBoard::LevelNumber};
-  return ReadFile(assetsRoot / id.FilePath());
+LevelReadResult LevelReader::FillField(const std::filesystem::path& assetsRoot, const LevelId& id,
+                                       Board board) {
+  return ReadFile(assetsRoot / id.FilePath(), std::move(board));
 }
 
 }  // namespace sparkhollow

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
+#include "board/level_id.h"
 #include "board/node.h"
 #include "board/point.h"
 
@@ -16,6 +19,7 @@ struct LevelReadResult {
 
   Status status = Status::Loaded;
   std::string error;  // for Missing and Malformed: the file, the line and what is wrong
+  Board board;        // the board read (empty squares only when the text was not read)
 
   // True when the level was read into the board.
   bool Loaded() const { return status == Status::Loaded; }
@@ -27,26 +31,30 @@ struct LevelTextLine {
   int number = 0;
 };
 
-// Reads level texts into the board (`GameBoard`). A level text is one row of tokens per
-// non-empty line, tokens separated by single spaces; each token makes one element.
+// Reads level texts into boards. A level text is one row of tokens per non-empty line, tokens
+// separated by single spaces; each token makes one element. The board read holds the elements at
+// the file's angles, which are also its solution angles, with their outs not yet set.
 class LevelReader {
  public:
-  // The element a token makes at pos, stored in GameField at pos; null for an empty square.
-  // Stations are appended to sourceNodes.
-  static Node* GetNode(const Point& pos, std::string_view value);
+  // The element a token makes at pos; none for an empty square.
+  static std::optional<Node> GetNode(const Point& pos, std::string_view value);
 
-  // Reads the level of GameBoard::Diff and GameBoard::LevelNumber from below assetsRoot (the
-  // folder holding "Levels/"). While the tutorial runs (Tutorialed false) it reads the tutorial
-  // board instead: Diff becomes Easy, LevelNumber 0 and Mixed false. Expects GameBoard::Allocate
-  // to have been called for Size.
-  static LevelReadResult FillField(const std::filesystem::path& assetsRoot);
+  // Reads level `id` from below assetsRoot (the folder holding "Levels/") onto `board`, an empty
+  // board of the size wanted.
+  static LevelReadResult FillField(const std::filesystem::path& assetsRoot, const LevelId& id,
+                                   Board board);
 
-  // Reads the level file at path into the board; Missing when there is no such file.
-  static LevelReadResult ReadFile(const std::filesystem::path& path);
+  // Reads the level file at path onto `board`, an empty board of the size wanted; Missing when
+  // there is no such file.
+  static LevelReadResult ReadFile(const std::filesystem::path& path, Board board);
 
-  // Reads a level text into the board. sourceName names it in error messages. A malformed text
-  // leaves the board as it was.
-  static LevelReadResult ReadText(std::string_view text, std::string_view sourceName);
+  // Reads a level text onto an empty board of the set's size and edges. sourceName names it in
+  // error messages.
+  static LevelReadResult ReadText(std::string_view text, std::string_view sourceName,
+                                  Difficulties set = Difficulties::Easy);
+
+  // Reads a level text onto `board`, an empty board of the size wanted.
+  static LevelReadResult ReadText(std::string_view text, std::string_view sourceName, Board board);
 
   // The error in a text's layout for a board of the given size, or empty when it is well formed.
   static std::string LayoutError(std::string_view text, int size, std::string_view sourceName);

@@ -1,7 +1,5 @@
 #include "board/level_writer.h"
 
-#include "board/game_board.h"
-
 namespace sparkhollow {
 
 std::string LevelWriter::PortToken(char letter, SideMask sides) {
@@ -15,7 +13,7 @@ std::string LevelWriter::PortToken(char letter, SideMask sides) {
   return token;
 }
 
-std::string LevelWriter::Token(const Node* node) {
+std::string LevelWriter::Token(const Node* node, const Board& board) {
   if (node == nullptr) return "0";
   const int a = ((node->Angle % 360) + 360) % 360;
   switch (node->Type) {
@@ -28,20 +26,20 @@ std::string LevelWriter::Token(const Node* node) {
     case NodeType::Cross:
       return a == 0 || a == 180 ? "urdl" : "rdlu";
     case NodeType::Host:
-      return PortToken('h', node->OpenSides());
+      return PortToken('h', node->OpenSides(board));
     case NodeType::Source:
-      return PortToken('s', node->OpenSides());
+      return PortToken('s', node->OpenSides(board));
   }
   return "0";
 }
 
-std::string LevelWriter::BoardText() {
+std::string LevelWriter::BoardText(const Board& board) {
   std::string text;
-  const int size = GameBoard::GameField.Size();
+  const int size = board.GameField.Size();
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       if (column > 0) text += ' ';
-      text += Token(GameBoard::GameField(row, column));
+      text += Token(board.At(row, column), board);
     }
     text += '\n';
   }

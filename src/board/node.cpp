@@ -2,8 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <vector>
 
-#include "board/game_board.h"
+#include "board/board.h"
 
 namespace sparkhollow {
 namespace {
@@ -106,20 +107,17 @@ bool SidesAt(NodeType type, int angle, std::array<Side, 4>& sides, int& count) {
 
 std::uint64_t PointKey(const Point& p) { return std::bit_cast<std::uint64_t>(p); }
 
-bool IsWrappingBoard() { return Wraps(GameBoard::Diff); }
-
 // ---- Propagation ------------------------------------------------------------
 //
 // A pass runs these functions hundreds of times, so the board's cells and side length travel as
-// a small value in registers instead of being read back from the statics after every write.
+// a small value in registers instead of being read back from the board after every write. The
+// cells are a table of the elements' addresses, made once per pass: a neighbour then costs one
+// load from a table that stays in the first-level cache, not a stride through whole squares.
 
 struct Field {
   Node* const* cells;
   std::uint32_t size;
-
-  static Field Current() {
-    return {GameBoard::GameField.Cells().data(), static_cast<std::uint32_t>(GameBoard::Size)};
-  }
+  bool wraps;  // 16 bytes in all: the value still travels in two registers
 
   // The element at p, or null when p is off the board or the square is empty.
   Node* At(const Point& p) const {
@@ -127,6 +125,43 @@ struct Field {
     const auto y = static_cast<std::uint32_t>(p.Y);
     return (x < size && y < size) ? cells[x * size + y] : nullptr;
   }
+};
+
+// Clears the power flags of every element but the stations, as Board::ClearPower does.
+void ClearPowerOf(Node& node) {
+  if (node.Type == NodeType::Source) return;
+  node.IsOn = node.IsOn1 = node.IsOn2 = node.IsOn3 = node.IsOn4 = false;
+  if (node.Type == NodeType::Cross) {
+    if (Node* channel = node.AngleNode1()) channel->IsOn = false;
+    if (Node* channel = node.AngleNode2()) channel->IsOn = false;
+  }
+}
+
+// The address table of a board's elements for one pass; boards of up to 9 x 9 need no heap. A
+// full pass clears the power while it makes the table, in the one walk over the squares.
+class FieldTable {
+ public:
+  FieldTable(Board& board, bool clearPower) {
+    std::vector<Square>& squares = board.GameField.Cells();
+    Node** table = small_.data();
+    if (squares.size() > small_.size()) {
+      large_.resize(squares.size());
+      table = large_.data();
+    }
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      Node* node = squares[i] ? &*squares[i] : nullptr;
+      if (clearPower && node != nullptr) ClearPowerOf(*node);
+      table[i] = node;
+    }
+    field_ = {table, static_cast<std::uint32_t>(board.GameField.Size()), board.Wrapping};
+  }
+
+  const Field& field() const { return field_; }
+
+ private:
+  std::array<Node*, 81> small_;  // only the board's own squares are written and read
+  std::vector<Node*> large_;
+  Field field_{};
 };
 
 // A neighbour m feeds a link piece at p when it is on, is not a house and faces p.
@@ -189,8 +224,8 @@ void CheckHouse(Node& house, Field field) {
 }
 
 void CheckCross(Node& cross, Field field) {
-  cross.SetOuts();
-  Node* channels[2] = {cross.AngleNode1, cross.AngleNode2};
+  cross.SetOuts(static_cast<int>(field.size), field.wraps);
+  Node* channels[2] = {cross.AngleNode1(), cross.AngleNode2()};
   for (Node* channel : channels) {
     if (channel == nullptr) continue;
     for (int end = 1; end <= 2; ++end) {
@@ -232,10 +267,12 @@ Node::Node(Point pos) : Position(pos), Type(NodeType::Source), IsOn(true) {}
 
 Node::Node(Point pos, NodeType t, std::int32_t a) : Position(pos), Type(t), Angle(a), IsOn(true) {}
 
-Node* Node::Create(Point pos) { return GameBoard::Adopt(Node(pos)); }
-
-Node* Node::Create(Point pos, NodeType t, std::int32_t a) {
-  return GameBoard::Adopt(Node(pos, t, a));
+Node Node::MakeCross(Point pos, std::int32_t a) {
+  Node cross(pos, NodeType::Cross, a);
+  cross.channels_.emplace_back(pos, NodeType::AngleLink, a);
+  cross.channels_.emplace_back(pos, NodeType::AngleLink, a + 180);
+  for (Node& channel : cross.channels_) channel.IsOn = false;
+  return cross;
 }
 
 Point& Node::Out(int k) {
@@ -245,7 +282,9 @@ Point& Node::Out(int k) {
 
 const Point& Node::Out(int k) const { return const_cast<Node*>(this)->Out(k); }
 
-void Node::SetOuts() {
+void Node::SetOuts(const Board& board) { SetOuts(board.GameField.Size(), board.Wrapping); }
+
+void Node::SetOuts(int size, bool wraps) {
   std::array<Side, 4> sides{};
   int count = 0;
   if (SidesAt(Type, Angle, sides, count)) {
@@ -258,14 +297,14 @@ void Node::SetOuts() {
         }
         break;
       case NodeType::Cross:
-        if (AngleNode1 != nullptr && AngleNode2 != nullptr) {
-          AngleNode1->pOut1 = Toward(Position, sides[0]);
-          AngleNode1->pOut2 = Toward(Position, sides[1]);
-          AngleNode2->pOut1 = Toward(Position, sides[2]);
-          AngleNode2->pOut2 = Toward(Position, sides[3]);
-          for (Node* channel : {AngleNode1, AngleNode2}) {
-            channel->pOut3 = Point::NoOut();
-            channel->pOut4 = Point::NoOut();
+        if (channels_.size() == 2) {
+          channels_[0].pOut1 = Toward(Position, sides[0]);
+          channels_[0].pOut2 = Toward(Position, sides[1]);
+          channels_[1].pOut1 = Toward(Position, sides[2]);
+          channels_[1].pOut2 = Toward(Position, sides[3]);
+          for (Node& channel : channels_) {
+            channel.pOut3 = Point::NoOut();
+            channel.pOut4 = Point::NoOut();
           }
         }
         for (int k = 1; k <= 4; ++k) Out(k) = Toward(Position, sides[k - 1]);
@@ -277,38 +316,39 @@ void Node::SetOuts() {
     }
   }
 
-  if (IsWrappingBoard()) {
-    for (int k = 1; k <= 4; ++k) Out(k) = TransitOut(Out(k));
-    if (Type == NodeType::Cross) {
-      for (Node* channel : {AngleNode1, AngleNode2}) {
-        if (channel == nullptr) continue;
-        channel->pOut1 = TransitOut(channel->pOut1);
-        channel->pOut2 = TransitOut(channel->pOut2);
-      }
+  if (wraps) {
+    for (int k = 1; k <= 4; ++k) Out(k) = TransitOut(size, Out(k));
+    for (Node& channel : channels_) {
+      channel.pOut1 = TransitOut(size, channel.pOut1);
+      channel.pOut2 = TransitOut(size, channel.pOut2);
     }
   }
 }
 
-bool Node::IsPosValid(const Point& p) {
+bool Node::IsPosValid(const Board& board, const Point& p) {
   // One unsigned comparison per coordinate also rejects every negative value.
-  const auto size = static_cast<std::uint32_t>(GameBoard::Size);
+  const auto size = static_cast<std::uint32_t>(board.GameField.Size());
   return static_cast<std::uint32_t>(p.X) < size && static_cast<std::uint32_t>(p.Y) < size;
 }
 
-Point Node::TransitOut(const Point& p) const {
-  const auto wrap = [](std::int32_t v) {
-    if (v == GameBoard::Size) return 0;
-    if (v == -1) return GameBoard::Size - 1;
+Point Node::TransitOut(const Board& board, const Point& p) {
+  return TransitOut(board.GameField.Size(), p);
+}
+
+Point Node::TransitOut(int size, const Point& p) {
+  const auto wrap = [size](std::int32_t v) {
+    if (v == size) return 0;
+    if (v == -1) return size - 1;
     return v;
   };
   return Point(wrap(p.X), wrap(p.Y));
 }
 
-SideMask Node::OpenSides() const {
+SideMask Node::OpenSides(const Board& board) const {
   SideMask sides = 0;
   for (const SideMask side : {kUp, kRight, kDown, kLeft}) {
     Point next = Beside(Position, side);
-    if (IsWrappingBoard()) next = TransitOut(next);
+    if (board.Wrapping) next = TransitOut(board, next);
     if (Faces(next)) sides |= side;
   }
   return sides;
@@ -324,11 +364,8 @@ bool Node::Faces(const Point& p) const {
 
 bool Node::HasDeadChannelTowards(const Point& p) const {
   if (Type != NodeType::Cross) return false;
-  for (const Node* channel : {AngleNode1, AngleNode2}) {
-    if (channel != nullptr && !channel->IsOn &&
-        (channel->pOut1.Equals(p) || channel->pOut2.Equals(p))) {
-      return true;
-    }
+  for (const Node& channel : channels_) {
+    if (!channel.IsOn && (channel.pOut1.Equals(p) || channel.pOut2.Equals(p))) return true;
   }
   return false;
 }
@@ -337,9 +374,23 @@ std::string Node::ToString() const {
   return std::string(NodeTypeName(Type)) + " " + Position.ToString() + " " + std::to_string(Angle);
 }
 
-void Node::CheckConnected(Node* node) {
-  if (node == nullptr || !IsPosValid(node->Position)) return;
-  Evaluate(*node, Field::Current());
+void Node::CheckConnected(Board& board, Node* node) {
+  if (node == nullptr || !IsPosValid(board, node->Position)) return;
+  Evaluate(*node, FieldTable(board, false).field());
+}
+
+void Node::PropagatePower(Board& board) {
+  const FieldTable table(board, true);
+  const Field& field = table.field();
+  // The station does not test whether its neighbour faces it; the neighbour's own check does.
+  for (const Point& square : board.sourceNodes) {
+    const Node* station = field.At(square);
+    if (station == nullptr) continue;
+    for (int k = 1; k <= 4; ++k) {
+      Node* next = field.At(station->Out(k));
+      if (next != nullptr) Evaluate(*next, field);
+    }
+  }
 }
 
 std::string_view NodeTypeName(NodeType type) {

@@ -10,11 +10,11 @@
 
 namespace sparkhollow {
 
+class Board;
+
 // One board element: a link piece, a house or a power station, with its angle, its outs (the
-// squares it opens towards) and its power flags.
-//
-// Elements belong to the board (`GameBoard`): make them with `Node::Create`, which also stores the
-// new element in `GameBoard::GameField`. They live until the next level is read.
+// squares it opens towards) and its power flags. An element is a plain value: a cross carries its
+// two channels inside it, so copying a board copies every element whole.
 class Node {
  public:
   Point Position;
@@ -33,8 +33,6 @@ class Node {
   Point pOut2 = Point::NoOut();
   Point pOut3 = Point::NoOut();
   Point pOut4 = Point::NoOut();
-  Node* AngleNode1 = nullptr;  // crosses: channel 1, a corner at the cross's square
-  Node* AngleNode2 = nullptr;  // crosses: channel 2
 
   // A power station at pos: powered, at angle 0, with no outs.
   explicit Node(Point pos);
@@ -42,29 +40,38 @@ class Node {
   // An element of kind t at pos and angle a: powered, with no outs.
   Node(Point pos, NodeType t, std::int32_t a);
 
-  // Makes a station at pos owned by the board and stores it in GameField at pos.
-  static Node* Create(Point pos);
+  // A cross at pos and angle a with its two unpowered channels, corners at a and a + 180.
+  static Node MakeCross(Point pos, std::int32_t a);
 
-  // Makes an element of kind t at angle a owned by the board and stores it in GameField at pos.
-  static Node* Create(Point pos, NodeType t, std::int32_t a);
+  // Crosses: channel 1 (a corner at the cross's square); null for every other kind.
+  Node* AngleNode1() { return channels_.empty() ? nullptr : &channels_[0]; }
+  const Node* AngleNode1() const { return channels_.empty() ? nullptr : &channels_[0]; }
+  // Crosses: channel 2; null for every other kind.
+  Node* AngleNode2() { return channels_.size() < 2 ? nullptr : &channels_[1]; }
+  const Node* AngleNode2() const { return channels_.size() < 2 ? nullptr : &channels_[1]; }
 
   // Out k (1 to 4).
   Point& Out(int k);
   const Point& Out(int k) const;
 
-  // Recomputes the outs from Type and Angle, then wraps them on a No-borders board. Houses and
-  // stations keep missing outs missing. Angles outside the ones the game produces leave the outs
-  // as they were.
-  void SetOuts();
+  // Recomputes the outs from Type and Angle, then wraps them when the board's edges wrap. Houses
+  // and stations keep missing outs missing. Angles outside the ones the game produces leave the
+  // outs as they were.
+  void SetOuts(const Board& board);
+
+  // The same on a size x size board whose edges wrap when `wraps` is true: what the power pass
+  // calls, holding those two facts of its board.
+  void SetOuts(int size, bool wraps);
 
   // True when p lies on the board (0 to Size - 1 in both coordinates).
-  static bool IsPosValid(const Point& p);
+  static bool IsPosValid(const Board& board, const Point& p);
 
   // p with each coordinate wrapped separately: Size becomes 0 and -1 becomes Size - 1.
-  Point TransitOut(const Point& p) const;
+  static Point TransitOut(const Board& board, const Point& p);
+  static Point TransitOut(int size, const Point& p);
 
   // The sides the element's outs lead to at its current outs (wrapped or not).
-  SideMask OpenSides() const;
+  SideMask OpenSides(const Board& board) const;
 
   // True when one of the outs is p (for a cross: an end of either channel).
   bool Faces(const Point& p) const;
@@ -81,9 +88,19 @@ class Node {
   // Kind, square and angle, for diagnostics ("TLink 1,3 -90").
   std::string ToString() const;
 
-  // Decides whether node is powered from its neighbours, switches it on and continues into the
-  // elements it passes power to. node may be null.
-  static void CheckConnected(Node* node);
+  // Decides whether node, an element of board, is powered from its neighbours, switches it on
+  // and continues into the elements it passes power to. node may be null.
+  static void CheckConnected(Board& board, Node* node);
+
+  // Clears every power flag of the board but the stations' and passes power on from every station
+  // into what its outs reach, as CheckConnected on each of those elements in turn.
+  static void PropagatePower(Board& board);
+
+  // Every field alike, the channels too (Equals compares the squares only).
+  bool operator==(const Node& other) const = default;
+
+ private:
+  std::vector<Node> channels_;  // a cross's two channels; empty for every other kind
 };
 
 }  // namespace sparkhollow

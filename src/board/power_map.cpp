@@ -1,12 +1,10 @@
 #include "board/power_map.h"
 
-#include "board/game_board.h"
-
 namespace sparkhollow {
 
-std::string PowerMap() {
+std::string PowerMap(const Board& board) {
   std::string text;
-  const int size = GameBoard::GameField.Size();
+  const int size = board.GameField.Size();
   int houses = 0;
   int powered = 0;
   const auto mark = [](const Node* channel) {
@@ -15,7 +13,7 @@ std::string PowerMap() {
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       if (column > 0) text += ' ';
-      const Node* node = GameBoard::GameField(row, column);
+      const Node* node = board.At(row, column);
       if (node == nullptr) {
         text += '.';
         continue;
@@ -31,8 +29,8 @@ std::string PowerMap() {
           break;
         case NodeType::Cross:
           text += 'c';
-          text += mark(node->AngleNode1);
-          text += mark(node->AngleNode2);
+          text += mark(node->AngleNode1());
+          text += mark(node->AngleNode2());
           break;
         default:
           text += node->IsOn ? '1' : '0';

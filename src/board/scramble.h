@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/game_board.h"
+#include "board/board.h"
 #include "board/portable_random.h"
 
 namespace sparkhollow {
@@ -11,36 +11,33 @@ inline constexpr int kScrambleAngles[4] = {0, 90, 180, 270};
 // How often a scramble is drawn at most while it keeps lighting every house.
 inline constexpr int kMaxScrambleDraws = 17;
 
-// Turns every element of the board (`GameBoard`), houses and stations too, to an angle drawn from
+// Turns every element of the board, houses and stations too, to an angle drawn from
 // kScrambleAngles: one draw from 0 to 3 per element, rows top to bottom, columns left to right.
 // Records each angle in GameFieldMixedAngles and gives every element its outs. An unsolved level
 // draws with a generator seeded with 1, so it always starts from the same position. `Random` is
 // anything with Range(min, max) inclusive: the rules' PortableRandom or the engine's source.
 template <typename Random>
-void ScrambleBoard(Random& random) {
-  const int size = GameBoard::GameField.Size();
+void ScrambleBoard(Board& board, Random& random) {
+  const int size = board.GameField.Size();
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
-      Node* node = GameBoard::GameField(row, column);
+      Node* node = board.At(row, column);
       if (node == nullptr) continue;
       node->Angle = kScrambleAngles[random.Range(0, 3)];
-      GameBoard::GameFieldMixedAngles(row, column) = node->Angle;
-      node->SetOuts();
+      board.GameFieldMixedAngles(row, column) = node->Angle;
+      node->SetOuts(board);
     }
   }
 }
-
-// True when the board as it stands, after a power pass, lights every house.
-bool LightsEveryHouse();
 
 // Scrambles the board until some house is left dark, at most kMaxScrambleDraws times, so that a
 // level never opens solved (a board without houses takes the first draw). Leaves the board's
 // power flags as the last draw lights them.
 template <typename Random>
-void ScrambleUntilDark(Random& random) {
+void ScrambleUntilDark(Board& board, Random& random) {
   for (int draw = 0; draw < kMaxScrambleDraws; ++draw) {
-    ScrambleBoard(random);
-    if (GameBoard::HostCount == 0 || !LightsEveryHouse()) return;
+    ScrambleBoard(board, random);
+    if (board.HostCount == 0 || !board.LightsEveryHouse()) return;
   }
 }
 

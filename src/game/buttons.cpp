@@ -14,9 +14,8 @@
 namespace sparkhollow::game {
 
 int Buttons::TurnedAngle(int angle, bool clockwise) {
-  const int within = ((angle % 360) + 360) % 360;
-  const int turned = within + (clockwise ? -90 : 90);
-  return turned == 360 ? 0 : turned;
+  return Board::TurnedAngle(angle,
+                            clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise);
 }
 
 void Buttons::Remap(const platform::ObjectRemap& remap) {
@@ -29,7 +28,10 @@ void Buttons::Start() {
 }
 
 void Buttons::OnPressEl() {
-  if (opened || Game::ElementAt(pos) == nullptr || Game::complete) return;
+  // A locked piece is one the player is sure of: it offers no hint either.
+  if (opened || Game::ElementAt(pos) == nullptr || Game::complete ||
+      Game::Instance->session.IsLocked(pos))
+    return;
   timer = 0;
   hold = true;
   if (Game::TutStep == 2) ++Game::antiDebilProtectionCounter;
@@ -77,7 +79,7 @@ platform::RotationTween& Buttons::NewTween(platform::SceneObject& object, float 
   return tween;
 }
 
-void Buttons::TurnOut(platform::SceneObject* go, bool last) {
+void Buttons::TurnOut(platform::SceneObject* go, bool last, int delta) {
   if (go == nullptr) return;
   if (auto* previous = go->Get<platform::RotationTween>()) {
     if (previous->Running()) return;
@@ -85,73 +87,80 @@ void Buttons::TurnOut(platform::SceneObject* go, bool last) {
   }
   // Each stub keeps its place around the house: it turns by the same quarter turn.
   const float from = go->LocalRotation().z;
-  const int delta = Game::Clockwise ? -90 : 90;
   tr = &NewTween(*go, from, static_cast<int>(from) + delta);
   if (last) tr->onFinished.push_back([this] { RotationFinished(); });
   tr->PlayForward();
 }
 
 void Buttons::OnMouseDown() {
+  Turn(Game::Clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise);
+}
+
+void Buttons::TurnOtherWay() {
+  Turn(Game::Clockwise ? TurnDirection::CounterClockwise : TurnDirection::Clockwise);
+}
+
+bool Buttons::Turn(TurnDirection direction) {
   hold = false;
   Node* node = Game::ElementAt(pos);
   Game* game = Game::Instance;
   const bool fogShown =
       game != nullptr && game->FogPanel != nullptr && game->FogPanel->ActiveInHierarchy();
   if (opened || node == nullptr || (fogShown && Game::Tutorialed) || Game::TutCounter == 3 ||
-      (!Game::Tutorialed && fogShown && Game::TutStep >= 3) || Game::GameOver || Game::complete) {
-    return;
+      (!Game::Tutorialed && fogShown && Game::TutStep >= 3) || Game::GameOver || Game::complete ||
+      game->session.IsLocked(pos)) {
+    return false;
   }
-  Game::PlayEffect("turn");
-  const auto loseStep = [] {
-    Game::LevelScore = std::max(0, Game::LevelScore - Game::StepCost);
-    if (platform::SceneObject* label =
-            Game::Instance ? Game::Instance->GetEngine().Find("LevelScoreLabel") : nullptr) {
-      if (auto* text = label->GetInChildren<platform::Label>())
-        text->text = std::to_string(Game::LevelScore);
-    }
-  };
   Cell* cell = Object().Get<Cell>();
-  const int angle = TurnedAngle(node->Angle, Game::Clockwise);
-  if (node->Type == NodeType::Host || node->Type == NodeType::Source) {
+  const bool station = node->Type == NodeType::Host || node->Type == NodeType::Source;
+  platform::SceneObject* piece = station ? nullptr : PieceObject(*node);
+  if (station) {
     if (cell != nullptr && cell->out1 != nullptr) {
       if (auto* running = cell->out1->Get<platform::RotationTween>(); running && running->Running())
-        return;
+        return false;
     }
-    loseStep();
-    if (cell != nullptr) {
-      TurnOut(cell->out1, false);
-      TurnOut(cell->out2, false);
-      TurnOut(cell->out3, false);
-      TurnOut(cell->out4, true);
-    }
-    node->Angle = angle;
-    lastRotatedEl = pos;
-    node->SetOuts();
-  } else if (platform::SceneObject* piece = PieceObject(*node)) {
+  } else {
+    if (piece == nullptr) return false;
     if (auto* previous = piece->Get<platform::RotationTween>()) {
-      if (previous->Running()) return;
+      if (previous->Running()) return false;
       piece->RemoveComponent(previous);
     }
-    loseStep();
+  }
+  Game::PlayEffect("turn");
+  game->PlayTurn(pos, direction);
+  lastRotatedEl = pos;
+  const int delta = direction == TurnDirection::Clockwise ? -90 : 90;
+  if (station) {
+    if (cell != nullptr) {
+      TurnOut(cell->out1, false, delta);
+      TurnOut(cell->out2, false, delta);
+      TurnOut(cell->out3, false, delta);
+      TurnOut(cell->out4, true, delta);
+    }
+  } else {
     // The picture turns on from where it stands (270 turns on to 360, which the node keeps as 0).
     const float from = piece->RotationZ();
-    tr = &NewTween(*piece, from, static_cast<int>(from) + (Game::Clockwise ? -90 : 90));
+    tr = &NewTween(*piece, from, static_cast<int>(from) + delta);
     tr->onFinished.push_back([this] { RotationFinished(); });
-    node->Angle = angle;
-    lastRotatedEl = pos;
-    node->SetOuts();
     tr->PlayForward();
   }
-  platform::PreferenceStore* store = GetEngine().Store();
-  if (store != nullptr) {
-    store->SetInt(state::Keys::Turns.name, store->GetInt(state::Keys::Turns.name) + 1);
-    Game::CheckTableAchievement(state::Keys::AchTurns15000.name);
-    Game::CheckTableAchievement(state::Keys::AchTurns.name);
-  }
-  if (Game::Tutorialed) {
-    Game::SaveGame();
-  } else {
-    ++Game::TutCounter;
+  return true;
+}
+
+void Buttons::ShowAngle() {
+  CancelTurn();
+  lastRotatedEl = pos;
+  const Node* n = Game::ElementAt(pos);
+  if (n == nullptr) return;
+  if (n->Type == NodeType::Host || n->Type == NodeType::Source) {
+    if (Cell* cell = Object().Get<Cell>()) {
+      for (int k = 1; k <= 4; ++k) {
+        if (platform::SceneObject* stub = cell->Out(k))
+          stub->SetLocalRotation({0, 0, static_cast<float>(n->Angle + 90 * (k - 1))});
+      }
+    }
+  } else if (platform::SceneObject* piece = PieceObject(*n)) {
+    piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
   }
 }
 
@@ -170,7 +179,7 @@ void Buttons::RotationFinished() {
     piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
   }
   Game::bUpdateConnected = true;
-  GameBoard::PropagatePower();
+  if (Game::Instance != nullptr) Game::Instance->session.board.PropagatePower();
   // The Invisible sets show what the new power reaches, and hide what it left.
   Game::ShowPoweredPieces();
   if (!Game::Tutorialed && Game::Instance != nullptr) Game::Instance->AdvanceTutorialAfterTurn();

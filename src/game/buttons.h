@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/move.h"
 #include "board/node.h"
 #include "board/point.h"
 #include "platform/engine/component.h"
@@ -7,8 +8,8 @@
 
 namespace sparkhollow::game {
 
-// The input of one board cell: a tap turns its piece a quarter turn, a hold of more than half a
-// second offers a hint.
+// The input of one board cell: a tap turns its piece a quarter turn the chosen way, a hold of more
+// than half a second offers a hint. The turn itself is the level session's; the cell animates it.
 class Buttons : public platform::ComponentOf<Buttons> {
  public:
   platform::RotationTween* tr = nullptr;  // the turn tween most recently added
@@ -24,8 +25,16 @@ class Buttons : public platform::ComponentOf<Buttons> {
   void OnPressEl();
   // Times the hold and opens the hint offer.
   void FixedUpdate(float dt) override;
-  // Performs the turn.
+  // Turns the piece the chosen way (the clockwise switch).
   void OnMouseDown();
+  // Turns the piece against the chosen way.
+  void TurnOtherWay();
+  // Turns the piece a quarter turn `direction`, with its animation, when the cell takes input now
+  // (not opened, not locked, no turn of its own running, no panel or tutorial step in the way).
+  // False when nothing turned.
+  bool Turn(TurnDirection direction);
+  // Shows the piece at its angle on the board at once: an undone or redone turn.
+  void ShowAngle();
   // The turn tween ended: evaluates the board.
   void RotationFinished();
 
@@ -44,8 +53,8 @@ class Buttons : public platform::ComponentOf<Buttons> {
   static int TurnedAngle(int angle, bool clockwise);
 
  private:
-  // Turns one stub of a house or station; the last one's end finishes the turn.
-  void TurnOut(platform::SceneObject* go, bool last);
+  // Turns one stub of a house or station by delta; the last one's end finishes the turn.
+  void TurnOut(platform::SceneObject* go, bool last, int delta);
   // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
   platform::SceneObject* PieceObject(const Node& node);
   platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);

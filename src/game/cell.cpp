@@ -17,6 +17,17 @@ platform::SceneObject* Cell::Out(int k) const {
   }
 }
 
+void Cell::ShowLock(bool locked) {
+  if (lockMark == nullptr) {
+    if (!locked) return;
+    // Over everything the square shows; it does not turn with the piece.
+    lockMark = &Object().CreateChild("LockMark");
+    lockMark->Add<platform::Sprite>("board", "lock_mark").MakePixelPerfect();
+    lockMark->localScale = {0.6f, 0.6f, 0};
+  }
+  lockMark->SetActive(locked);
+}
+
 void Cell::Start() {
   for (int k = 1; k <= 4; ++k) {
     if (platform::SceneObject* stub = Out(k)) {
@@ -29,7 +40,7 @@ void Cell::Start() {
 
 void Cell::Remap(const platform::ObjectRemap& remap) {
   for (platform::SceneObject** object :
-       {&out1, &out2, &out3, &out4, &frame, &crossEl, &cross1, &cross2}) {
+       {&out1, &out2, &out3, &out4, &frame, &crossEl, &cross1, &cross2, &lockMark}) {
     *object = remap(*object);
   }
   if (sprite != nullptr) {

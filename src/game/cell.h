@@ -18,10 +18,15 @@ class Cell : public platform::ComponentOf<Cell> {
   platform::SceneObject* crossEl = nullptr;
   platform::SceneObject* cross1 = nullptr;
   platform::SceneObject* cross2 = nullptr;
+  platform::SceneObject* lockMark = nullptr;  // made at the first lock; shown while locked
   platform::Sprite* sprite = nullptr;
 
   // Stub k (1 to 4).
   platform::SceneObject* Out(int k) const;
+
+  // Shows the lock mark over the piece, or hides it. The mark is made the first time the cell's
+  // piece is locked: most cells never are, and a board starts quicker without them.
+  void ShowLock(bool locked);
 
   // Gives the stubs their powered picture and evaluates the board.
   void Start() override;

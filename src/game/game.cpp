@@ -37,6 +37,9 @@ platform::PreferenceStore* Store() {
   return engine != nullptr ? engine->Store() : nullptr;
 }
 
+// The board of the live game scene, or null when none runs.
+Board* LiveBoard() { return Game::Instance != nullptr ? &Game::Instance->session.board : nullptr; }
+
 bool LevelSolved() {
   platform::PreferenceStore* store = Store();
   const int done =
@@ -144,6 +147,8 @@ void Game::Remap(const platform::ObjectRemap& remap) {
                                &RateApp,
                                &ReshuffleBtn,
                                &ClockwiseBtn,
+                               &UndoBtn,
+                               &CursorObject,
                                &GuessoBanner,
                                &F4,
                                &F5,
@@ -273,16 +278,15 @@ void Game::Start() {
   SetTheme();
   GameOver = DrawTip = load = false;
   CellToOpen = nullptr;  // the last scene's cells are gone
-  antiDebilProtectionCounter = HostCount = TutStep = TutCounter = 0;
-  Allocate(Size);
+  antiDebilProtectionCounter = TutStep = TutCounter = 0;
+  session.Begin(Board(Size, Wraps(Diff)));
   GameFieldCells.Reset(Size);
   if (!Tutorialed) {
-    for (int r = 0; r < 5 && r < Size; ++r) {
-      for (int c = 0; c < 5 && c < Size; ++c) GameFieldAngles(r, c) = kTutorialAngles[r][c];
-    }
     show(ReshuffleBtn, false);
+    show(UndoBtn, false);
   }
   CreateField();
+  cursor.Reset(Size);
   if (!FillField()) return;
   const std::string saveKey = state::Keys::SetSave(std::string(DifficultiesName(Diff))).name;
   if (has(saveKey) && !LevelSolved()) {
@@ -290,7 +294,7 @@ void Game::Start() {
     if (!LoadSave(&error)) {
       // A game in progress that does not fit the board is dropped; the level starts afresh.
       engine.GetLog().Debug("Restore failed: " + error);
-      store->DeleteKey(saveKey);
+      DeleteSave(*store, std::string(DifficultiesName(Diff)));
       load = false;
       OnNext();
     }
@@ -351,6 +355,7 @@ platform::Vec3 Game::CellPosition(int row, int column) {
 void Game::CreateField() {
   platform::Engine& engine = GetEngine();
   SceneObject* field = engine.Find("GameField");
+  CursorObject = nullptr;
   if (field == nullptr || CellTemplate == nullptr) return;
   for (int r = Size - 1; r >= 0; --r) {
     for (int c = 0; c < Size; ++c) {
@@ -393,11 +398,28 @@ bool Game::FillField() {
     if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]0";  // "LevelLabel"
     SetLabel(engine, "MoneyLabel", "0");
   }
-  LevelReadResult result = LevelReader::FillField(AssetsRoot);
+  if (!Tutorialed) {
+    // The tutorial plays its own board, drawn as it stands.
+    Diff = Difficulties::Easy;
+    LevelNumber = 0;
+    Mixed = false;
+  }
+  LevelReadResult result =
+      LevelReader::FillField(AssetsRoot, LevelId{Diff, LevelNumber}, Board(Size, Wraps(Diff)));
+  if (result.Loaded()) {
+    session.Begin(std::move(result.board));
+    // The tutorial keeps its own table of solution angles.
+    Board& board = session.board;
+    if (!Tutorialed) {
+      for (int r = 0; r < 5 && r < Size; ++r) {
+        for (int c = 0; c < 5 && c < Size; ++c) board.GameFieldAngles(r, c) = kTutorialAngles[r][c];
+      }
+    }
+  }
   // A board without houses would count as solved the moment it opens.
-  if (result.Loaded() && HostCount == 0) {
-    result = {LevelReadResult::Status::Malformed,
-              "level " + LevelId{Diff, LevelNumber}.ToString() + " has no house to light"};
+  if (result.Loaded() && session.board.HostCount == 0) {
+    result.status = LevelReadResult::Status::Malformed;
+    result.error = "level " + LevelId{Diff, LevelNumber}.ToString() + " has no house to light";
   }
   if (result.Loaded()) return true;
   // A missing or malformed level restarts the set at level 1, and never counts as solved; when
@@ -417,12 +439,13 @@ bool Game::FillField() {
 
 // ---- Board evaluation -------------------------------------------------------------------
 
+Node* Game::ElementAt(const Point& p) {
+  Board* board = LiveBoard();
+  return board != nullptr ? board->ElementAt(p) : nullptr;
+}
+
 bool Game::IsGameOver() {
-  int powered = 0;
-  for (const Node* node : GameField.Cells()) {
-    if (node != nullptr && node->Type == NodeType::Host && node->IsOn) ++powered;
-  }
-  GameOver = powered == HostCount;
+  GameOver = Instance != nullptr && Instance->session.IsSolved();
   return GameOver;
 }
 
@@ -446,10 +469,11 @@ void Game::SetHouse(Sprite& sp, bool on) {
 }
 
 void Game::UpdateConnected() {
-  if (complete) return;
+  if (complete || LiveBoard() == nullptr) return;
+  const Board& board = *LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* e = GameField.Contains(r, c) ? GameField(r, c) : nullptr;
+      const Node* e = board.At(r, c);
       SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
       if (cellObject == nullptr) continue;
       Cell* view = cellObject->Get<Cell>();
@@ -477,8 +501,8 @@ void Game::UpdateConnected() {
             sprite->enabled = false;
             if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
             for (auto [picture, channel] :
-                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1},
-                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2}}) {
+                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
+                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {
               if (picture == nullptr) continue;
               if (Sprite* channelSprite = picture->Get<Sprite>()) {
                 channelSprite->spriteName =
@@ -509,16 +533,18 @@ void Game::ShowPoweredPieces() {
     if (Sprite* sprite = object != nullptr ? object->Get<Sprite>() : nullptr)
       sprite->SetAlpha(alpha);
   };
+  if (LiveBoard() == nullptr) return;
+  const Board& board = *LiveBoard();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* e = GameField(r, c);
+      const Node* e = board.At(r, c);
       Cell* view = GameFieldCells.Contains(r, c) ? GameFieldCells(r, c) : nullptr;
       if (e == nullptr || view == nullptr || e->Type == NodeType::Host ||
           e->Type == NodeType::Source)
         continue;
       if (e->Type == NodeType::Cross) {
-        const bool first = e->AngleNode1 != nullptr && e->AngleNode1->IsOn;
-        const bool second = e->AngleNode2 != nullptr && e->AngleNode2->IsOn;
+        const bool first = e->AngleNode1() != nullptr && e->AngleNode1()->IsOn;
+        const bool second = e->AngleNode2() != nullptr && e->AngleNode2()->IsOn;
         setAlpha(view->cross1, seen(first));
         setAlpha(view->cross2, seen(second));
         // The disc under the channels shows with the first lit channel.
@@ -534,6 +560,7 @@ void Game::ShowPoweredPieces() {
 
 void Game::DrawField() {
   platform::Engine& engine = GetEngine();
+  Board& board = session.board;
   const bool solved = LevelSolved();
   if (!solved) engine.Random().Seed(1);
   // A hint draws its one cell at its solution and never touches the first scramble.
@@ -541,20 +568,20 @@ void Game::DrawField() {
   const Buttons* tipButtons =
       DrawTip && CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr;
   const auto drawn = [&](int r, int c) {
-    if (GameField(r, c) == nullptr) return false;
+    if (board.At(r, c) == nullptr) return false;
     return !DrawTip || (tipButtons != nullptr && tipButtons->pos == Point(r, c));
   };
   if (scrambling) {
     // A replay is not seeded: a scramble that happens to light every house is drawn again.
-    ScrambleUntilDark(engine.Random());
+    ScrambleUntilDark(board, engine.Random());
   } else {
     for (int r = 0; r < Size; ++r) {
       for (int c = 0; c < Size; ++c) {
         if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
-        Node* e = GameField(r, c);
-        if (Mixed && load) e->Angle = GameFieldSave(r, c);
-        if (DrawTip) e->Angle = GameFieldAngles(r, c);
-        e->SetOuts();
+        Node* e = board.At(r, c);
+        if (Mixed && load) e->Angle = session.GameFieldSave(r, c);
+        if (DrawTip) e->Angle = board.GameFieldAngles(r, c);
+        e->SetOuts(board);
       }
     }
   }
@@ -565,7 +592,7 @@ void Game::DrawField() {
       for (int c = 0; c < Size; ++c) {
         SceneObject* cellObject = CellObject(r, c);
         SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
-        if (mark != nullptr) mark->SetActive(GameField(r, c) == nullptr);
+        if (mark != nullptr) mark->SetActive(board.At(r, c) == nullptr);
       }
     }
   }
@@ -575,7 +602,7 @@ void Game::DrawField() {
       SceneObject* cellObject = CellObject(r, c);
       SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
       if (item == nullptr) continue;
-      Node* e = GameField(r, c);
+      Node* e = board.At(r, c);
       Cell* view = cellObject->Get<Cell>();
       // A turn still running is over: its picture stands where the piece now is.
       if (auto* buttons = cellObject->Get<Buttons>()) buttons->CancelTurn();
@@ -608,7 +635,7 @@ void Game::DrawField() {
   }
   load = false;
   bReshuffle = false;
-  GameBoard::PropagatePower();
+  board.PropagatePower();
   DrawTip = false;
   UpdateConnected();
 }
@@ -617,19 +644,147 @@ void Game::DrawField() {
 
 void Game::SaveGame() {
   platform::PreferenceStore* store = Store();
-  if (store == nullptr || LevelSolved()) return;
+  if (store == nullptr || LevelSolved() || Instance == nullptr) return;
+  const Board& board = Instance->session.board;
   Grid<std::uint8_t> opened(Size);
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      SceneObject* cellObject = GameField(r, c) != nullptr ? CellObject(r, c) : nullptr;
+      SceneObject* cellObject = board.At(r, c) != nullptr ? CellObject(r, c) : nullptr;
       const Buttons* buttons = cellObject != nullptr ? cellObject->Get<Buttons>() : nullptr;
       opened(r, c) = buttons != nullptr && buttons->opened ? 1 : 0;
     }
   }
   const std::string set(DifficultiesName(Diff));
-  store->SetString(state::Keys::SetSave(set).name, FormatSave(GameField, opened, LevelScore));
+  store->SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, LevelScore));
   store->SetString(state::Keys::SetMixedAnglesSave(set).name,
-                   FormatMixedAngles(GameField, GameFieldMixedAngles));
+                   FormatMixedAngles(board, board.GameFieldMixedAngles));
+  store->SetString(state::Keys::SetHistory(set).name, Instance->session.FormatHistory());
+  store->SetString(state::Keys::SetLocks(set).name, Instance->session.FormatLocks());
+}
+
+void Game::DeleteSave(platform::PreferenceStore& store, const std::string& set) {
+  store.DeleteKey(state::Keys::SetSave(set).name);
+  store.DeleteKey(state::Keys::SetHistory(set).name);
+  store.DeleteKey(state::Keys::SetLocks(set).name);
+}
+
+void Game::PlayTurn(const Point& pos, TurnDirection direction) {
+  if (!session.TurnAt(pos, direction, LevelScore, StepCost)) return;
+  platform::Engine& engine = GetEngine();
+  SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
+  if (platform::PreferenceStore* store = engine.Store()) {
+    store->SetInt(state::Keys::Turns.name, store->GetInt(state::Keys::Turns.name) + 1);
+    CheckTableAchievement(state::Keys::AchTurns15000.name);
+    CheckTableAchievement(state::Keys::AchTurns.name);
+  }
+  if (Tutorialed) {
+    SaveGame();
+  } else {
+    ++TutCounter;
+  }
+}
+
+bool Game::TurnAt(const Point& pos, TurnDirection direction) {
+  SceneObject* cell = session.board.ElementAt(pos) != nullptr ? CellObject(pos.X, pos.Y) : nullptr;
+  Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  return buttons != nullptr && buttons->Turn(direction);
+}
+
+bool Game::BoardInPlay() const {
+  const bool fogShown = FogPanel != nullptr && FogPanel->ActiveInHierarchy();
+  return Tutorialed && !complete && !GameOver && !fogShown;
+}
+
+bool Game::Undo() {
+  if (!BoardInPlay() || !session.CanUndo()) return false;
+  const Point square = session.History()[session.TurnsMade() - 1].square;
+  // A locked piece does not turn, not even back.
+  if (session.IsLocked(square)) return false;
+  session.Undo();
+  ShowHistoryStep(square);
+  return true;
+}
+
+bool Game::Redo() {
+  if (!BoardInPlay() || !session.CanRedo()) return false;
+  const Point square = session.History()[session.TurnsMade()].square;
+  if (session.IsLocked(square)) return false;
+  session.Redo();
+  ShowHistoryStep(square);
+  return true;
+}
+
+void Game::ShowHistoryStep(const Point& square) {
+  PlayEffect("turn");
+  if (SceneObject* cell = CellObject(square.X, square.Y)) {
+    if (Buttons* buttons = cell->Get<Buttons>()) buttons->ShowAngle();
+  }
+  session.board.PropagatePower();
+  ShowPoweredPieces();
+  bUpdateConnected = true;
+  SaveGame();
+}
+
+bool Game::ToggleLock(const Point& pos) {
+  SceneObject* cell = session.board.ElementAt(pos) != nullptr ? CellObject(pos.X, pos.Y) : nullptr;
+  const Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  if (buttons == nullptr || buttons->opened || !BoardInPlay()) return false;
+  if (!session.ToggleLock(pos)) return false;
+  PlayEffect("button");
+  ShowLocks();
+  SaveGame();
+  return true;
+}
+
+void Game::OnUndo() {
+  PlayEffect("button");
+  Undo();
+}
+
+void Game::MoveCursor(int rows, int columns) {
+  cursor.Move(rows, columns);
+  SceneObject* field = GetEngine().Find("GameField");
+  if (CursorObject == nullptr && field != nullptr) {
+    // Made at the first move: pointer play never needs it. As the field's last child it is drawn
+    // over the pieces it stands on.
+    CursorObject = &field->CreateChild("BoardCursor");
+    CursorObject->Add<Sprite>("board", "cursor_frame").MakePixelPerfect();
+    CursorObject->localScale = {0.55f, 0.55f, 0};
+  }
+  if (CursorObject == nullptr) return;
+  const Point square = cursor.Square();
+  CursorObject->localPosition = CellPosition(square.X, square.Y);
+  CursorObject->SetActive(cursor.Shown() && !complete);
+}
+
+bool Game::TurnAtCursor(bool againstChosen) {
+  const bool clockwise = Clockwise != againstChosen;
+  return TurnAt(cursor.Square(),
+                clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise);
+}
+
+bool Game::ToggleLockAtCursor() { return ToggleLock(cursor.Square()); }
+
+bool Game::OfferHintAtCursor() {
+  const Point square = cursor.Square();
+  SceneObject* cell =
+      session.board.ElementAt(square) != nullptr ? CellObject(square.X, square.Y) : nullptr;
+  const Buttons* buttons = cell != nullptr ? cell->Get<Buttons>() : nullptr;
+  if (buttons == nullptr || buttons->opened || session.IsLocked(square) || !BoardInPlay())
+    return false;
+  CellToOpen = cell;
+  OfferHint();
+  return true;
+}
+
+void Game::ShowLocks() {
+  for (int r = 0; r < Size; ++r) {
+    for (int c = 0; c < Size; ++c) {
+      SceneObject* cell = CellObject(r, c);
+      Cell* view = cell != nullptr ? cell->Get<Cell>() : nullptr;
+      if (view != nullptr) view->ShowLock(session.IsLocked(Point(r, c)));
+    }
+  }
 }
 
 void Game::OnClockwise() {
@@ -704,6 +859,8 @@ void Game::OnLvlComplete() {
   platform::PreferenceStore* store = engine.Store();
   if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
   if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
+  if (UndoBtn != nullptr) UndoBtn->Hide();
+  if (CursorObject != nullptr) CursorObject->Hide();
   PlayEffect("win");
   complete = true;
   if (store == nullptr) return;
@@ -713,7 +870,7 @@ void Game::OnLvlComplete() {
   if (first) {
     SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(LevelScore));
     SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(LevelMoney));
-    store->DeleteKey(state::Keys::SetSave(set).name);
+    DeleteSave(*store, set);
     store->SetInt(state::Keys::LevelBest(LevelString).name, LevelScore);
   } else {
     const int best = store->GetInt(state::Keys::LevelBest(LevelString).name);
@@ -751,7 +908,7 @@ void Game::OnLvlComplete() {
   // Every house pulses once: in, and back to its look's size.
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      const Node* node = GameField(r, c);
+      const Node* node = session.board.At(r, c);
       SceneObject* cell =
           node != nullptr && node->Type == NodeType::Host ? CellObject(r, c) : nullptr;
       auto* pulse = cell != nullptr ? cell->GetInChildren<platform::ScaleTween>() : nullptr;
@@ -923,7 +1080,12 @@ void Game::OnUseTip() {
     PlayPanel(engine, "TutTipPanel", false);
   }
   if (Buttons* buttons = CellToOpen != nullptr ? CellToOpen->Get<Buttons>() : nullptr) {
-    if (Node* node = ElementAt(buttons->pos)) node->Angle = GameFieldAngles[buttons->pos];
+    if (Node* node = session.board.ElementAt(buttons->pos))
+      node->Angle = session.board.GameFieldAngles[buttons->pos];
+    // A hint ends the history, and the opened piece is held by the hint, not by a lock.
+    session.EndHistory();
+    if (session.IsLocked(buttons->pos)) session.ToggleLock(buttons->pos);
+    ShowLocks();
     DrawTip = true;
     buttons->opened = true;
     if (Cell* view = CellToOpen->Get<Cell>(); view != nullptr && view->frame != nullptr)
@@ -1012,11 +1174,14 @@ void Game::OnReshuffle() {
   platform::PreferenceStore* store = engine.Store();
   const bool solved = LevelSolved();
   // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
-  if (store != nullptr && !solved)
-    store->DeleteKey(state::Keys::SetSave(std::string(DifficultiesName(Diff))).name);
+  if (store != nullptr && !solved) DeleteSave(*store, std::string(DifficultiesName(Diff)));
+  // The pieces go back to where the level started: the turns and locks made on them go too.
+  session.EndHistory();
+  session.ClearLocks();
+  ShowLocks();
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      Node* node = GameField(r, c);
+      Node* node = session.board.At(r, c);
       if (node == nullptr) continue;
       if (SceneObject* cell = CellObject(r, c)) {
         if (Buttons* buttons = cell->Get<Buttons>(); buttons != nullptr && buttons->opened) {
@@ -1025,15 +1190,15 @@ void Game::OnReshuffle() {
             view->frame->Hide();
         }
       }
-      if (!solved) node->Angle = GameFieldMixedAngles(r, c);
+      if (!solved) node->Angle = session.board.GameFieldMixedAngles(r, c);
     }
   }
   if (solved) {
     // A replay is scrambled anew, and drawn again while it lights every house; the level's
     // first scramble stays as it was.
-    const Grid<int> firstScramble = GameFieldMixedAngles;
-    ScrambleUntilDark(engine.Random());
-    GameFieldMixedAngles = firstScramble;
+    const Grid<int> firstScramble = session.board.GameFieldMixedAngles;
+    ScrambleUntilDark(session.board, engine.Random());
+    session.board.GameFieldMixedAngles = firstScramble;
   }
   LevelScore = StartLevelScore;
   SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
@@ -1048,14 +1213,14 @@ bool Game::LoadSave(std::string* error) {
   const std::string set(DifficultiesName(Diff));
   const std::optional<SavedGame> saved =
       ParseSave(store->GetString(state::Keys::SetSave(set).name),
-                store->GetString(state::Keys::SetMixedAnglesSave(set).name), GameField, error);
+                store->GetString(state::Keys::SetMixedAnglesSave(set).name), session.board, error);
   if (!saved) return false;
   load = true;
   for (int r = 0; r < Size; ++r) {
     for (int c = 0; c < Size; ++c) {
-      if (GameField(r, c) == nullptr) continue;
-      GameFieldSave(r, c) = saved->angles(r, c);
-      GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
+      if (session.board.At(r, c) == nullptr) continue;
+      session.GameFieldSave(r, c) = saved->angles(r, c);
+      session.board.GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
       if (!saved->opened(r, c)) continue;
       if (SceneObject* cell = CellObject(r, c)) {
         if (Buttons* buttons = cell->Get<Buttons>()) buttons->opened = true;
@@ -1066,6 +1231,11 @@ bool Game::LoadSave(std::string* error) {
   }
   LevelScore = saved->levelScore;
   SetLabel(GetEngine(), "LevelScoreLabel", std::to_string(LevelScore));
+  // The history and the locks came later than the save: a game saved before them, or with texts
+  // that do not fit, restores without them.
+  session.ParseHistory(store->GetString(state::Keys::SetHistory(set).name));
+  session.ParseLocks(store->GetString(state::Keys::SetLocks(set).name));
+  ShowLocks();
   return true;
 }
 

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "board/game_board.h"
 #include "board/grid.h"
+#include "game/board_cursor.h"
+#include "game/level_session.h"
 #include "platform/advertising.h"
 #include "platform/back_handler.h"
 #include "platform/engine/component.h"
@@ -17,6 +20,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "platform/game_services.h"
+#include "platform/preference_store.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 
@@ -24,9 +28,9 @@ namespace sparkhollow::game {
 
 class Cell;
 
-// The controller of the scene "game": the board of one level and everything the player does on
-// it. The board grids and the level's values are the statics of GameBoard, which Game extends, so
-// Game::GameField names the rules' own board.
+// The controller of the scene "game": plays the level session's board and everything the player
+// does on it. The level chosen and its values are the statics of GameBoard, which Game extends;
+// the board itself belongs to the session, one per scene.
 class Game : public platform::ComponentOf<Game>, public GameBoard, public platform::BackHandler {
  public:
   // ---- State shared with the cells, the menus and the outside clients --------------------
@@ -88,6 +92,7 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   platform::SceneObject* RateApp = nullptr;
   platform::SceneObject* ReshuffleBtn = nullptr;
   platform::SceneObject* ClockwiseBtn = nullptr;
+  platform::SceneObject* UndoBtn = nullptr;
   platform::SceneObject* GuessoBanner = nullptr;
   // The board frames for 4, 5, 7 and 9 cells, in theme 1 and theme 2.
   platform::SceneObject* F4 = nullptr;
@@ -114,6 +119,11 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // A hint offer is open and its confirm has not been used.
   bool hintOffered = false;
   bool bAnimateCoins = false;
+  // The level being played: its board, history and locks.
+  LevelSession session;
+  // The keyboard's and the gamepad's square, and its frame on the board (made at its first move).
+  BoardCursor cursor;
+  platform::SceneObject* CursorObject = nullptr;
   float animateCoinsStep = 0.1f;
   float animateCoinsGoal = 0;
   float animateCoinsTime = 0;
@@ -146,6 +156,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static void ShowPoweredPieces();
   // Gives a house sprite the picture, size and scale of the chosen house look.
   static void SetHouse(platform::Sprite& sp, bool on);
+  // The element at p on the live scene's board, or null (no scene, off the board, empty square).
+  static Node* ElementAt(const Point& p);
   // True when every house is powered; stores the answer in GameOver.
   static bool IsGameOver();
   // The cell object of a square ("11" is the top left).
@@ -215,6 +227,32 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // The clockwise button: switches the turn direction.
   void OnClockwise();
 
+  // ---- Turns, their history and locked pieces ----------------------------------------------
+  // The rules' part of a turn the cell has started: the session turns the piece and takes the
+  // turn's points, the turn is counted for the achievements, and the game is saved.
+  void PlayTurn(const Point& pos, TurnDirection direction);
+  // Turns the piece at pos `direction` as a tap on its cell would (with its animation); false
+  // when the cell takes no input now.
+  bool TurnAt(const Point& pos, TurnDirection direction);
+  // Puts the piece of the last turn back where it stood; its points stay spent. False when
+  // there is nothing to undo, the piece is locked, or the board takes no turns now.
+  bool Undo();
+  // Makes the last undone turn again at no cost; false when there is nothing to redo.
+  bool Redo();
+  // Locks a piece the player is sure of, or frees it again; false on an empty, opened or off-board
+  // square, and outside play (the tutorial, a solved level, a panel over the board).
+  bool ToggleLock(const Point& pos);
+  // The undo button.
+  void OnUndo();
+  // Moves the board cursor by whole squares (it stops at the edges) and shows it.
+  void MoveCursor(int rows, int columns);
+  // Turns the piece under the cursor the chosen way, or against it; false when it does not turn.
+  bool TurnAtCursor(bool againstChosen);
+  // Locks or frees the piece under the cursor.
+  bool ToggleLockAtCursor();
+  // Offers the hint for the piece under the cursor, as a held cell does; false when it offers none.
+  bool OfferHintAtCursor();
+
   void Remap(const platform::ObjectRemap& remap) override;
   // The scene ends: the statics no longer name this controller or its objects.
   void Destroyed() override;
@@ -238,6 +276,15 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
                                const std::function<void(platform::GameServices&)>& action);
 
  private:
+  // True while the board takes turns, undos and locks: a level past the tutorial, not solved,
+  // with no panel over it.
+  bool BoardInPlay() const;
+  // An undone or redone turn on screen: the piece at its angle, the new power, the save.
+  void ShowHistoryStep(const Point& square);
+  // Shows the lock mark of every square as the session has it.
+  void ShowLocks();
+  // Drops the set's game in progress with its history and locks.
+  static void DeleteSave(platform::PreferenceStore& store, const std::string& set);
   // Loads a scene behind the loading cover (or logs that there is no such scene and stays).
   void LoadBehindCover(const std::string& scene);
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel

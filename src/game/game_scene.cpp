@@ -161,14 +161,16 @@ void BuildGameScene(platform::Scene& scene) {
   board.CreateChild("GameField").localScale = {1.14f, 1.14f, 0};
   game.CellTemplate = &BuildCellTemplate(main);
 
-  // The bottom bar: back, reshuffle and the turn direction.
+  // The bottom bar: back, undo, reshuffle and the turn direction, evenly spaced.
   SceneObject& bar = main.CreateChild("BottomBar");
-  IconButton(bar, "BackBtn", "btn_back", {-170, -330, 0}, [&game] { game.OnBack(); });
-  game.ReshuffleBtn = &IconButton(bar, "ReshuffleBtn", "btn_reshuffle", {0, -330, 0},
+  IconButton(bar, "BackBtn", "btn_back", {-180, -330, 0}, [&game] { game.OnBack(); });
+  game.UndoBtn =
+      &IconButton(bar, "UndoBtn", "btn_undo", {-60, -330, 0}, [&game] { game.OnUndo(); });
+  game.ReshuffleBtn = &IconButton(bar, "ReshuffleBtn", "btn_reshuffle", {60, -330, 0},
                                   [&game] { game.OnReshuffle(); });
   // The turn-direction icon is mirrored through its scale, so its art is drawn large.
   game.ClockwiseBtn = &IconButton(
-      bar, "ClockwiseBtn", "btn_clockwise", {170, -330, 0}, [&game] { game.OnClockwise(); },
+      bar, "ClockwiseBtn", "btn_clockwise", {180, -330, 0}, [&game] { game.OnClockwise(); },
       0.8f / 0.15f);
   game.ClockwiseBtn->localScale = {0.15f, 0.15f, 0};
 

@@ -16,13 +16,13 @@ constexpr std::string_view kMixedName = "MixedAnglesSave";
 
 // Writes one text: every row's tokens joined by single spaces, each row ending in a line feed.
 template <typename TokenOf>
-std::string FormatRows(const Grid<Node*>& field, TokenOf tokenOf) {
+std::string FormatRows(const Board& field, TokenOf tokenOf) {
   std::string text;
-  const int size = field.Size();
+  const int size = field.GameField.Size();
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       if (column > 0) text += ' ';
-      const Node* node = field(row, column);
+      const Node* node = field.At(row, column);
       text += node != nullptr ? tokenOf(*node, row, column) : std::string("0");
     }
     text += '\n';
@@ -119,7 +119,7 @@ std::optional<SavedGame> Fail(std::string* error, std::string message) {
 
 }  // namespace
 
-std::string FormatSave(const Grid<Node*>& field, const Grid<std::uint8_t>& opened, int levelScore) {
+std::string FormatSave(const Board& field, const Grid<std::uint8_t>& opened, int levelScore) {
   std::string text = FormatRows(field, [&opened](const Node& node, int row, int column) {
     std::string token = std::to_string(node.Angle);
     if (opened.Contains(row, column) && opened(row, column)) token += 'o';
@@ -129,15 +129,15 @@ std::string FormatSave(const Grid<Node*>& field, const Grid<std::uint8_t>& opene
   return text;
 }
 
-std::string FormatMixedAngles(const Grid<Node*>& field, const Grid<int>& mixedAngles) {
+std::string FormatMixedAngles(const Board& field, const Grid<int>& mixedAngles) {
   return FormatRows(field, [&mixedAngles](const Node&, int row, int column) {
     return std::to_string(mixedAngles.Contains(row, column) ? mixedAngles(row, column) : 0);
   });
 }
 
 std::optional<SavedGame> ParseSave(std::string_view save, std::string_view mixed,
-                                   const Grid<Node*>& field, std::string* error) {
-  const int size = field.Size();
+                                   const Board& field, std::string* error) {
+  const int size = field.GameField.Size();
   std::string message;
 
   // Both texts must hold exactly the board's rows: the state text ends with the score after
@@ -164,7 +164,7 @@ std::optional<SavedGame> ParseSave(std::string_view save, std::string_view mixed
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       // The tokens of empty squares carry nothing the board needs.
-      if (field(row, column) == nullptr) continue;
+      if (field.At(row, column) == nullptr) continue;
       const auto index = static_cast<std::size_t>(column);
       const std::string_view written = saveRows[static_cast<std::size_t>(row)][index];
       std::string_view token = written;

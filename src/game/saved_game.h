@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/board.h"
 #include "board/grid.h"
-#include "board/node.h"
 
 namespace sparkhollow::game {
 
@@ -22,16 +22,16 @@ struct SavedGame {
 // The "Save" text of a board: one line per row, tokens "0" for an empty square or the element's
 // angle with "o" appended when opened, each line ending in a line feed, then the score with
 // nothing after it. Squares outside opened count as not opened.
-std::string FormatSave(const Grid<Node*>& field, const Grid<std::uint8_t>& opened, int levelScore);
+std::string FormatSave(const Board& field, const Grid<std::uint8_t>& opened, int levelScore);
 
 // The "MixedAnglesSave" text of a board: the same lines holding the first-scramble angles,
 // ending with the last line feed. Squares outside mixedAngles are written as 0.
-std::string FormatMixedAngles(const Grid<Node*>& field, const Grid<int>& mixedAngles);
+std::string FormatMixedAngles(const Board& field, const Grid<int>& mixedAngles);
 
 // Reads both stored texts back for the board in field, looking only at the tokens of element
 // squares; nothing, with the reason in *error (when error is not null), when either text does
 // not fit the board.
 std::optional<SavedGame> ParseSave(std::string_view save, std::string_view mixed,
-                                   const Grid<Node*>& field, std::string* error);
+                                   const Board& field, std::string* error);
 
 }  // namespace sparkhollow::game

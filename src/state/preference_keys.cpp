@@ -23,6 +23,10 @@ FamilyTextKey Keys::SetMixedAnglesSave(std::string_view setName) {
   return {Join(setName, "MixedAnglesSave")};
 }
 
+FamilyTextKey Keys::SetHistory(std::string_view setName) { return {Join(setName, "History")}; }
+
+FamilyTextKey Keys::SetLocks(std::string_view setName) { return {Join(setName, "Locks")}; }
+
 FamilyFlagKey Keys::SetRate(std::string_view setName) { return {Join(setName, "Rate")}; }
 
 FamilyIntKey Keys::LevelBest(std::string_view levelId) { return {std::string(levelId)}; }

@@ -171,6 +171,10 @@ class Keys {
   static FamilyTextKey SetSave(std::string_view setName);
   // The first-scramble angles of the set's unsolved level.
   static FamilyTextKey SetMixedAnglesSave(std::string_view setName);
+  // The turns made on the set's unsolved level that can be undone and redone.
+  static FamilyTextKey SetHistory(std::string_view setName);
+  // The pieces the player has locked on the set's unsolved level.
+  static FamilyTextKey SetLocks(std::string_view setName);
   // The end-of-set rating prompt was shown for this set.
   static FamilyFlagKey SetRate(std::string_view setName);
   // The level's best score, stored under the level identifier itself.

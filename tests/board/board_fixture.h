@@ -4,28 +4,24 @@
 
 #include <string_view>
 
+#include "board/board.h"
 #include "board/difficulties.h"
-#include "board/game_board.h"
 #include "board/level_reader.h"
 
 namespace sparkhollow::testing {
 
-// Reads a level text onto a fresh board of the set's size and gives every element its outs at
-// the text's angles, as the game's first drawing does before it scrambles.
-inline void LoadBoard(std::string_view text, Difficulties set = Difficulties::Easy) {
-  GameBoard::Diff = set;
-  GameBoard::Tutorialed = true;
-  GameBoard::Allocate(LevelSetOf(set).boardSize);
-  const LevelReadResult result = LevelReader::ReadText(text, "test level");
-  ASSERT_TRUE(result.Loaded()) << result.error;
-  for (Node* node : GameBoard::GameField.Cells()) {
-    if (node != nullptr) node->SetOuts();
-  }
+// Reads a level text onto a fresh board of the set's size and edges and gives every element its
+// outs at the text's angles, as the game's first drawing does before it scrambles.
+inline Board LoadBoard(std::string_view text, Difficulties set = Difficulties::Easy) {
+  LevelReadResult result = LevelReader::ReadText(text, "test level", set);
+  EXPECT_TRUE(result.Loaded()) << result.error;
+  result.board.SetAllOuts();
+  return result.board;
 }
 
-// The element at (row, column); fails the test when the square is empty.
-inline Node& At(int row, int column) {
-  Node* node = GameBoard::GameField(row, column);
+// The element at (row, column) of the board; fails the test when the square is empty.
+inline Node& At(Board& board, int row, int column) {
+  Node* node = board.At(row, column);
   EXPECT_NE(node, nullptr) << "no element at " << row << "," << column;
   static Node none(Point(-9, -9));
   return node != nullptr ? *node : none;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_board.h"
+#include "board/board.h"
 #include "board/portable_random.h"
 #include "board_fixture.h"
 
@@ -21,13 +21,10 @@ using testing::LoadBoard;
 constexpr Point kNone = Point::NoOut();
 
 // Reads a one-token level at (2, 2) of a 5 x 5 board (outs as read, before any SetOuts).
-Node* ReadToken(const std::string& token) {
-  GameBoard::Diff = Difficulties::Easy;
-  GameBoard::Tutorialed = true;
-  GameBoard::Allocate(5);
+Board ReadToken(const std::string& token) {
   const LevelReadResult result = LevelReader::ReadText("0 0 0 0 0\n0 0 0 0 0\n0 0 " + token, "t");
   EXPECT_TRUE(result.Loaded()) << result.error;
-  return GameBoard::GameField(2, 2);
+  return result.board;
 }
 
 struct TokenCase {
@@ -47,18 +44,20 @@ TEST(LevelReader, LinkTokensMakeTheirKindAtTheirAngle) {
       {"urdl", NodeType::Cross, 0},       {"rdlu", NodeType::Cross, 90},
   };
   for (const TokenCase& c : cases) {
-    const Node* node = ReadToken(c.token);
+    const Board board = ReadToken(c.token);
+    const Node* node = board.At(2, 2);
     ASSERT_NE(node, nullptr) << c.token;
     EXPECT_EQ(node->Type, c.type) << c.token;
     EXPECT_EQ(node->Angle, c.angle) << c.token;
-    EXPECT_EQ(GameBoard::GameFieldAngles(2, 2), c.angle) << c.token;
+    EXPECT_EQ(board.GameFieldAngles(2, 2), c.angle) << c.token;
   }
 }
 
 TEST(LevelReader, OtherTokensAreEmptySquares) {
   for (const std::string token : {"0", "lu", "lur", "RL", "Su", "x", "UD", "urld"}) {
-    EXPECT_EQ(ReadToken(token), nullptr) << token;
-    EXPECT_EQ(GameBoard::GameFieldAngles(2, 2), 0) << token;
+    const Board board = ReadToken(token);
+    EXPECT_EQ(board.At(2, 2), nullptr) << token;
+    EXPECT_EQ(board.GameFieldAngles(2, 2), 0) << token;
   }
 }
 
@@ -97,44 +96,45 @@ TEST(LevelReader, HouseAndStationTokensNameTheirSides) {
       {"surdl", S, {right, up, left, down}},
   };
   for (const PortCase& c : cases) {
-    const Node* node = ReadToken(c.token);
+    const Board board = ReadToken(c.token);
+    const Node* node = board.At(2, 2);
     ASSERT_NE(node, nullptr) << c.token;
     EXPECT_EQ(node->Type, c.type) << c.token;
     EXPECT_EQ(node->Angle, 0) << c.token;
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(node->Out(k), c.outs[k - 1]) << c.token << " out " << k;
-    EXPECT_EQ(GameBoard::sourceNodes.size(), c.type == S ? 1u : 0u) << c.token;
-    EXPECT_EQ(GameBoard::HostCount, c.type == H ? 1 : 0) << c.token;
+    EXPECT_EQ(board.sourceNodes.size(), c.type == S ? 1u : 0u) << c.token;
+    EXPECT_EQ(board.HostCount, c.type == H ? 1 : 0) << c.token;
   }
 }
 
 TEST(LevelReader, CrossGetsTwoUnpoweredChannelsWithTheirOuts) {
-  const Node* cross = ReadToken("rdlu");
+  const Board board = ReadToken("rdlu");
+  const Node* cross = board.At(2, 2);
   ASSERT_NE(cross, nullptr);
-  ASSERT_NE(cross->AngleNode1, nullptr);
-  ASSERT_NE(cross->AngleNode2, nullptr);
-  EXPECT_EQ(GameBoard::GameField(2, 2), cross);
-  EXPECT_EQ(cross->AngleNode1->Angle, 90);
-  EXPECT_EQ(cross->AngleNode2->Angle, 270);
-  EXPECT_FALSE(cross->AngleNode1->IsOn);
-  EXPECT_FALSE(cross->AngleNode2->IsOn);
-  EXPECT_EQ(cross->AngleNode1->pOut1, Point(2, 1));
-  EXPECT_EQ(cross->AngleNode1->pOut2, Point(1, 2));
-  EXPECT_EQ(cross->AngleNode2->pOut1, Point(2, 3));
-  EXPECT_EQ(cross->AngleNode2->pOut2, Point(3, 2));
+  ASSERT_NE(cross->AngleNode1(), nullptr);
+  ASSERT_NE(cross->AngleNode2(), nullptr);
+  EXPECT_EQ(cross->AngleNode1()->Angle, 90);
+  EXPECT_EQ(cross->AngleNode2()->Angle, 270);
+  EXPECT_FALSE(cross->AngleNode1()->IsOn);
+  EXPECT_FALSE(cross->AngleNode2()->IsOn);
+  EXPECT_EQ(cross->AngleNode1()->pOut1, Point(2, 1));
+  EXPECT_EQ(cross->AngleNode1()->pOut2, Point(1, 2));
+  EXPECT_EQ(cross->AngleNode2()->pOut1, Point(2, 3));
+  EXPECT_EQ(cross->AngleNode2()->pOut2, Point(3, 2));
 }
 
 TEST(LevelReader, WorkedExampleGivesStationHousesAndSolutionAngles) {
-  LoadBoard(kWorkedExample);
-  ASSERT_EQ(GameBoard::sourceNodes.size(), 1u);
-  EXPECT_EQ(GameBoard::sourceNodes[0], GameBoard::GameField(0, 0));
-  EXPECT_EQ(GameBoard::HostCount, 2);
-  EXPECT_EQ(At(1, 4).Type, NodeType::Host);
-  EXPECT_EQ(At(1, 4).pOut3, Point(1, 3));
-  EXPECT_EQ(At(2, 3).pOut2, Point(1, 3));
+  Board board = LoadBoard(kWorkedExample);
+  ASSERT_EQ(board.sourceNodes.size(), 1u);
+  EXPECT_EQ(board.sourceNodes[0], Point(0, 0));
+  EXPECT_EQ(board.HostCount, 2);
+  EXPECT_EQ(At(board, 1, 4).Type, NodeType::Host);
+  EXPECT_EQ(At(board, 1, 4).pOut3, Point(1, 3));
+  EXPECT_EQ(At(board, 2, 3).pOut2, Point(1, 3));
   for (int r = 0; r < 5; ++r) {
     for (int c = 0; c < 5; ++c) {
       const int expected = r == 0 && c == 3 ? 180 : r == 1 && c == 3 ? -90 : 0;
-      EXPECT_EQ(GameBoard::GameFieldAngles(r, c), expected) << r << "," << c;
+      EXPECT_EQ(board.GameFieldAngles(r, c), expected) << r << "," << c;
     }
   }
 }
@@ -148,34 +148,35 @@ TEST(LevelReader, LineEndsAndBlankLinesReadAlike) {
       "\n\n" + rows[0] + "\n\n\n" + rows[1] + "\r\n\r\n" + rows[2] + "\n\n",
   };
   for (const std::string& text : texts) {
-    LoadBoard(text);
-    EXPECT_EQ(At(0, 3).Type, NodeType::AngleLink);
-    EXPECT_EQ(At(1, 3).Type, NodeType::TLink);
-    EXPECT_EQ(At(2, 3).Type, NodeType::Host);
-    EXPECT_EQ(GameBoard::GameField(3, 0), nullptr);
-    EXPECT_EQ(GameBoard::HostCount, 2);
+    Board board = LoadBoard(text);
+    EXPECT_EQ(At(board, 0, 3).Type, NodeType::AngleLink);
+    EXPECT_EQ(At(board, 1, 3).Type, NodeType::TLink);
+    EXPECT_EQ(At(board, 2, 3).Type, NodeType::Host);
+    EXPECT_EQ(board.At(3, 0), nullptr);
+    EXPECT_EQ(board.HostCount, 2);
   }
 }
 
 TEST(LevelReader, ShortRowsAndMissingRowsLeaveSquaresEmpty) {
-  LoadBoard("rl rl rl\nsr");
-  EXPECT_NE(GameBoard::GameField(0, 2), nullptr);
-  EXPECT_EQ(GameBoard::GameField(0, 3), nullptr);
-  EXPECT_EQ(GameBoard::GameField(0, 4), nullptr);
-  EXPECT_NE(GameBoard::GameField(1, 0), nullptr);
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(GameBoard::GameField(4, c), nullptr);
+  Board board = LoadBoard("rl rl rl\nsr");
+  EXPECT_NE(board.At(0, 2), nullptr);
+  EXPECT_EQ(board.At(0, 3), nullptr);
+  EXPECT_EQ(board.At(0, 4), nullptr);
+  EXPECT_NE(board.At(1, 0), nullptr);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(board.At(4, c), nullptr);
 }
 
 TEST(LevelReader, OffBoardPortsAreKeptAsRead) {
   // The port of a top-row house that opens up points off the board until the drawing wraps it.
-  LoadBoard("0 0 hu");
-  EXPECT_FALSE(Node::IsPosValid(At(0, 2).pOut2));
-  GameBoard::Diff = Difficulties::EasyHard;
-  GameBoard::Allocate(5);
-  ASSERT_TRUE(LevelReader::ReadText("0 0 hu", "t").Loaded());
-  EXPECT_EQ(At(0, 2).pOut2, Point(-1, 2));
-  At(0, 2).SetOuts();
-  EXPECT_EQ(At(0, 2).pOut2, Point(4, 2));
+  Board board = LoadBoard("0 0 hu");
+  EXPECT_FALSE(Node::IsPosValid(board, At(board, 0, 2).pOut2));
+  LevelReadResult wrapping = LevelReader::ReadText("0 0 hu", "t", Difficulties::EasyHard);
+  ASSERT_TRUE(wrapping.Loaded());
+  board = wrapping.board;
+  EXPECT_TRUE(board.Wrapping);
+  EXPECT_EQ(At(board, 0, 2).pOut2, Point(-1, 2));
+  At(board, 0, 2).SetOuts(board);
+  EXPECT_EQ(At(board, 0, 2).pOut2, Point(4, 2));
 }
 
 TEST(LevelReader, MalformedTextsNameTheLineAndLeaveTheBoardAlone) {
@@ -191,48 +192,36 @@ TEST(LevelReader, MalformedTextsNameTheLineAndLeaveTheBoardAlone) {
       {"0\r\n0\r\n0\r\n0\r\n0\r\n\r\n0", "lvl: line 7: row 6 is one too many"},
   };
   for (const Case& c : cases) {
-    GameBoard::Tutorialed = true;
-    GameBoard::Diff = Difficulties::Easy;
-    GameBoard::Allocate(5);
-    Node* before = Node::Create(Point(0, 0), NodeType::StraightLink, 0);
-    const LevelReadResult result = LevelReader::ReadText(c.text, "lvl");
+    Board before = Board::ForSet(Difficulties::Easy);
+    before.Put(Node(Point(0, 0), NodeType::StraightLink, 0));
+    const LevelReadResult result = LevelReader::ReadText(c.text, "lvl", before);
     EXPECT_EQ(result.status, LevelReadResult::Status::Malformed) << c.text;
     EXPECT_TRUE(result.error.starts_with(c.error)) << result.error;
-    EXPECT_EQ(GameBoard::GameField(0, 0), before) << c.text;
-    EXPECT_EQ(GameBoard::HostCount, 0);
+    EXPECT_EQ(result.board, before) << c.text;
+    EXPECT_EQ(result.board.HostCount, 0);
   }
 }
 
-TEST(LevelReader, TutorialReadsItsOwnBoardAndKeepsItsAngleTable) {
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "tut-assets";
+TEST(LevelReader, FillFieldReadsTheLevelFileOfAnIdentifier) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "fill-assets";
   std::filesystem::create_directories(root / "Levels/Easy");
   std::ofstream(root / "Levels/Easy/1-0.txt") << "sr dl\n0 hu\n";
-  GameBoard::Tutorialed = false;
-  GameBoard::Diff = Difficulties::Hard;
-  GameBoard::LevelNumber = 17;
-  GameBoard::Mixed = true;
-  GameBoard::Allocate(5);
-  GameBoard::GameFieldAngles(0, 1) = 270;
-  const LevelReadResult result = LevelReader::FillField(root);
+  LevelReadResult result = LevelReader::FillField(root, LevelId{Difficulties::Easy, 0},
+                                                  Board::ForSet(Difficulties::Easy));
   EXPECT_TRUE(result.Loaded()) << result.error;
-  EXPECT_EQ(GameBoard::Diff, Difficulties::Easy);
-  EXPECT_EQ(GameBoard::LevelNumber, 0);
-  EXPECT_FALSE(GameBoard::Mixed);
-  EXPECT_EQ(At(0, 1).Angle, 180);
-  EXPECT_EQ(GameBoard::GameFieldAngles(0, 1), 270);
-  GameBoard::Tutorialed = true;
-  GameBoard::Mixed = true;
+  EXPECT_EQ(At(result.board, 0, 1).Angle, 180);
+  EXPECT_EQ(result.board.GameFieldAngles(0, 1), 180);
+  EXPECT_EQ(result.board.HostCount, 1);
 }
 
 TEST(LevelReader, MissingFileIsReportedNotRead) {
-  GameBoard::Tutorialed = true;
-  GameBoard::Diff = Difficulties::Normal;
-  GameBoard::LevelNumber = 999;
-  GameBoard::Allocate(7);
-  const LevelReadResult result = LevelReader::FillField(::testing::TempDir());
+  const LevelReadResult result =
+      LevelReader::FillField(::testing::TempDir(), LevelId{Difficulties::Normal, 999},
+                             Board::ForSet(Difficulties::Normal));
   EXPECT_EQ(result.status, LevelReadResult::Status::Missing);
   EXPECT_NE(result.error.find("Levels/Normal/2-999.txt"), std::string::npos) << result.error;
-  EXPECT_EQ(GameBoard::HostCount, 0);
+  EXPECT_EQ(result.board.HostCount, 0);
+  EXPECT_EQ(result.board.GameField.Size(), 7);
 }
 
 TEST(LevelReader, KnownTokensAreTheWrittenForms) {
@@ -260,16 +249,13 @@ TEST(LevelReader, RandomTextsNeverBreakTheBoard) {
       text += pieces[random.Range(0, std::size(pieces) - 1)];
       text += random.Range(0, 3) == 0 ? "\n" : " ";
     }
-    GameBoard::Diff = set;
-    GameBoard::Tutorialed = true;
-    GameBoard::Allocate(LevelSetOf(set).boardSize);
-    if (!LevelReader::ReadText(text, "random").Loaded()) continue;
+    LevelReadResult result = LevelReader::ReadText(text, "random", set);
+    if (!result.Loaded()) continue;
     ++loaded;
-    for (Node* node : GameBoard::GameField.Cells()) {
-      if (node != nullptr) node->SetOuts();
-    }
-    GameBoard::PropagatePower();
-    EXPECT_LE(GameBoard::PoweredHouseCount(), GameBoard::HostCount);
+    Board& board = result.board;
+    board.SetAllOuts();
+    board.PropagatePower();
+    EXPECT_LE(board.PoweredHouseCount(), board.HostCount);
   }
   EXPECT_GT(loaded, 0);
 }

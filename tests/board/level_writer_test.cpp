@@ -22,19 +22,19 @@ TEST(LevelWriter, WritesTheFormsTheReaderReadsBack) {
       "ur url udl rdl 0\n"
       "hrdl hudl hurl hrl surdl\n";
   for (const Difficulties set : {Difficulties::Easy, Difficulties::EasyHard}) {
-    LoadBoard(level, set);
-    EXPECT_EQ(LevelWriter::BoardText(), level) << DifficultiesName(set);
+    Board board = LoadBoard(level, set);
+    EXPECT_EQ(LevelWriter::BoardText(board), level) << DifficultiesName(set);
   }
 }
 
 TEST(LevelWriter, TurnedHousesAreWrittenWithTheirTurnedSides) {
-  LoadBoard("0 0 0 0 0\n0 0 hur 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 su");
-  At(1, 2).Angle = 90;
-  At(1, 2).SetOuts();
-  At(4, 4).Angle = 180;
-  At(4, 4).SetOuts();
-  EXPECT_EQ(LevelWriter::Token(&At(1, 2)), "hul");
-  EXPECT_EQ(LevelWriter::Token(&At(4, 4)), "sd");
+  Board board = LoadBoard("0 0 0 0 0\n0 0 hur 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 su");
+  At(board, 1, 2).Angle = 90;
+  At(board, 1, 2).SetOuts(board);
+  At(board, 4, 4).Angle = 180;
+  At(board, 4, 4).SetOuts(board);
+  EXPECT_EQ(LevelWriter::Token(&At(board, 1, 2), board), "hul");
+  EXPECT_EQ(LevelWriter::Token(&At(board, 4, 4), board), "sd");
 }
 
 TEST(LevelWriter, EquivalentAnglesShareOneToken) {
@@ -49,11 +49,12 @@ TEST(LevelWriter, EquivalentAnglesShareOneToken) {
       {NodeType::TLink, 180, "rdl"},       {NodeType::TLink, 270, "urd"},
       {NodeType::Cross, 180, "urdl"},      {NodeType::Cross, 270, "rdlu"},
   };
+  const Board board = Board::ForSet(Difficulties::Easy);
   for (const Case& c : cases) {
     const Node node(Point(2, 2), c.type, c.angle);
-    EXPECT_EQ(LevelWriter::Token(&node), c.token) << NodeTypeName(c.type) << " " << c.angle;
+    EXPECT_EQ(LevelWriter::Token(&node, board), c.token) << NodeTypeName(c.type) << " " << c.angle;
   }
-  EXPECT_EQ(LevelWriter::Token(nullptr), "0");
+  EXPECT_EQ(LevelWriter::Token(nullptr, board), "0");
 }
 
 }  // namespace

@@ -4,21 +4,17 @@
 
 #include <vector>
 
-#include "board/game_board.h"
+#include "board/board.h"
 
 namespace sparkhollow {
 namespace {
 
 constexpr Point kNone = Point::NoOut();
 
+// An empty 5 x 5 Classic board; a test may switch to another set's.
 class NodeTest : public ::testing::Test {
  protected:
-  void SetUp() override { Board(Difficulties::Easy); }
-
-  static void Board(Difficulties set) {
-    GameBoard::Diff = set;
-    GameBoard::Allocate(LevelSetOf(set).boardSize);
-  }
+  Board board = Board::ForSet(Difficulties::Easy);
 };
 
 TEST_F(NodeTest, PointsCompareByValueAndPrintAsRowComma) {
@@ -41,13 +37,15 @@ TEST_F(NodeTest, ConstructorsGiveAPoweredElementWithNoOuts) {
     EXPECT_TRUE(node->IsOn);
     EXPECT_FALSE(node->IsOn1 || node->IsOn2 || node->IsOn3 || node->IsOn4);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(node->Out(k), kNone);
-    EXPECT_EQ(node->AngleNode1, nullptr);
+    EXPECT_EQ(node->AngleNode1(), nullptr);
+    EXPECT_EQ(node->AngleNode2(), nullptr);
   }
 }
 
-TEST_F(NodeTest, CreateStoresTheElementOnItsSquare) {
-  Node* node = Node::Create(Point(2, 3), NodeType::AngleLink, 90);
-  EXPECT_EQ(GameBoard::GameField(2, 3), node);
+TEST_F(NodeTest, PutStoresTheElementOnItsSquare) {
+  Node* node = board.Put(Node(Point(2, 3), NodeType::AngleLink, 90));
+  EXPECT_EQ(board.At(2, 3), node);
+  EXPECT_EQ(board.Put(Node(Point(5, 0), NodeType::AngleLink, 90)), nullptr);
   EXPECT_TRUE(node->Equals(Node(Point(2, 3))));
   EXPECT_FALSE(node->Equals(Node(Point(3, 2))));
   EXPECT_EQ(node->GetHashCode(), 5);
@@ -82,7 +80,7 @@ TEST_F(NodeTest, SetOutsFollowsTheTableOfKindsAndAngles) {
   for (const OutsCase& c : cases) {
     Node node(Point(2, 2), c.type, c.angle);
     node.pOut4 = Point(0, 0);  // stale outs must be replaced
-    node.SetOuts();
+    node.SetOuts(board);
     for (int k = 1; k <= 4; ++k) {
       EXPECT_EQ(node.Out(k), c.outs[k - 1])
           << NodeTypeName(c.type) << " at " << c.angle << ", out " << k;
@@ -100,7 +98,7 @@ TEST_F(NodeTest, HousesAndStationsTurnOnlyTheirExistingPorts) {
     for (const Case& c : cases) {
       Node node(Point(2, 2), type, c.angle);
       node.pOut2 = Point(1, 2);
-      node.SetOuts();
+      node.SetOuts(board);
       EXPECT_EQ(node.pOut1, kNone) << c.angle;
       EXPECT_EQ(node.pOut2, c.out2) << c.angle;
       EXPECT_EQ(node.pOut3, kNone) << c.angle;
@@ -110,67 +108,67 @@ TEST_F(NodeTest, HousesAndStationsTurnOnlyTheirExistingPorts) {
 }
 
 TEST_F(NodeTest, CrossSetsBothChannelsAndCopiesTheirEnds) {
-  Node* cross = Node::Create(Point(1, 1), NodeType::Cross, 90);
-  cross->AngleNode1 = Node::Create(Point(1, 1), NodeType::AngleLink, 90);
-  cross->AngleNode2 = Node::Create(Point(1, 1), NodeType::AngleLink, 270);
-  cross->AngleNode2->pOut3 = Point(0, 0);
-  cross->SetOuts();
-  EXPECT_EQ(cross->AngleNode1->pOut1, Point(1, 0));
-  EXPECT_EQ(cross->AngleNode1->pOut2, Point(0, 1));
-  EXPECT_EQ(cross->AngleNode2->pOut1, Point(1, 2));
-  EXPECT_EQ(cross->AngleNode2->pOut2, Point(2, 1));
-  EXPECT_EQ(cross->AngleNode2->pOut3, kNone);
-  const std::vector<Point> outs = {cross->pOut1, cross->pOut2, cross->pOut3, cross->pOut4};
+  Node cross = Node::MakeCross(Point(1, 1), 90);
+  EXPECT_EQ(cross.AngleNode1()->Angle, 90);
+  EXPECT_EQ(cross.AngleNode2()->Angle, 270);
+  EXPECT_FALSE(cross.AngleNode1()->IsOn || cross.AngleNode2()->IsOn);
+  cross.AngleNode2()->pOut3 = Point(0, 0);
+  cross.SetOuts(board);
+  EXPECT_EQ(cross.AngleNode1()->pOut1, Point(1, 0));
+  EXPECT_EQ(cross.AngleNode1()->pOut2, Point(0, 1));
+  EXPECT_EQ(cross.AngleNode2()->pOut1, Point(1, 2));
+  EXPECT_EQ(cross.AngleNode2()->pOut2, Point(2, 1));
+  EXPECT_EQ(cross.AngleNode2()->pOut3, kNone);
+  const std::vector<Point> outs = {cross.pOut1, cross.pOut2, cross.pOut3, cross.pOut4};
   EXPECT_EQ(outs, (std::vector<Point>{{1, 0}, {0, 1}, {1, 2}, {2, 1}}));
 }
 
 TEST_F(NodeTest, EdgesLeadNowhereOnClassicAndWrapOnNoBorders) {
   Node corner(Point(0, 0), NodeType::AngleLink, 0);
-  corner.SetOuts();
+  corner.SetOuts(board);
   EXPECT_EQ(corner.pOut1, Point(-1, 0));
-  EXPECT_FALSE(Node::IsPosValid(corner.pOut1));
+  EXPECT_FALSE(Node::IsPosValid(board, corner.pOut1));
   EXPECT_EQ(corner.pOut2, Point(0, 1));
 
-  Board(Difficulties::EasyHard);
-  corner.SetOuts();
+  board = Board::ForSet(Difficulties::EasyHard);
+  corner.SetOuts(board);
   EXPECT_EQ(corner.pOut1, Point(4, 0));
   EXPECT_EQ(corner.pOut2, Point(0, 1));
   Node straight(Point(2, 4), NodeType::StraightLink, 0);
-  straight.SetOuts();
+  straight.SetOuts(board);
   EXPECT_EQ(straight.pOut1, Point(2, 3));
   EXPECT_EQ(straight.pOut2, Point(2, 0));
   EXPECT_EQ(straight.pOut3, kNone);
 
   // The channels of a wrapping cross wrap too, to the same squares as the cross's own outs.
-  Node* cross = Node::Create(Point(0, 4), NodeType::Cross, 0);
-  cross->AngleNode1 = Node::Create(Point(0, 4), NodeType::AngleLink, 0);
-  cross->AngleNode2 = Node::Create(Point(0, 4), NodeType::AngleLink, 180);
-  cross->SetOuts();
-  EXPECT_EQ(cross->AngleNode1->pOut1, Point(4, 4));
-  EXPECT_EQ(cross->AngleNode1->pOut2, Point(0, 0));
-  EXPECT_EQ(cross->pOut1, Point(4, 4));
-  EXPECT_EQ(cross->pOut2, Point(0, 0));
+  Node cross = Node::MakeCross(Point(0, 4), 0);
+  cross.SetOuts(board);
+  EXPECT_EQ(cross.AngleNode1()->pOut1, Point(4, 4));
+  EXPECT_EQ(cross.AngleNode1()->pOut2, Point(0, 0));
+  EXPECT_EQ(cross.pOut1, Point(4, 4));
+  EXPECT_EQ(cross.pOut2, Point(0, 0));
 }
 
 TEST_F(NodeTest, TransitOutWrapsEachCoordinateAlone) {
-  const Node node(Point(0, 0));
-  EXPECT_EQ(node.TransitOut(Point(5, -1)), Point(0, 4));
-  EXPECT_EQ(node.TransitOut(Point(-2, -2)), Point(-2, -2));
-  EXPECT_EQ(node.TransitOut(Point(3, 2)), Point(3, 2));
+  EXPECT_EQ(Node::TransitOut(board, Point(5, -1)), Point(0, 4));
+  EXPECT_EQ(Node::TransitOut(board, Point(-2, -2)), Point(-2, -2));
+  EXPECT_EQ(Node::TransitOut(board, Point(3, 2)), Point(3, 2));
+  const Board nine = Board::ForSet(Difficulties::VeryHard);
+  EXPECT_EQ(Node::TransitOut(nine, Point(9, -1)), Point(0, 8));
 }
 
 TEST_F(NodeTest, IsPosValidAcceptsOnlyTheBoard) {
-  EXPECT_TRUE(Node::IsPosValid(Point(0, 0)));
-  EXPECT_TRUE(Node::IsPosValid(Point(4, 4)));
+  EXPECT_TRUE(Node::IsPosValid(board, Point(0, 0)));
+  EXPECT_TRUE(Node::IsPosValid(board, Point(4, 4)));
   for (const Point p : {Point(-1, 0), Point(0, 5), Point(5, 0), Point(-2, -2)}) {
-    EXPECT_FALSE(Node::IsPosValid(p)) << p.ToString();
+    EXPECT_FALSE(Node::IsPosValid(board, p)) << p.ToString();
   }
 }
 
 TEST_F(NodeTest, UnknownAnglesLeaveTheOutsAlone) {
   Node node(Point(2, 2), NodeType::StraightLink, 45);
   node.pOut1 = Point(1, 1);
-  node.SetOuts();
+  node.SetOuts(board);
   EXPECT_EQ(node.pOut1, Point(1, 1));
 }
 

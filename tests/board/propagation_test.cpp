@@ -51,9 +51,9 @@ TEST(Propagation, OnePassLightsWhatTheRulesSay) {
        ". . . . .\n. . . . .\n. c01 c01 . .\n. S S . .\n. . . . .\n"},
   };
   for (const PowerCase& c : cases) {
-    LoadBoard(c.level, c.set);
-    GameBoard::PropagatePower();
-    const std::string map = PowerMap();
+    Board board = LoadBoard(c.level, c.set);
+    board.PropagatePower();
+    const std::string map = PowerMap(board);
     EXPECT_EQ(map.substr(0, map.find("houses")), c.power) << c.name;
   }
 }
@@ -76,12 +76,12 @@ TEST(Propagation, HousePortsRecordWhichSidesArePowered) {
       {"a cross's dark channel", "srd dl\nhur urdl", 1, 0, {false, true, false, false}, false},
   };
   for (const HouseCase& c : cases) {
-    LoadBoard(c.level);
-    GameBoard::PropagatePower();
-    const Node& house = At(c.row, c.column);
+    Board board = LoadBoard(c.level);
+    board.PropagatePower();
+    const Node& house = At(board, c.row, c.column);
     EXPECT_EQ((std::array{house.IsOn1, house.IsOn2, house.IsOn3, house.IsOn4}), c.ports) << c.name;
     EXPECT_EQ(house.IsOn, c.lit) << c.name;
-    EXPECT_EQ(GameBoard::PoweredHouseCount(), c.lit ? 1 : 0) << c.name;
+    EXPECT_EQ(board.PoweredHouseCount(), c.lit ? 1 : 0) << c.name;
   }
 }
 
@@ -101,32 +101,32 @@ TEST(Propagation, ATPieceFedThroughItsSecondSideGoesOnThroughOutThreeFirst) {
        ". . . . .\n. . . . .\n. . 1 1 S\n. 1 c10 c10 .\n. 1 0 . .\n"},
   };
   for (const PowerCase& c : cases) {
-    LoadBoard(c.level, c.set);
-    GameBoard::PropagatePower();
-    const std::string map = PowerMap();
+    Board board = LoadBoard(c.level, c.set);
+    board.PropagatePower();
+    const std::string map = PowerMap(board);
     EXPECT_EQ(map.substr(0, map.find("houses")), c.power) << c.name;
   }
 }
 
 TEST(Propagation, APassStartsFromClearedFlagsAndKeepsStationsOn) {
-  LoadBoard(kWorkedExample);
-  GameBoard::PropagatePower();
+  Board board = LoadBoard(kWorkedExample);
+  board.PropagatePower();
   // Turning the T piece away breaks the path to both houses.
-  At(1, 3).Angle = 180;
-  At(1, 3).SetOuts();
-  GameBoard::PropagatePower();
-  EXPECT_EQ(PowerMap(),
+  At(board, 1, 3).Angle = 180;
+  At(board, 1, 3).SetOuts(board);
+  board.PropagatePower();
+  EXPECT_EQ(PowerMap(board),
             "S 1 1 1 .\n. . . 0 h\n. . . h .\n. . . . .\n. . . . .\nhouses powered: 0 of 2\n");
-  EXPECT_TRUE(At(0, 0).IsOn);
-  EXPECT_FALSE(At(1, 4).IsOn3);
+  EXPECT_TRUE(At(board, 0, 0).IsOn);
+  EXPECT_FALSE(At(board, 1, 4).IsOn3);
 }
 
 TEST(Propagation, CheckConnectedIgnoresNothingAndOffBoardElements) {
-  LoadBoard("sr rl");
-  Node::CheckConnected(nullptr);
+  Board board = LoadBoard("sr rl");
+  Node::CheckConnected(board, nullptr);
   Node stray(Point(7, 7), NodeType::StraightLink, 0);
   stray.IsOn = false;
-  Node::CheckConnected(&stray);
+  Node::CheckConnected(board, &stray);
   EXPECT_FALSE(stray.IsOn);
 }
 
@@ -138,9 +138,9 @@ TEST(Propagation, FullWrappingBoardOfCrossesEnds) {
       level += (c ? " " : "") + std::string(r == 4 && c == 4 ? "surdl" : "urdl");
     level += "\n";
   }
-  LoadBoard(level, Difficulties::VeryHard);
-  GameBoard::PropagatePower();
-  EXPECT_TRUE(At(3, 4).IsOn);
+  Board board = LoadBoard(level, Difficulties::VeryHard);
+  board.PropagatePower();
+  EXPECT_TRUE(At(board, 3, 4).IsOn);
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ struct CountingRandom {
 
 TEST(ScrambleTest, AScrambleThatLightsEveryHouseIsDrawnAgain) {
   // A station beside a house, each with one side: one scramble in sixteen connects them.
-  testing::LoadBoard("sr hl 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n");
+  Board board = testing::LoadBoard("sr hl 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n");
   int redrawn = 0;
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     CountingRandom counting;
     counting.random.Seed(seed);
-    ScrambleUntilDark(counting);
-    EXPECT_FALSE(LightsEveryHouse()) << "seed " << seed;
+    ScrambleUntilDark(board, counting);
+    EXPECT_FALSE(board.LightsEveryHouse()) << "seed " << seed;
     redrawn += counting.draws > 2 ? 1 : 0;
   }
   EXPECT_GT(redrawn, 0) << "some seeds light the house at first";
@@ -40,10 +40,10 @@ TEST(ScrambleTest, ABoardThatKeepsLightingStopsAfterTheLastDraw) {
       return 0;
     }
   } stuck;
-  testing::LoadBoard("sr hl 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n");
-  ScrambleUntilDark(stuck);
+  Board board = testing::LoadBoard("sr hl 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n");
+  ScrambleUntilDark(board, stuck);
   EXPECT_EQ(stuck.draws, 2 * kMaxScrambleDraws);
-  EXPECT_TRUE(LightsEveryHouse());
+  EXPECT_TRUE(board.LightsEveryHouse());
 }
 
 }  // namespace

@@ -5,22 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "board/game_board.h"
 #include "board/level_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sparkhollow;
   if (size == 0) return 0;
   const auto set = DifficultiesFromValue(1 + data[0] % 13).value();
-  GameBoard::Diff = set;
-  GameBoard::Tutorialed = (data[0] & 0x80) == 0;
-  GameBoard::Allocate(LevelSetOf(set).boardSize);
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (LevelReader::ReadText(text, "fuzz").Loaded()) {
-    for (Node* node : GameBoard::GameField.Cells()) {
-      if (node != nullptr) node->SetOuts();
-    }
-    GameBoard::PropagatePower();
+  LevelReadResult result = LevelReader::ReadText(text, "fuzz", set);
+  if (result.Loaded()) {
+    result.board.SetAllOuts();
+    result.board.PropagatePower();
   }
   return 0;
 }

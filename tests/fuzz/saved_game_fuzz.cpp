@@ -22,23 +22,20 @@ constexpr std::string_view kBoard =
     "0 0 0 hu\n"
     "hr 0 0 ud\n";
 
-const sparkhollow::Grid<sparkhollow::Node*>& Board() {
+const sparkhollow::Board& FuzzBoard() {
   using namespace sparkhollow;
-  static const bool loaded = [] {
-    GameBoard::Diff = Difficulties::Kids;
-    GameBoard::Tutorialed = true;
-    GameBoard::Allocate(LevelSetOf(Difficulties::Kids).boardSize);
-    return LevelReader::ReadText(kBoard, "fuzz board").Loaded();
-  }();
-  if (!loaded) std::abort();
-  return GameBoard::GameField;
+  // Read once for the whole run: the fuzzer calls the target millions of times.
+  static const LevelReadResult read =
+      LevelReader::ReadText(kBoard, "fuzz board", Difficulties::Kids);
+  if (!read.Loaded()) std::abort();
+  return read.board;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sparkhollow;
-  const Grid<Node*>& field = Board();
+  Board field = FuzzBoard();
   // The first zero byte separates the "Save" text from the "MixedAnglesSave" text.
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');
@@ -54,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What was accepted must survive being stored again.
   const Grid<int>& angles = game->angles;
-  for (int row = 0; row < field.Size(); ++row) {
-    for (int column = 0; column < field.Size(); ++column) {
-      if (Node* node = field(row, column)) node->Angle = angles(row, column);
+  for (int row = 0; row < field.Size; ++row) {
+    for (int column = 0; column < field.Size; ++column) {
+      if (Node* node = field.At(row, column)) node->Angle = angles(row, column);
     }
   }
   const std::string savedAgain = game::FormatSave(field, game->opened, game->levelScore);

@@ -21,7 +21,7 @@ using platform::SceneObject;
 std::string FirstHouseCell() {
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = Game::GameField(r, c);
+      const Node* node = LiveBoard().At(r, c);
       if (node != nullptr && node->Type == NodeType::Host)
         return std::to_string(r + 1) + std::to_string(c + 1);
     }
@@ -31,7 +31,7 @@ std::string FirstHouseCell() {
 
 std::vector<int> Angles() {
   std::vector<int> angles;
-  for (const Node* node : Game::GameField.Cells()) angles.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : 0);
   return angles;
 }
 
@@ -86,7 +86,7 @@ TEST_F(GameSceneTest, ASolvedLevelTakesNoTapsAndItsPicturesStayAsTheyWere) {
 
   // Power that changed now would not reach the pictures: the board is finished.
   const Buttons* buttons = harness->Object(cell).Get<Buttons>();
-  Node* node = Game::GameField(buttons->pos.X, buttons->pos.Y);
+  Node* node = LiveBoard().At(buttons->pos.X, buttons->pos.Y);
   const auto* sprite = harness->Object(cell).Find("Item")->Get<platform::Sprite>();
   const std::string shown = sprite->spriteName;
   node->IsOn = !node->IsOn;

@@ -77,7 +77,7 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   EXPECT_TRUE(Shown(*harness, "Step3"));
   EXPECT_TRUE(Shown(*harness, "FogPanel"));
   EXPECT_EQ(harness->Object("32").Parent(), harness->Find("TutPanel"));
-  const Node* hinted = Game::GameField(2, 1);
+  const Node* hinted = LiveBoard().At(2, 1);
   const int before = hinted->Angle;
   harness->Tap("32");
   EXPECT_EQ(hinted->Angle, before) << "no turn while the tutorial waits for the hint";
@@ -209,9 +209,9 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
     // The board takes taps again.
     const std::string cell = FirstPieceCell();
     const Buttons* buttons = harness->Object(cell).Get<Buttons>();
-    const int before = Game::GameField(buttons->pos.X, buttons->pos.Y)->Angle;
+    const int before = LiveBoard().At(buttons->pos.X, buttons->pos.Y)->Angle;
     harness->Tap(cell);
-    EXPECT_NE(Game::GameField(buttons->pos.X, buttons->pos.Y)->Angle, before);
+    EXPECT_NE(LiveBoard().At(buttons->pos.X, buttons->pos.Y)->Angle, before);
   }
   // With nothing open, the back key leaves the level.
   harness->StepSeconds(0.3f);
@@ -221,20 +221,20 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
 
 TEST_F(GameSceneTest, AHintLeavesTheFirstScrambleForTheReshuffle) {
   Open("2-7");
-  const Grid<int> first = Game::GameFieldMixedAngles;
+  const Grid<int> first = LiveBoard().GameFieldMixedAngles;
   std::vector<int> start;
-  for (const Node* node : Game::GameField.Cells()) start.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) start.push_back(node ? node->Angle : 0);
   store->SetInt(state::Keys::Money.name, 10);
   const std::string cell = FirstPieceCell();
   harness->Hold(cell, 0.6f);
   harness->StepSeconds(0.4f);
   TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
   EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
-  EXPECT_EQ(Game::GameFieldMixedAngles.Cells(), first.Cells());
+  EXPECT_EQ(LiveBoard().GameFieldMixedAngles.Cells(), first.Cells());
   harness->StepSeconds(0.4f);
   harness->Tap("ReshuffleBtn");
   std::vector<int> reshuffled;
-  for (const Node* node : Game::GameField.Cells()) reshuffled.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) reshuffled.push_back(node ? node->Angle : 0);
   EXPECT_EQ(reshuffled, start) << "the hinted piece goes back where the level started";
 }
 
@@ -242,7 +242,7 @@ TEST_F(GameSceneTest, AReshuffleOrHintDuringATurnLeavesNoPictureBehind) {
   Open("2-8");
   const std::string cell = FirstPieceCell();
   const Buttons* buttons = harness->Object(cell).Get<Buttons>();
-  const Node* node = Game::GameField(buttons->pos.X, buttons->pos.Y);
+  const Node* node = LiveBoard().At(buttons->pos.X, buttons->pos.Y);
   SceneObject& item = *harness->Object(cell).Find("Item");
   harness->Tap(cell);
   ASSERT_NE(item.Get<platform::RotationTween>(), nullptr);
@@ -476,7 +476,7 @@ TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
   int hidden = 0;
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = Game::GameField(r, c);
+      const Node* node = LiveBoard().At(r, c);
       if (node == nullptr || node->Type == NodeType::Host || node->Type == NodeType::Source ||
           node->Type == NodeType::Cross)
         continue;
@@ -490,7 +490,7 @@ TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
   harness->Step(2);
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = Game::GameField(r, c);
+      const Node* node = LiveBoard().At(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source &&
           node->Type != NodeType::Cross) {
         EXPECT_EQ(Game::GameFieldCells(r, c)->sprite->color.a, 1.0f) << r << "," << c;

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
+#include "live_board.h"
 #include "platform/headless/scene_harness.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "state/preference_keys.h"
@@ -78,17 +79,17 @@ class GameSceneTest : public ::testing::Test {
   }
 
   static bool SolvedAt(int r, int c) {
-    const Node* node = Game::GameField(r, c);
+    const Node* node = LiveBoard().At(r, c);
     if (node == nullptr) return true;
     if (node->Type == NodeType::Cross) {
       // Both pairings open every side: the angle within half a turn tells them apart.
       const auto half = [](int angle) { return ((angle % 180) + 180) % 180; };
-      return half(node->Angle) == half(Game::GameFieldAngles(r, c));
+      return half(node->Angle) == half(LiveBoard().GameFieldAngles(r, c));
     }
     Node copy = *node;
-    copy.Angle = Game::GameFieldAngles(r, c);
-    copy.SetOuts();
-    return copy.OpenSides() == node->OpenSides();
+    copy.Angle = LiveBoard().GameFieldAngles(r, c);
+    copy.SetOuts(LiveBoard());
+    return copy.OpenSides(LiveBoard()) == node->OpenSides(LiveBoard());
   }
 
   platform::MemoryLog storeLog;
@@ -102,7 +103,7 @@ inline  // The first square of the board holding a piece that turns (not a house
     FirstPieceCell() {
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = Game::GameField(r, c);
+      const Node* node = LiveBoard().At(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
         return std::to_string(r + 1) + std::to_string(c + 1);
       }

@@ -37,11 +37,11 @@ TEST_F(GameSceneTest, CellsAreLaidOutByRowAndColumn) {
 TEST_F(GameSceneTest, AnUnsolvedLevelStartsFromTheSameScrambleAndNeverSolved) {
   Open("2-12");
   std::vector<int> first;
-  for (const Node* node : Game::GameField.Cells()) first.push_back(node ? node->Angle : -1);
+  for (const Node* node : BoardElements()) first.push_back(node ? node->Angle : -1);
   EXPECT_FALSE(Game::GameOver);
   Open("2-12");
   std::vector<int> again;
-  for (const Node* node : Game::GameField.Cells()) again.push_back(node ? node->Angle : -1);
+  for (const Node* node : BoardElements()) again.push_back(node ? node->Angle : -1);
   EXPECT_EQ(first, again);
 }
 
@@ -62,7 +62,7 @@ TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
     const std::string cell = FirstPieceCell();
     ASSERT_FALSE(cell.empty());
     const Point pos = harness->Object(cell).Get<Buttons>()->pos;
-    Node* node = Game::GameField(pos.X, pos.Y);
+    Node* node = LiveBoard().At(pos.X, pos.Y);
     // The board drawn again with the piece where the case starts it.
     node->Angle = c.from;
     Game::Instance->bReshuffle = true;
@@ -244,7 +244,7 @@ TEST_F(GameSceneTest, HoldingACellOffersAHintAndATapDoesNot) {
   Open("2-6");
   const std::string cell = FirstPieceCell();
   const Point pos = harness->Object(cell).Get<Buttons>()->pos;
-  const Node* node = Game::GameField(pos.X, pos.Y);
+  const Node* node = LiveBoard().At(pos.X, pos.Y);
   const int before = node->Angle;
   harness->Tap(cell);
   harness->StepSeconds(0.6f);
@@ -262,26 +262,26 @@ TEST_F(GameSceneTest, HoldingACellOffersAHintAndATapDoesNot) {
 TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   Open("2-4");
   std::vector<int> start;
-  for (const Node* node : Game::GameField.Cells()) start.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) start.push_back(node ? node->Angle : 0);
   const std::string cell = FirstPieceCell();
   harness->Tap(cell);
   harness->StepSeconds(0.2f);
   harness->Tap(cell);
   harness->StepSeconds(0.2f);
   std::vector<int> played;
-  for (const Node* node : Game::GameField.Cells()) played.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) played.push_back(node ? node->Angle : 0);
   EXPECT_EQ(Game::LevelScore, 490);
 
   Open("2-4");
   std::vector<int> restored;
-  for (const Node* node : Game::GameField.Cells()) restored.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) restored.push_back(node ? node->Angle : 0);
   EXPECT_EQ(restored, played);
   EXPECT_EQ(Game::LevelScore, 490);
   EXPECT_EQ(harness->Text("LevelScoreLabel"), "490");
 
   harness->Tap("ReshuffleBtn");
   std::vector<int> reshuffled;
-  for (const Node* node : Game::GameField.Cells()) reshuffled.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) reshuffled.push_back(node ? node->Angle : 0);
   EXPECT_EQ(reshuffled, start);
   EXPECT_EQ(Game::LevelScore, 500);
 
@@ -328,8 +328,9 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   std::string cell;
   for (int r = 0; r < Game::Size && cell.empty(); ++r) {
     for (int c = 0; c < Game::Size && cell.empty(); ++c) {
-      const Node* node = Game::GameField(r, c);
-      if (node != nullptr && node->Type == NodeType::TLink && Game::GameFieldAngles(r, c) == -180)
+      const Node* node = LiveBoard().At(r, c);
+      if (node != nullptr && node->Type == NodeType::TLink &&
+          LiveBoard().GameFieldAngles(r, c) == -180)
         cell = std::to_string(r + 1) + std::to_string(c + 1);
     }
   }
@@ -345,18 +346,18 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   harness->StepSeconds(0.4f);
   const Point pos = harness->Object(cell).Get<Buttons>()->pos;
   ASSERT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
-  EXPECT_EQ(Game::GameField(pos.X, pos.Y)->Angle, -180);
+  EXPECT_EQ(LiveBoard().At(pos.X, pos.Y)->Angle, -180);
   EXPECT_NE(store->GetString(state::Keys::SetSave("Normal").name).find("-180o"), std::string::npos);
   const int score = Game::LevelScore;
   std::vector<int> angles;
-  for (const Node* node : Game::GameField.Cells()) angles.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : 0);
 
   Open("2-9");
   EXPECT_FALSE(harness->Log().Contains("Restore failed"));
   EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened) << "the hinted cell stays opened";
   EXPECT_TRUE(harness->Object(cell).Get<Cell>()->frame->ActiveSelf());
   std::vector<int> restored;
-  for (const Node* node : Game::GameField.Cells()) restored.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements()) restored.push_back(node ? node->Angle : 0);
   EXPECT_EQ(restored, angles);
   EXPECT_EQ(Game::LevelScore, score);
   EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(score));

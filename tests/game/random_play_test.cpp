@@ -1,6 +1,7 @@
 // Random play on levels of every pack, and the tutorial, with what the board shows compared with
 // the board after every step: taps (finished and quick ones), hint offers used, declined and
-// dimmed away, reshuffles (also during a turn), leaving and coming back, and a final solution.
+// dimmed away, reshuffles (also during a turn), undos, locks, leaving and coming back, and a final
+// solution.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,8 +97,7 @@ class RandomPlayTest : public GameSceneTest {
 
   std::vector<int> Angles() {
     std::vector<int> angles;
-    for (const Node* node : Game::GameField.Cells())
-      angles.push_back(node ? Within(node->Angle) : -1);
+    for (const Node* node : BoardElements()) angles.push_back(node ? Within(node->Angle) : -1);
     return angles;
   }
   std::vector<bool> Opened() {
@@ -107,13 +107,21 @@ class RandomPlayTest : public GameSceneTest {
     }
     return opened;
   }
+  std::vector<bool> Locked() {
+    std::vector<bool> locked;
+    for (int r = 0; r < Game::Size; ++r) {
+      for (int c = 0; c < Game::Size; ++c)
+        locked.push_back(Game::Instance->session.IsLocked(Point(r, c)));
+    }
+    return locked;
+  }
   bool LevelSolved() { return store->GetInt(state::Keys::SetDone(setName_).name) >= number_; }
 
   // Whether a tap on the square turns its piece now (a panel that grows or shrinks over it, or
   // the dimming layer, takes the tap instead).
   bool Turnable(int r, int c) {
-    return Game::GameField(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
-           OnTop(harness->Object(CellName(r, c)));
+    return LiveBoard().At(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
+           !Game::Instance->session.IsLocked(Point(r, c)) && OnTop(harness->Object(CellName(r, c)));
   }
 
   // What every settled step must show, beyond the board's pictures.
@@ -177,7 +185,7 @@ std::string RandomPlayTest::RandomStep() {
   const auto tapExpecting = [&](int r, int c, std::vector<int>& expected, int& turns) {
     const auto at = static_cast<std::size_t>(r * size + c);
     if (Turnable(r, c) && !turning[at]) {
-      expected[at] = Turned(Game::GameField(r, c)->Angle, Game::Clockwise);
+      expected[at] = Turned(LiveBoard().At(r, c)->Angle, Game::Clockwise);
       turning[at] = true;
       ++turns;
     }
@@ -192,17 +200,20 @@ std::string RandomPlayTest::RandomStep() {
     EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << what;
     EXPECT_FALSE(Game::GameOver) << what << ": a reshuffle never comes out solved";
     for (bool opened : Opened()) EXPECT_FALSE(opened) << what << ": a reshuffle closes hints";
+    for (bool locked : Locked()) EXPECT_FALSE(locked) << what << ": a reshuffle frees every piece";
+    EXPECT_FALSE(Game::Instance->session.CanUndo()) << what << ": a reshuffle ends the history";
     if (!LevelSolved()) {
       std::vector<int> first;
       for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c)
-          first.push_back(Game::GameField(r, c) ? Within(Game::GameFieldMixedAngles(r, c)) : -1);
+          first.push_back(LiveBoard().At(r, c) ? Within(LiveBoard().GameFieldMixedAngles(r, c))
+                                               : -1);
       }
       EXPECT_EQ(Angles(), first) << what << ": every piece goes back where the level started";
     }
   };
 
-  const int action = rng_.Range(0, 15);
+  const int action = rng_.Range(0, 17);
   const int r = rng_.Range(0, size - 1);
   const int c = rng_.Range(0, size - 1);
   if (action <= 4) {
@@ -286,17 +297,53 @@ std::string RandomPlayTest::RandomStep() {
     const bool solved = LevelSolved();
     const std::vector<int> angles = Angles();
     const std::vector<bool> opened = Opened();
+    const std::vector<bool> locked = Locked();
+    const std::vector<LevelSession::Turn> history = Game::Instance->session.History();
+    const std::size_t made = Game::Instance->session.TurnsMade();
     const int score = Game::LevelScore;
     Enter();
     Settle(*harness, kFrame);
     if (!solved) {
       EXPECT_EQ(Angles(), angles) << said.str() << ": the game in progress comes back";
       EXPECT_EQ(Opened(), opened) << said.str();
+      EXPECT_EQ(Locked(), locked) << said.str() << ": the locks come back";
+      EXPECT_EQ(Game::Instance->session.History(), history) << said.str();
+      EXPECT_EQ(Game::Instance->session.TurnsMade(), made) << said.str();
       EXPECT_EQ(Game::LevelScore, score) << said.str();
     } else {
       EXPECT_FALSE(Game::GameOver) << said.str() << ": a replay never opens solved";
       EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << said.str();
     }
+  } else if (action == 16) {
+    // The undo button puts the last turn's piece back, unless it is locked; no points move.
+    said << "undo";
+    const LevelSession& session = Game::Instance->session;
+    SceneObject& button = harness->Object("UndoBtn");
+    if (!OnTop(button)) return said.str() + " (the button is not there)";
+    std::vector<int> expected = Angles();
+    if (session.CanUndo()) {
+      const LevelSession::Turn& turn = session.History()[session.TurnsMade() - 1];
+      said << " of the turn on " << CellName(turn.square.X, turn.square.Y);
+      if (!session.IsLocked(turn.square)) {
+        expected[static_cast<std::size_t>(turn.square.X * size + turn.square.Y)] =
+            Within(turn.angleBefore);
+      }
+    }
+    const int score = Game::LevelScore;
+    TapAt(button);
+    Settle(*harness, kFrame);
+    EXPECT_EQ(Angles(), expected) << said.str();
+    EXPECT_EQ(Game::LevelScore, score) << said.str() << ": an undo gives no points back";
+  } else if (action == 17) {
+    said << "lock or free " << CellName(r, c);
+    std::vector<bool> expected = Locked();
+    const auto at = static_cast<std::size_t>(r * size + c);
+    if (LiveBoard().At(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
+        !FogShown()) {
+      expected[at] = !expected[at];
+    }
+    Game::Instance->ToggleLock(Point(r, c));
+    EXPECT_EQ(Locked(), expected) << said.str();
   } else {
     said << "switch the turn direction";
     SceneObject& button = harness->Object("ClockwiseBtn");
@@ -336,6 +383,12 @@ void RandomPlayTest::Finish(const std::string& where) {
   Settle(*harness, kFrame);
   if (FogShown()) TapDimmingLayer();
   Settle(*harness, kFrame);
+  // The player frees the pieces locked on the way before playing on to the solution.
+  for (int r = 0; r < Game::Size; ++r) {
+    for (int c = 0; c < Game::Size; ++c) {
+      if (Game::Instance->session.IsLocked(Point(r, c))) Game::Instance->ToggleLock(Point(r, c));
+    }
+  }
   try {
     PlayToTheSolution();
   } catch (const std::exception& error) {

@@ -49,7 +49,7 @@ struct Square {
 class SavedGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadBoard(kFourByFour, Difficulties::Kids);
+    board = LoadBoard(kFourByFour, Difficulties::Kids);
     for (const Square& s : std::vector<Square>{{0, 1, 90},
                                                {0, 2, 180},
                                                {1, 0, 270},
@@ -57,15 +57,16 @@ class SavedGameTest : public ::testing::Test {
                                                {2, 3, 90},
                                                {3, 0, 180},
                                                {3, 3, 270}}) {
-      At(s.row, s.column).Angle = s.angle;
+      At(board, s.row, s.column).Angle = s.angle;
     }
     opened_.Reset(4);
     opened_(0, 2) = 1;
     mixed_.Reset(4);
   }
 
-  const Grid<Node*>& Field() const { return GameBoard::GameField; }
+  const Board& Field() const { return board; }
 
+  Board board;
   Grid<std::uint8_t> opened_;
   Grid<int> mixed_;
 };
@@ -105,8 +106,8 @@ TEST_F(SavedGameTest, ReadsTheWorkedExample) {
 
 TEST_F(SavedGameTest, RoundTripKeepsEveryAngleMarkAndScore) {
   // Clockwise turns leave -90; an opened 180 is written with its mark.
-  At(1, 0).Angle = -90;
-  At(3, 3).Angle = -90;
+  At(board, 1, 0).Angle = -90;
+  At(board, 3, 3).Angle = -90;
   opened_(3, 0) = 1;
   mixed_(0, 1) = 90;
   mixed_(1, 2) = 270;
@@ -125,7 +126,7 @@ TEST_F(SavedGameTest, RoundTripKeepsEveryAngleMarkAndScore) {
   ASSERT_TRUE(game.has_value()) << error;
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
-      const Node* node = Field()(row, column);
+      const Node* node = Field().At(row, column);
       SCOPED_TRACE(::testing::Message() << "square " << row << "," << column);
       EXPECT_EQ(game->angles(row, column), node != nullptr ? node->Angle : 0);
       EXPECT_EQ(game->opened(row, column), opened_(row, column));
@@ -138,27 +139,27 @@ TEST_F(SavedGameTest, RoundTripKeepsEveryAngleMarkAndScore) {
 TEST(SavedGameAnglesTest, EveryAngleTheGameGivesAPieceComesBack) {
   // The reader gives the T piece "rdl" the angle -180, and a hint sets a piece to its solution
   // as read, so a saved game holds "-180o" beside the angles of turns (-90 from clockwise ones).
-  LoadBoard(
+  Board board = LoadBoard(
       "0 sr rdl 0\n"
       "rl 0 dl 0\n"
       "0 0 0 hu\n"
       "hr 0 0 ud\n",
       Difficulties::Kids);
-  ASSERT_EQ(At(0, 2).Angle, -180);
+  ASSERT_EQ(At(board, 0, 2).Angle, -180);
   Grid<int> mixed(4);
   for (const int angle : {0, 90, 180, 270, -90, -180}) {
     for (const bool opened : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "angle " << angle << (opened ? " opened" : ""));
-      At(0, 2).Angle = angle;
+      At(board, 0, 2).Angle = angle;
       mixed(0, 2) = angle;
       Grid<std::uint8_t> marks(4);
       marks(0, 2) = opened ? 1 : 0;
-      const std::string save = FormatSave(GameBoard::GameField, marks, 40);
+      const std::string save = FormatSave(board, marks, 40);
       EXPECT_THAT(save, ::testing::StartsWith("0 0 " + std::to_string(angle) + (opened ? "o" : "") +
                                               " 0\n"));
       std::string error;
-      const std::optional<SavedGame> game = ParseSave(
-          save, FormatMixedAngles(GameBoard::GameField, mixed), GameBoard::GameField, &error);
+      const std::optional<SavedGame> game =
+          ParseSave(save, FormatMixedAngles(board, mixed), board, &error);
       ASSERT_TRUE(game.has_value()) << error;
       EXPECT_EQ(game->angles(0, 2), angle);
       EXPECT_EQ(game->mixedAngles(0, 2), angle);
@@ -178,16 +179,16 @@ TEST_F(SavedGameTest, TokensOfEmptySquaresAreNotRead) {
 }
 
 TEST(SavedGameFiveByFiveTest, TextsEndAsStored) {
-  LoadBoard(::sparkhollow::testing::kWorkedExample);
+  Board board = LoadBoard(::sparkhollow::testing::kWorkedExample);
   Grid<std::uint8_t> opened(5);
   Grid<int> mixed(5);
-  const std::string save = FormatSave(GameBoard::GameField, opened, 250);
-  const std::string mixedText = FormatMixedAngles(GameBoard::GameField, mixed);
+  const std::string save = FormatSave(board, opened, 250);
+  const std::string mixedText = FormatMixedAngles(board, mixed);
   EXPECT_EQ(std::count(save.begin(), save.end(), '\n'), 5);
   EXPECT_THAT(save, ::testing::EndsWith("\n250"));
   EXPECT_EQ(std::count(mixedText.begin(), mixedText.end(), '\n'), 5);
   EXPECT_THAT(mixedText, ::testing::EndsWith("\n"));
-  EXPECT_TRUE(ParseSave(save, mixedText, GameBoard::GameField, nullptr).has_value());
+  EXPECT_TRUE(ParseSave(save, mixedText, board, nullptr).has_value());
 }
 
 struct BrokenCase {

@@ -14,6 +14,7 @@
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/game.h"
+#include "live_board.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
@@ -87,8 +88,8 @@ inline bool AtSolution(const Node& node, int solution) {
   }
   Node copy = node;
   copy.Angle = solution;
-  copy.SetOuts();
-  return copy.OpenSides() == node.OpenSides();
+  copy.SetOuts(LiveBoard());
+  return copy.OpenSides(LiveBoard()) == node.OpenSides(LiveBoard());
 }
 
 inline bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
@@ -137,7 +138,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
   for (int r = 0; r < Game::Size; ++r) {
     for (int c = 0; c < Game::Size; ++c) {
       const std::string name = std::to_string(r + 1) + std::to_string(c + 1);
-      const Node* e = Game::GameField(r, c);
+      const Node* e = LiveBoard().At(r, c);
       SceneObject* cell = engine.Find(name);
       const auto fail = [&](const std::string& what) {
         agreed = false;
@@ -167,6 +168,14 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         fail(buttons->opened ? "is opened by a hint but shows no frame"
                              : "shows the hint frame but is not opened");
       }
+      // The lock mark stands upright over exactly the pieces the player has locked.
+      const bool locked = Game::Instance->session.IsLocked(Point(r, c));
+      const bool lockShown = view->lockMark != nullptr && view->lockMark->ActiveSelf();
+      if (lockShown != locked) {
+        fail(locked ? "is locked but shows no lock mark" : "shows the lock mark but is not locked");
+      }
+      if (view->lockMark != nullptr && Degrees(view->lockMark->LocalRotation().z) != 0)
+        fail("its lock mark is turned");
       const bool crossShown = view->crossEl != nullptr && view->crossEl->ActiveSelf();
       const auto stubEnabled = [&](int k) {
         const SceneObject* stub = view->Out(k);
@@ -188,9 +197,9 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         continue;
       }
 
-      if (buttons->opened && !AtSolution(*e, Game::GameFieldAngles(r, c))) {
+      if (buttons->opened && !AtSolution(*e, LiveBoard().GameFieldAngles(r, c))) {
         fail("is opened but stands off its solution angle " +
-             std::to_string(Game::GameFieldAngles(r, c)));
+             std::to_string(LiveBoard().GameFieldAngles(r, c)));
       }
       const int angle = Degrees(static_cast<float>(e->Angle));
       const auto checkRotation = [&](const SceneObject& object, int expected,
@@ -237,7 +246,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
           const Sprite* disc = view->crossEl->Get<Sprite>();
           bool anyOn = false;
           for (int channel = 1; channel <= 2; ++channel) {
-            const Node* corner = channel == 1 ? e->AngleNode1 : e->AngleNode2;
+            const Node* corner = channel == 1 ? e->AngleNode1() : e->AngleNode2();
             const bool on = corner != nullptr && corner->IsOn;
             anyOn = anyOn || on;
             const SceneObject* picture = channel == 1 ? view->cross1 : view->cross2;
@@ -301,6 +310,21 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
           break;
         }
       }
+    }
+  }
+  // The cursor's frame: seen once the keyboard moved it, until the level is solved, on its square.
+  if (const SceneObject* frame = Game::Instance->CursorObject) {
+    const BoardCursor& cursor = Game::Instance->cursor;
+    const bool shouldShow = cursor.Shown() && !solved;
+    if (frame->ActiveSelf() != shouldShow) {
+      agreed = false;
+      ADD_FAILURE() << where << ": the board cursor is " << (shouldShow ? "hidden" : "shown");
+    }
+    const platform::Vec3 place = Game::CellPosition(cursor.Square().X, cursor.Square().Y);
+    if (!Near(frame->localPosition.x, place.x) || !Near(frame->localPosition.y, place.y)) {
+      agreed = false;
+      ADD_FAILURE() << where << ": the board cursor stands at " << Show(frame->localPosition)
+                    << ", its square at " << Show(place);
     }
   }
   return agreed;

@@ -202,6 +202,8 @@ TEST_F(FirstRunDefaultsTest, FreshInstallHoldsExactlyTheListedKeys) {
     EXPECT_TRUE(freshSet.count(Keys::SetDone(set).name)) << set;
     EXPECT_FALSE(Has(store_, Keys::SetSave(set))) << set;
     EXPECT_FALSE(Has(store_, Keys::SetMixedAnglesSave(set))) << set;
+    EXPECT_FALSE(Has(store_, Keys::SetHistory(set))) << set;
+    EXPECT_FALSE(Has(store_, Keys::SetLocks(set))) << set;
     EXPECT_FALSE(Has(store_, Keys::SetRate(set))) << set;
     const std::string level = std::to_string(value) + "-1";
     EXPECT_FALSE(Has(store_, Keys::LevelBest(level))) << level;
@@ -236,6 +238,8 @@ TEST(KeyFamiliesTest, KeysAreFormedFromTheirNames) {
       {Keys::SetRate("Normal").name, "NormalRate"},
       {Keys::SetSave("Easy").name, "EasySave"},
       {Keys::SetMixedAnglesSave("Easy").name, "EasyMixedAnglesSave"},
+      {Keys::SetHistory("NormalGreedy").name, "NormalGreedyHistory"},
+      {Keys::SetLocks("Kids").name, "KidsLocks"},
       {Keys::HouseEntry(0).name, "house0"},
       {Keys::HouseEntry(8).name, "house8"},
       {Keys::ShopEntry("theme2").name, "theme2"},
@@ -261,6 +265,8 @@ TEST(KeyIndexTest, NoTwoKeysCollide) {
     all.push_back(Keys::SetDone(set).name);
     all.push_back(Keys::SetSave(set).name);
     all.push_back(Keys::SetMixedAnglesSave(set).name);
+    all.push_back(Keys::SetHistory(set).name);
+    all.push_back(Keys::SetLocks(set).name);
     all.push_back(Keys::SetRate(set).name);
     for (int level = 1; level <= 150; ++level) {
       const std::string id = std::to_string(value) + "-" + std::to_string(level);

@@ -62,27 +62,27 @@ TEST(Solver, CountsStrictSolutionsFromTheKindsAlone) {
        "0 0 0 0 0\n0 0 0 0 0\nhr 0 0 sr rl", 1},
   };
   for (const SolveCase& c : cases) {
-    LoadBoard(c.level, c.set);
-    Solver solver(Puzzle::FromBoard());
+    Board board = LoadBoard(c.level, c.set);
+    Solver solver(Puzzle::FromBoard(board, c.set));
     const Solver::Count count = solver.CountSolutions(5);
     EXPECT_EQ(count.solutions, c.solutions) << c.name;
     if (count.solutions == 0) continue;
     // Every solution the solver finds is one the game lights.
-    count.first.ToBoard();
-    GameBoard::PropagatePower();
-    EXPECT_EQ(GameBoard::PoweredHouseCount(), GameBoard::HostCount) << c.name;
+    board = count.first.ToBoard();
+    board.PropagatePower();
+    EXPECT_EQ(board.PoweredHouseCount(), board.HostCount) << c.name;
   }
 }
 
 TEST(Solver, DeductionStopsWhereOnlyGuessingWouldGoOn) {
-  LoadBoard("0 sd 0\nsr urdl sl\n0 su 0");
-  const Solver::Deduction deduction = Solver(Puzzle::FromBoard()).Deduce();
+  Board board = LoadBoard("0 sd 0\nsr urdl sl\n0 su 0");
+  const Solver::Deduction deduction = Solver(Puzzle::FromBoard(board, Difficulties::Easy)).Deduce();
   EXPECT_FALSE(deduction.solved);
   EXPECT_FALSE(deduction.contradiction);
   EXPECT_EQ(deduction.unresolved, std::vector<int>{6});  // the cross, row 1 column 1
 
-  LoadBoard(kWorkedExample);
-  EXPECT_TRUE(Solver(Puzzle::FromBoard()).Deduce().solved);
+  board = LoadBoard(kWorkedExample);
+  EXPECT_TRUE(Solver(Puzzle::FromBoard(board, Difficulties::Easy)).Deduce().solved);
 }
 
 TEST(LevelSetMaker, SameSeedSameLevelsAndEveryOneKeepsTheRules) {
@@ -135,7 +135,7 @@ TEST(LevelCheck, EachBrokenRuleIsReported) {
     EXPECT_TRUE(Mentions(report.problems, c.problem))
         << c.name << ": " << (report.problems.empty() ? "no problem" : report.problems.front());
   }
-  LoadBoard(kWorkedExample);
+  Board board = LoadBoard(kWorkedExample);
 }
 
 TEST(LevelCheck, TutorialBoardKeepsItsOwnRules) {

@@ -39,9 +39,9 @@ bool ElementsBalance(std::string_view svg) {
   return open.empty();
 }
 
-std::string PoweredBoard(std::string_view title) {
-  GameBoard::PropagatePower();
-  return RenderBoardSvg(title);
+std::string PoweredBoard(Board& board, Difficulties set, std::string_view title) {
+  board.PropagatePower();
+  return RenderBoardSvg(board, set, title);
 }
 
 struct BoardCase {
@@ -65,8 +65,8 @@ TEST(SvgRender, DrawsEveryKindOfBoardAsOneWellFormedPicture) {
   };
   for (const BoardCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LoadBoard(c.level, c.set);
-    const std::string svg = PoweredBoard("level");
+    Board board = LoadBoard(c.level, c.set);
+    const std::string svg = PoweredBoard(board, c.set, "level");
     EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 40);
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     EXPECT_TRUE(ElementsBalance(svg));
@@ -77,16 +77,17 @@ TEST(SvgRender, DrawsEveryKindOfBoardAsOneWellFormedPicture) {
 }
 
 TEST(SvgRender, CountsOnlyTheHousesTheLastPassLit) {
-  LoadBoard(kWorkedExample);
+  Board board = LoadBoard(kWorkedExample);
   // The T piece feeding both houses turned to face away from them.
-  At(1, 3).Angle = 180;
-  At(1, 3).SetOuts();
-  EXPECT_NE(PoweredBoard("turned").find("houses powered: 0 of 2"), std::string::npos);
+  At(board, 1, 3).Angle = 180;
+  At(board, 1, 3).SetOuts(board);
+  EXPECT_NE(PoweredBoard(board, Difficulties::Easy, "turned").find("houses powered: 0 of 2"),
+            std::string::npos);
 }
 
 TEST(SvgRender, EscapesTheTitle) {
-  LoadBoard(kWorkedExample);
-  const std::string svg = PoweredBoard("a<b&c \"1\"");
+  Board board = LoadBoard(kWorkedExample);
+  const std::string svg = PoweredBoard(board, Difficulties::Easy, "a<b&c \"1\"");
   EXPECT_NE(svg.find(">a&lt;b&amp;c &quot;1&quot;</text>"), std::string::npos) << svg;
   EXPECT_TRUE(ElementsBalance(svg));
 }

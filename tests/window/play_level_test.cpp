@@ -31,27 +31,30 @@ std::vector<Click> SolvingClicks(const std::string& id) {
   GameBoard::LevelString = id;
   GameBoard::Tutorialed = true;
   GameBoard::GetLevelString();
-  GameBoard::Allocate(GameBoard::Size);
-  EXPECT_TRUE(LevelReader::FillField(SPARKHOLLOW_ASSETS_DIR).Loaded());
+  LevelReadResult read = LevelReader::FillField(SPARKHOLLOW_ASSETS_DIR,
+                                                LevelId{GameBoard::Diff, GameBoard::LevelNumber},
+                                                Board::ForSet(GameBoard::Diff));
+  EXPECT_TRUE(read.Loaded());
+  Board& board = read.board;
   PortableRandom random;
   random.Seed(1);
-  ScrambleUntilDark(random);
+  ScrambleUntilDark(board, random);
   const int size = GameBoard::Size;
   const float h = 19.0f * static_cast<float>(size - 1);
   const float pixelsPerUnit = static_cast<float>(kWidth) / 500;
   std::vector<Click> clicks;
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      Node* node = GameBoard::GameField(r, c);
+      Node* node = board.At(r, c);
       if (node == nullptr) continue;
       Node solved = *node;
-      solved.Angle = GameBoard::GameFieldAngles(r, c);
-      solved.SetOuts();
+      solved.Angle = board.GameFieldAngles(r, c);
+      solved.SetOuts(board);
       Node turned = *node;
       int taps = 0;
-      while (taps < 4 && turned.OpenSides() != solved.OpenSides()) {
+      while (taps < 4 && turned.OpenSides(board) != solved.OpenSides(board)) {
         turned.Angle = (turned.Angle + 90) % 360;
-        turned.SetOuts();
+        turned.SetOuts(board);
         ++taps;
       }
       // Crosses open every side: the angle within half a turn tells their pairings apart.

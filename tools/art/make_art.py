@@ -467,6 +467,29 @@ def empty_mark(d):
            stroke_width=1.6, stroke_opacity=0.26)
 
 
+def lock_mark(d):
+    """A locked piece: a small teal-rimmed padlock badge in the cell's lower right corner, clear of
+    every line (lines meet the edges in the middle) and of the hint frame's corner brackets."""
+    cx, cy = 49.5, 49.5
+    d.circle(cx, cy + 1, 13, fill=SHADOW, fill_opacity=0.5)
+    d.circle(cx, cy, 13, fill=TEAL)
+    d.circle(cx, cy, 11.2, fill=d.lin([(0, "#2e4575"), (1, NIGHT_DEEP)]))
+    padlock(d, cx, cy - 1, 0.78, body_top=ICE, body_bottom=ICE_SHADE, rim=STONE_DEEP)
+
+
+def cursor_frame(d):
+    """The keyboard's square: gold brackets on the corners of a faint gold rounded square, so it
+    reads apart from the teal hint frame and from the power lines crossing the cell."""
+    d.rect(3, 3, 66, 66, rx=13, fill=LIT_CORE, fill_opacity=0.07, stroke=LIT_CORE,
+           stroke_width=2, stroke_opacity=0.45)
+    for sx, sy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        d.open(transform=f"translate({72 * sx},{72 * sy}) scale({1 - 2 * sx},{1 - 2 * sy})")
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", SHADOW, 7.5, opacity=0.5)
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", LIT_CORE, 5)
+        d.stroke("M3,27 V16 A13,13 0 0 1 16,3 H27", LIT_HOT, 1.6)
+        d.close()
+
+
 def hint_frame(d):
     d.rect(2, 2, 68, 68, rx=14, fill="none", stroke=TEAL, stroke_width=6, stroke_opacity=0.18)
     d.rect(4, 4, 64, 64, rx=12, fill="none", stroke=TEAL, stroke_width=3)
@@ -897,6 +920,11 @@ def draw_pictogram(d, kind, colour, accent):
         d.stroke("M23,49 H29 C37,49 41,31 49,31 H53", colour, 4.6)
         d.stroke("M50,25 L56,31 L50,37", colour, 4.6)
         d.stroke("M50,43 L56,49 L50,55", colour, 4.6)
+    elif kind == "undo":
+        # A hook turning back over its top to the left; its head points the way back.
+        d.stroke("M24,36 H44 A11,11 0 0 1 44,58 H33", colour, w)
+        d.polygon([(19, 36), (31, 26.5), (31, 45.5)], fill=colour, stroke=colour,
+                  stroke_width=2.4, stroke_linejoin="round")
     elif kind == "counterclockwise":
         # An arc turning counter-clockwise; its head points along the turn.
         cx, cy, r = 40.0, 41.0, 15.0
@@ -1571,7 +1599,9 @@ def sprites():
     yield "board", "a_connection", 64, 64, (("", 1),), piece("angle", "init")
     yield "board", "t_connection", 64, 64, (("", 1),), piece("triple", "init")
     yield "board", "hint_frame", 72, 72, (("", 1),), hint_frame
+    yield "board", "cursor_frame", 72, 72, (("", 1),), cursor_frame
     yield "board", "empty_mark", 64, 64, (("", 1),), empty_mark
+    yield "board", "lock_mark", 64, 64, (("", 1),), lock_mark
 
     for n in range(8):
         yield "houses", f"h{n + 1}", 72, 72, (("", 1),), house_look(n, False)
@@ -1599,7 +1629,7 @@ def sprites():
                        ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),
                        ("btn_achievements", "achievements"), ("btn_help", "help"),
                        ("btn_reshuffle", "reshuffle"), ("btn_clockwise", "counterclockwise"),
-                       ("btn_share", "share")):
+                       ("btn_share", "share"), ("btn_undo", "undo")):
         yield "ui", name, 80, 80, one, icon_button(kind)
     yield "ui", "btn_close", 80, 80, (("", 0.7),), icon_button("close", "coral")
     yield "ui", "arrow_left", 80, 80, (("", 0.8),), icon_button("left")

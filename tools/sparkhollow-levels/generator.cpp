@@ -619,12 +619,12 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
         fail(&Effort::packRules);
         break;
       }
-      puzzle.ToBoard();
-      if (!LevelRules::StrictSolution().empty()) {
+      Board board = puzzle.ToBoard();
+      if (!LevelRules::StrictSolution(board).empty()) {
         fail(&Effort::notStrict);
         break;
       }
-      if (!LevelRules::ScrambleLeavesItUnsolved().empty()) {
+      if (!LevelRules::ScrambleLeavesItUnsolved(board).empty()) {
         fail(&Effort::solvedByScramble);
         break;
       }

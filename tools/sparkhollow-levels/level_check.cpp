@@ -4,7 +4,6 @@
 #include <set>
 #include <sstream>
 
-#include "board/game_board.h"
 #include "board/level_id.h"
 #include "board/level_reader.h"
 #include "board/scramble.h"
@@ -64,13 +63,14 @@ LevelReport LevelCheck::CheckLevel(const std::filesystem::path& file, Difficulti
   report.file = file.filename().string();
   report.problems = TextProblems(file, set);
   if (!report.problems.empty()) return report;
-  const LevelReadResult read = LoadLevelFile(file, set);
+  LevelReadResult read = LoadLevelFile(file, set);
   if (!read.Loaded()) {
     report.problems.push_back(read.error);
     return report;
   }
-  const Puzzle puzzle = Puzzle::FromBoard();
-  Append(report.problems, LevelRules::StrictSolution());
+  const Board level = read.board;
+  const Puzzle puzzle = Puzzle::FromBoard(level, set);
+  Append(report.problems, LevelRules::StrictSolution(read.board));
   Append(report.problems, LevelRules::PackRules(puzzle));
 
   Solver solver(puzzle);
@@ -84,8 +84,8 @@ LevelReport LevelCheck::CheckLevel(const std::filesystem::path& file, Difficulti
   report.deductionSolves = solver.Deduce().solved;
   if (!report.deductionSolves) report.problems.push_back("deduction alone does not solve it");
 
-  LoadLevelFile(file, set);
-  Append(report.problems, LevelRules::ScrambleLeavesItUnsolved());
+  Board scrambled = level;
+  Append(report.problems, LevelRules::ScrambleLeavesItUnsolved(scrambled));
   return report;
 }
 
@@ -94,44 +94,45 @@ LevelReport LevelCheck::CheckTutorial(const std::filesystem::path& file) {
   report.file = file.filename().string();
   report.problems = TextProblems(file, Difficulties::Easy);
   if (!report.problems.empty()) return report;
-  const auto load = [&] { return LoadLevelFile(file, Difficulties::Easy); };
-  if (const LevelReadResult read = load(); !read.Loaded()) {
+  LevelReadResult read = LoadLevelFile(file, Difficulties::Easy);
+  if (!read.Loaded()) {
     report.problems.push_back(read.error);
     return report;
   }
-  const auto at = [](int row, int column) { return GameBoard::GameField(row, column); };
+  Board& board = read.board;
+  const auto at = [&board](int row, int column) { return board.At(row, column); };
   if (at(2, 2) == nullptr || at(2, 1) == nullptr) {
     report.problems.push_back("cells 33 and 32 must hold elements");
     return report;
   }
   // The file is the start position: neither solved, nor solved by the tap on 33 alone.
-  if (LightsEveryHouse()) report.problems.push_back("the tutorial starts solved");
+  if (board.LightsEveryHouse()) report.problems.push_back("the tutorial starts solved");
 
   // One counter-clockwise tap on 33 brings it to its solved angle and lights a house.
-  const int powered = GameBoard::PoweredHouseCount();
+  const int powered = board.PoweredHouseCount();
   Node* center = at(2, 2);
   const int tapped = (center->Angle + 90) % 360;
   if (tapped != kTutorialAngles[2][2] % 360)
     report.problems.push_back("cell 33 is not one tap from solved");
   center->Angle = tapped;
-  center->SetOuts();
-  GameBoard::PropagatePower();
-  if (GameBoard::PoweredHouseCount() <= powered)
+  center->SetOuts(board);
+  board.PropagatePower();
+  if (board.PoweredHouseCount() <= powered)
     report.problems.push_back("the tap on 33 lights no house");
-  if (GameBoard::PoweredHouseCount() == GameBoard::HostCount)
+  if (board.PoweredHouseCount() == board.HostCount)
     report.problems.push_back("the tap on 33 alone solves it");
 
   // Cell 32 starts away from its solved angle, so the free hint has work to do.
   Node* hinted = at(2, 1);
-  const Puzzle start = Puzzle::FromBoard();
+  const Puzzle start = Puzzle::FromBoard(board, Difficulties::Easy);
   const int startAngle = hinted->Angle;
   hinted->Angle = kTutorialAngles[2][1];
-  hinted->SetOuts();
-  if (Puzzle::FromBoard().sides[11] == start.sides[11]) {
+  hinted->SetOuts(board);
+  if (Puzzle::FromBoard(board, Difficulties::Easy).sides[11] == start.sides[11]) {
     report.problems.push_back("cell 32 starts at its solved angle");
   }
   hinted->Angle = startAngle;
-  hinted->SetOuts();
+  hinted->SetOuts(board);
 
   // At the table's angles the board is a strict solution.
   int taps = 0;
@@ -141,18 +142,18 @@ LevelReport LevelCheck::CheckTutorial(const std::filesystem::path& file) {
       if (node == nullptr) continue;
       const int from = ((node->Angle % 360) + 360) % 360;
       const int to = kTutorialAngles[row][column];
-      const Puzzle before = Puzzle::FromBoard();
+      const Puzzle before = Puzzle::FromBoard(board, Difficulties::Easy);
       node->Angle = to;
-      node->SetOuts();
-      const Puzzle after = Puzzle::FromBoard();
+      node->SetOuts(board);
+      const Puzzle after = Puzzle::FromBoard(board, Difficulties::Easy);
       const auto cell = static_cast<std::size_t>(row * 5 + column);
       if (before.sides[cell] != after.sides[cell] || before.pairing[cell] != after.pairing[cell]) {
         taps += ((to - from) / 90 + 4) % 4;
       }
     }
   }
-  Append(report.problems, LevelRules::StrictSolution());
-  const Puzzle solution = Puzzle::FromBoard();
+  Append(report.problems, LevelRules::StrictSolution(board));
+  const Puzzle solution = Puzzle::FromBoard(board, Difficulties::Easy);
   Append(report.problems, LevelRules::PackRules(solution));
   if (Solver(solution).CountSolutions(2).solutions != 1)
     report.problems.push_back("more than one strict solution");

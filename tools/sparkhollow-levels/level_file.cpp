@@ -4,7 +4,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include "board/game_board.h"
 #include "board/level_writer.h"
 
 namespace sparkhollow::tools {
@@ -15,34 +14,25 @@ Difficulties SetForFile(const std::filesystem::path& file, std::optional<Difficu
   return DifficultiesFromName(folder).value_or(Difficulties::Easy);
 }
 
-void SetAllOuts() {
-  for (Node* node : GameBoard::GameField.Cells()) {
-    if (node != nullptr) node->SetOuts();
-  }
-}
-
 LevelReadResult LoadLevelFile(const std::filesystem::path& file, Difficulties set) {
-  GameBoard::Diff = set;
-  GameBoard::Tutorialed = true;
-  GameBoard::Allocate(LevelSetOf(set).boardSize);
-  LevelReadResult result = LevelReader::ReadFile(file);
-  if (result.Loaded()) SetAllOuts();
+  LevelReadResult result = LevelReader::ReadFile(file, Board::ForSet(set));
+  if (result.Loaded()) result.board.SetAllOuts();
   return result;
 }
 
-std::string DescribeBoard() {
+std::string DescribeBoard(const Board& board, Difficulties set) {
   std::ostringstream out;
-  const int size = GameBoard::GameField.Size();
-  out << DifficultiesName(GameBoard::Diff) << ", " << size << " x " << size
-      << (Wraps(GameBoard::Diff) ? ", edges wrap" : "") << "\n";
+  const int size = board.GameField.Size();
+  out << DifficultiesName(set) << ", " << size << " x " << size
+      << (board.Wrapping ? ", edges wrap" : "") << "\n";
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
-      const Node* node = GameBoard::GameField(row, column);
+      const Node* node = board.At(row, column);
       std::string cell = ".";
       if (node != nullptr) {
         cell = std::string(NodeTypeName(node->Type)) + " " + std::to_string(node->Angle);
         if (node->Type == NodeType::Host || node->Type == NodeType::Source) {
-          cell += " " + LevelWriter::Token(node).substr(1);
+          cell += " " + LevelWriter::Token(node, board).substr(1);
         }
       }
       out << (column == 0 ? "" : " ") << std::left << std::setw(16) << cell;

@@ -14,15 +14,11 @@ namespace sparkhollow::tools {
 // Easy.
 Difficulties SetForFile(const std::filesystem::path& file, std::optional<Difficulties> named);
 
-// Reads a level file into the board as the game does for the given set: the board is allocated
-// at the set's size and the file's angles are kept. On success every element has its outs at
-// those angles.
+// Reads a level file onto a board as the game does for the given set: the set's size and edges,
+// the file's angles. On success every element has its outs at those angles.
 LevelReadResult LoadLevelFile(const std::filesystem::path& file, Difficulties set);
 
-// Gives every element of the board its outs at its current angle.
-void SetAllOuts();
-
 // One line per row describing each square's kind and angle, as `show` prints it.
-std::string DescribeBoard();
+std::string DescribeBoard(const Board& board, Difficulties set);
 
 }  // namespace sparkhollow::tools

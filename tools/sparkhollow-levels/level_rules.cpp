@@ -1,21 +1,20 @@
 #include "level_rules.h"
 
-#include "board/game_board.h"
 #include "board/scramble.h"
 
 namespace sparkhollow::tools {
 
-std::vector<std::string> LevelRules::StrictSolution() {
+std::vector<std::string> LevelRules::StrictSolution(Board& board) {
   std::vector<std::string> problems;
-  const int size = GameBoard::GameField.Size();
+  const int size = board.GameField.Size();
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
-      const Node* node = GameBoard::GameField(row, column);
+      const Node* node = board.At(row, column);
       if (node == nullptr) continue;
       for (int k = 1; k <= 4; ++k) {
         const Point& out = node->Out(k);
         if (out.IsNoOut()) continue;
-        const Node* other = GameBoard::ElementAt(out);
+        const Node* other = board.ElementAt(out);
         if (other == nullptr || !other->Faces(node->Position)) {
           problems.push_back("square " + node->Position.ToString() + " opens towards " +
                              out.ToString() + ", which does not open back");
@@ -23,15 +22,15 @@ std::vector<std::string> LevelRules::StrictSolution() {
       }
     }
   }
-  GameBoard::PropagatePower();
+  board.PropagatePower();
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
-      const Node* node = GameBoard::GameField(row, column);
+      const Node* node = board.At(row, column);
       if (node == nullptr) continue;
       bool lit = node->IsOn;
       if (node->Type == NodeType::Cross) {
-        lit = node->AngleNode1 && node->AngleNode1->IsOn && node->AngleNode2 &&
-              node->AngleNode2->IsOn;
+        lit = node->AngleNode1() && node->AngleNode1()->IsOn && node->AngleNode2() &&
+              node->AngleNode2()->IsOn;
       }
       if (!lit) problems.push_back("square " + node->Position.ToString() + " gets no power");
     }
@@ -39,10 +38,10 @@ std::vector<std::string> LevelRules::StrictSolution() {
   return problems;
 }
 
-std::vector<std::string> LevelRules::ScrambleLeavesItUnsolved() {
+std::vector<std::string> LevelRules::ScrambleLeavesItUnsolved(Board& board) {
   PortableRandom random(1);
-  ScrambleBoard(random);
-  if (LightsEveryHouse()) return {"the game's first scramble already lights every house"};
+  ScrambleBoard(board, random);
+  if (board.LightsEveryHouse()) return {"the game's first scramble already lights every house"};
   return {};
 }
 

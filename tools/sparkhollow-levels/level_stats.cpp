@@ -53,8 +53,9 @@ std::vector<SetStats> MeasureSets(const std::filesystem::path& levelsDir) {
     for (int n = 1; n <= set.levelCount; ++n) {
       const std::filesystem::path file =
           levelsDir / set.name / (LevelId{set.value, n}.ToString() + ".txt");
-      if (!LoadLevelFile(file, set.value).Loaded()) continue;
-      const Puzzle puzzle = Puzzle::FromBoard();
+      const LevelReadResult read = LoadLevelFile(file, set.value);
+      if (!read.Loaded()) continue;
+      const Puzzle puzzle = Puzzle::FromBoard(read.board, set.value);
       const Solver::Deduction deduction = Solver(puzzle).Deduce();
       number.push_back(n);
       elements.push_back(puzzle.ElementCount());

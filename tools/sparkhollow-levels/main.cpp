@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/game_board.h"
+#include "board/board.h"
 #include "board/level_id.h"
 #include "board/power_map.h"
 #include "board/scramble.h"
@@ -116,7 +116,7 @@ bool NamedSet(const Args& args, std::optional<Difficulties>& set) {
 }
 
 // Loads the one FILE argument onto the board; prints why when it cannot.
-bool LoadFileArg(const Args& args, Difficulties& set) {
+bool LoadFileArg(const Args& args, Difficulties& set, Board& board) {
   if (args.positional.size() != 1) {
     std::cerr << "sparkhollow-levels: give exactly one level FILE\n";
     return false;
@@ -124,11 +124,12 @@ bool LoadFileArg(const Args& args, Difficulties& set) {
   std::optional<Difficulties> named;
   if (!NamedSet(args, named)) return false;
   set = SetForFile(args.positional[0], named);
-  const LevelReadResult result = LoadLevelFile(args.positional[0], set);
+  LevelReadResult result = LoadLevelFile(args.positional[0], set);
   if (!result.Loaded()) {
     std::cerr << "sparkhollow-levels: " << result.error << "\n";
     return false;
   }
+  board = std::move(result.board);
   return true;
 }
 
@@ -144,24 +145,27 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 int Show(const Args& args) {
   Difficulties set;
-  if (!LoadFileArg(args, set)) return 1;
-  std::cout << DescribeBoard();
+  Board board;
+  if (!LoadFileArg(args, set, board)) return 1;
+  std::cout << DescribeBoard(board, set);
   return 0;
 }
 
 int Power(const Args& args) {
   Difficulties set;
-  if (!LoadFileArg(args, set)) return 1;
-  GameBoard::PropagatePower();
-  std::cout << PowerMap();
+  Board board;
+  if (!LoadFileArg(args, set, board)) return 1;
+  board.PropagatePower();
+  std::cout << PowerMap(board);
   return 0;
 }
 
 int Solve(const Args& args) {
   Difficulties set;
-  if (!LoadFileArg(args, set)) return 3;
+  Board board;
+  if (!LoadFileArg(args, set, board)) return 3;
   const int limit = static_cast<int>(std::max(1LL, args.max.value_or(2)));
-  Solver solver(Puzzle::FromBoard());
+  Solver solver(Puzzle::FromBoard(board, set));
   const Solver::Count count = solver.CountSolutions(limit);
   std::cout << "solutions: " << count.solutions << (count.solutions >= limit ? " (or more)" : "")
             << "\n";
@@ -252,16 +256,17 @@ int Stats(const Args& args) {
 
 int Render(const Args& args) {
   Difficulties set;
-  if (!LoadFileArg(args, set)) return 1;
+  Board board;
+  if (!LoadFileArg(args, set, board)) return 1;
   std::string title = std::filesystem::path(args.positional[0]).filename().string();
   if (args.scrambled) {
     // As the game first draws an unsolved level.
     PortableRandom random(1);
-    ScrambleBoard(random);
+    ScrambleBoard(board, random);
     title += " (first scramble)";
   }
-  GameBoard::PropagatePower();
-  std::cout << RenderBoardSvg(title);
+  board.PropagatePower();
+  std::cout << RenderBoardSvg(board, set, title);
   return 0;
 }
 

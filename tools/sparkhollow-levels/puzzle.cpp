@@ -2,25 +2,10 @@
 
 #include <array>
 
-#include "board/game_board.h"
+#include "board/level_reader.h"
 #include "board/level_writer.h"
 
 namespace sparkhollow::tools {
-namespace {
-
-// The angle at which a kind's angle-0 sides turn into `sides`, in quarter turns counted
-// counter-clockwise; -1 when no turn does.
-int QuarterTurnsTo(SideMask base, SideMask sides) {
-  SideMask turned = base;
-  for (int turns = 0; turns < 4; ++turns) {
-    if (turned == sides) return turns;
-    turned = TurnCounterClockwise(turned);
-  }
-  return -1;
-}
-
-}  // namespace
-
 SideMask CrossChannelSides(std::uint8_t pairing, int channel) {
   if (pairing == 0) return channel == 0 ? SideMask(kUp | kRight) : SideMask(kDown | kLeft);
   return channel == 0 ? SideMask(kLeft | kUp) : SideMask(kRight | kDown);
@@ -53,10 +38,10 @@ Puzzle Puzzle::ForSet(Difficulties set) {
   return puzzle;
 }
 
-Puzzle Puzzle::FromBoard() {
-  Puzzle puzzle = ForSet(GameBoard::Diff);
+Puzzle Puzzle::FromBoard(const Board& board, Difficulties set) {
+  Puzzle puzzle = ForSet(set);
   for (int cell = 0; cell < puzzle.CellCount(); ++cell) {
-    const Node* node = GameBoard::GameField.Cells()[static_cast<std::size_t>(cell)];
+    const Node* node = board.At(cell / puzzle.size, cell % puzzle.size);
     if (node == nullptr) continue;
     PieceKind kind = PieceKind::Empty;
     switch (node->Type) {
@@ -81,7 +66,7 @@ Puzzle Puzzle::FromBoard() {
     }
     const auto at = static_cast<std::size_t>(cell);
     puzzle.kinds[at] = kind;
-    puzzle.sides[at] = kind == PieceKind::Cross ? BaseSides(kind) : node->OpenSides();
+    puzzle.sides[at] = kind == PieceKind::Cross ? BaseSides(kind) : node->OpenSides(board);
     const int angle = ((node->Angle % 360) + 360) % 360;
     puzzle.pairing[at] = kind == PieceKind::Cross && (angle == 90 || angle == 270) ? 1 : 0;
   }
@@ -156,60 +141,39 @@ bool Puzzle::CrossesEdge(int cell, SideMask side) const {
          (side == kLeft && column == 0) || (side == kRight && column == size - 1);
 }
 
-void Puzzle::ToBoard() const {
-  GameBoard::Diff = set;
-  GameBoard::Tutorialed = true;
-  GameBoard::Allocate(size);
-  for (int cell = 0; cell < CellCount(); ++cell) {
-    const auto at = static_cast<std::size_t>(cell);
-    const Point pos(cell / size, cell % size);
-    const PieceKind kind = kinds[at];
-    Node* node = nullptr;
-    switch (kind) {
-      case PieceKind::Empty:
-        break;
-      case PieceKind::House:
-      case PieceKind::Station: {
-        node = Node::Create(pos);
-        node->Type = kind == PieceKind::House ? NodeType::Host : NodeType::Source;
-        // Ports sit where angle 0 carries them: right in out 1, up in 2, left in 3, down in 4.
-        if (sides[at] & kRight) node->pOut1 = Beside(pos, kRight);
-        if (sides[at] & kUp) node->pOut2 = Beside(pos, kUp);
-        if (sides[at] & kLeft) node->pOut3 = Beside(pos, kLeft);
-        if (sides[at] & kDown) node->pOut4 = Beside(pos, kDown);
-        if (kind == PieceKind::House) {
-          ++GameBoard::HostCount;
-        } else {
-          GameBoard::sourceNodes.push_back(node);
-        }
-        break;
-      }
-      case PieceKind::Cross: {
-        const int angle = pairing[at] == 0 ? 0 : 90;
-        node = Node::Create(pos, NodeType::Cross, angle);
-        node->AngleNode1 = Node::Create(pos, NodeType::AngleLink, angle);
-        node->AngleNode2 = Node::Create(pos, NodeType::AngleLink, angle + 180);
-        GameBoard::GameField[pos] = node;
-        break;
-      }
-      default: {
-        const NodeType type = kind == PieceKind::Straight ? NodeType::StraightLink
-                              : kind == PieceKind::Corner ? NodeType::AngleLink
-                                                          : NodeType::TLink;
-        node = Node::Create(pos, type, 90 * QuarterTurnsTo(BaseSides(kind), sides[at]));
-        break;
-      }
-    }
-    if (node != nullptr) GameBoard::GameFieldAngles[pos] = node->Angle;
-  }
-  for (Node* node : GameBoard::GameField.Cells()) {
-    if (node != nullptr) node->SetOuts();
-  }
+Board Puzzle::ToBoard() const {
+  // Through the level text and the game's own reader, so the tools judge what the game plays.
+  Board board = LevelReader::ReadText(LevelText(), "puzzle", set).board;
+  board.SetAllOuts();
+  return board;
 }
 
 std::string Puzzle::LevelText() const {
-  ToBoard();
-  return LevelWriter::BoardText();
+  std::string text;
+  for (int cell = 0; cell < CellCount(); ++cell) {
+    const auto at = static_cast<std::size_t>(cell);
+    if (cell % size > 0) text += ' ';
+    switch (kinds[at]) {
+      case PieceKind::Empty:
+        text += '0';
+        break;
+      case PieceKind::House:
+        text += LevelWriter::PortToken('h', sides[at]);
+        break;
+      case PieceKind::Station:
+        text += LevelWriter::PortToken('s', sides[at]);
+        break;
+      case PieceKind::Cross:
+        text += pairing[at] == 0 ? "urdl" : "rdlu";
+        break;
+      default:
+        // A piece's token names its open sides in the order up, right, down, left.
+        text += LevelWriter::PortToken('x', sides[at]).substr(1);
+        break;
+    }
+    if (cell % size == size - 1) text += '\n';
+  }
+  return text;
 }
 
 int Puzzle::CountOf(PieceKind kind) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "board/difficulties.h"
 #include "board/sides.h"
 
@@ -26,8 +27,8 @@ struct Puzzle {
   // An empty puzzle for the set, every square empty.
   static Puzzle ForSet(Difficulties set);
 
-  // Reads the board (`GameBoard`) as it stands: kinds, and sides at the elements' angles.
-  static Puzzle FromBoard();
+  // The encoding of a board of the set as it stands: kinds, and sides at the elements' angles.
+  static Puzzle FromBoard(const Board& board, Difficulties set);
 
   int CellCount() const { return size * size; }
 
@@ -37,9 +38,8 @@ struct Puzzle {
   // True when the element opens towards the neighbouring square across the board's edge.
   bool CrossesEdge(int cell, SideMask side) const;
 
-  // Puts the puzzle's solution on the board (`GameBoard`) as real elements with their outs set,
-  // the same board the game reads from the puzzle's level text.
-  void ToBoard() const;
+  // The board the game reads from the puzzle's level text, with every element's outs set.
+  Board ToBoard() const;
 
   // The level text of the solution.
   std::string LevelText() const;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_board.h"
+#include "board/board.h"
 
 namespace sparkhollow::tools {
 namespace {
@@ -74,35 +74,36 @@ Spot SideMiddle(const Point& p, SideMask side) {
 }
 
 // The side of node's square that leads to out, or 0 when out is no neighbour of it.
-SideMask SideToward(const Node& node, const Point& out) {
+SideMask SideToward(const Board& board, const Node& node, const Point& out) {
   for (const SideMask side : kSides) {
     Point next = Beside(node.Position, side);
-    if (Wraps(GameBoard::Diff)) next = node.TransitOut(next);
+    if (board.Wrapping) next = board.TransitOut(next);
     if (next == out) return side;
   }
   return 0;
 }
 
-SideMask ChannelSides(const Node& cross, const Node& channel) {
-  return SideToward(cross, channel.pOut1) | SideToward(cross, channel.pOut2);
+SideMask ChannelSides(const Board& board, const Node& cross, const Node& channel) {
+  return SideToward(board, cross, channel.pOut1) | SideToward(board, cross, channel.pOut2);
 }
 
 // Whether power stands on the element's line towards one of its open sides: per channel for a
 // cross and per port for a house.
-bool SideLit(const Node& node, SideMask side) {
+bool SideLit(const Board& board, const Node& node, SideMask side) {
   switch (node.Type) {
     case NodeType::Source:
       return true;
     case NodeType::Host: {
       const std::array<bool, 4> ports = {node.IsOn1, node.IsOn2, node.IsOn3, node.IsOn4};
       for (int k = 1; k <= 4; ++k) {
-        if (SideToward(node, node.Out(k)) == side) return ports[k - 1];
+        if (SideToward(board, node, node.Out(k)) == side) return ports[k - 1];
       }
       return false;
     }
     case NodeType::Cross:
-      for (const Node* channel : {node.AngleNode1, node.AngleNode2}) {
-        if (channel != nullptr && (ChannelSides(node, *channel) & side) != 0) return channel->IsOn;
+      for (const Node* channel : {node.AngleNode1(), node.AngleNode2()}) {
+        if (channel != nullptr && (ChannelSides(board, node, *channel) & side) != 0)
+          return channel->IsOn;
       }
       return false;
     default:
@@ -222,27 +223,27 @@ std::string CornerPath(const Point& p, SideMask sides) {
 }
 
 // One line from the centre to each open side, each lit as its own side is.
-void DrawArms(Picture& picture, const Node& node, double width) {
-  const SideMask open = node.OpenSides();
+void DrawArms(Picture& picture, const Board& board, const Node& node, double width) {
+  const SideMask open = node.OpenSides(board);
   for (const SideMask side : kSides) {
     if ((open & side) != 0) {
-      picture.AddLine(ArmsPath(node.Position, side), SideLit(node, side), width);
+      picture.AddLine(ArmsPath(node.Position, side), SideLit(board, node, side), width);
     }
   }
 }
 
-void DrawCross(Picture& picture, const Node& cross) {
-  for (const Node* channel : {cross.AngleNode1, cross.AngleNode2}) {
+void DrawCross(Picture& picture, const Board& board, const Node& cross) {
+  for (const Node* channel : {cross.AngleNode1(), cross.AngleNode2()}) {
     if (channel == nullptr) continue;
-    const SideMask sides = ChannelSides(cross, *channel);
+    const SideMask sides = ChannelSides(board, cross, *channel);
     const std::string d =
         SideCount(sides) == 2 ? CornerPath(cross.Position, sides) : ArmsPath(cross.Position, sides);
     picture.AddLine(d, channel->IsOn, kLinkWidth);
   }
 }
 
-void DrawHouse(Picture& picture, const Node& house) {
-  DrawArms(picture, house, kStubWidth);
+void DrawHouse(Picture& picture, const Board& board, const Node& house) {
+  DrawArms(picture, board, house, kStubWidth);
   const Spot c = CellCentre(house.Position);
   if (house.IsOn) picture.AddHalo(c, 24);
   picture.ink += FilledPath(Outline(c, {{-17, -4}, {0, -19}, {17, -4}}), kRoof);
@@ -252,8 +253,8 @@ void DrawHouse(Picture& picture, const Node& house) {
   picture.ink += Rect(c + Spot{-2, 8}, 4, 6, kDarkWindow);
 }
 
-void DrawStation(Picture& picture, const Node& station) {
-  DrawArms(picture, station, kStubWidth);
+void DrawStation(Picture& picture, const Board& board, const Node& station) {
+  DrawArms(picture, board, station, kStubWidth);
   const Spot c = CellCentre(station.Position);
   picture.AddHalo(c, 25);
   picture.ink += Circle(c, 18, kLit);
@@ -262,47 +263,47 @@ void DrawStation(Picture& picture, const Node& station) {
       FilledPath(Outline(c, {{2, -12}, {-7, 2}, {-1, 2}, {-3, 12}, {7, -3}, {1, -3}}), kLit);
 }
 
-void DrawElement(Picture& picture, const Node& node) {
+void DrawElement(Picture& picture, const Board& board, const Node& node) {
   switch (node.Type) {
     case NodeType::Cross:
-      DrawCross(picture, node);
+      DrawCross(picture, board, node);
       return;
     case NodeType::Host:
-      DrawHouse(picture, node);
+      DrawHouse(picture, board, node);
       return;
     case NodeType::Source:
-      DrawStation(picture, node);
+      DrawStation(picture, board, node);
       return;
     default:
-      DrawArms(picture, node, kLinkWidth);
+      DrawArms(picture, board, node, kLinkWidth);
       return;
   }
 }
 
 // Arrows outside the board where an open side leaves it, for boards whose edges wrap.
-void DrawEdgeCrossings(Picture& picture, const Node& node) {
-  const SideMask open = node.OpenSides();
+void DrawEdgeCrossings(Picture& picture, const Board& board, const Node& node) {
+  const SideMask open = node.OpenSides(board);
   for (const SideMask side : kSides) {
-    if ((open & side) == 0 || Node::IsPosValid(Beside(node.Position, side))) continue;
+    if ((open & side) == 0 || board.IsPosValid(Beside(node.Position, side))) continue;
     const Spot out = Direction(side);
     const Spot across = {-out.y, out.x};
     const Spot base = SideMiddle(node.Position, side) + out * 3;
     const std::string d = Outline(base, {across * 7, out * 11, across * -7});
-    picture.ink += FilledPath(d, SideLit(node, side) ? kLit : kDark);
+    picture.ink += FilledPath(d, SideLit(board, node, side) ? kLit : kDark);
   }
 }
 
-std::string SetLine(int size) {
-  return std::string(DifficultiesName(GameBoard::Diff)) + ", " + std::to_string(size) + " x " +
-         std::to_string(size) + (Wraps(GameBoard::Diff) ? ", edges wrap" : "");
+std::string SetLine(Difficulties set, int size, bool wraps) {
+  return std::string(DifficultiesName(set)) + ", " + std::to_string(size) + " x " +
+         std::to_string(size) + (wraps ? ", edges wrap" : "");
 }
 
-std::string HousesLine() {
-  const std::vector<Node*>& cells = GameBoard::GameField.Cells();
-  const auto houses = std::count_if(cells.begin(), cells.end(), [](const Node* node) {
-    return node != nullptr && node->Type == NodeType::Host;
+std::string HousesLine(const Board& board) {
+  const auto& cells = board.GameField.Cells();
+  const auto houses = std::count_if(cells.begin(), cells.end(), [](const auto& node) {
+    return node && node->Type == NodeType::Host;
   });
-  return "houses powered: " + std::to_string(GameBoard::PoweredHouseCount()) + " of " +
+  return "houses powered: " + std::to_string(board.PoweredHouseCount()) + " of " +
          std::to_string(houses);
 }
 
@@ -313,11 +314,11 @@ int TextWidth(std::string_view text, int size) {
 
 }  // namespace
 
-std::string RenderBoardSvg(std::string_view title) {
-  const int size = GameBoard::GameField.Size();
+std::string RenderBoardSvg(const Board& board, Difficulties set, std::string_view title) {
+  const int size = board.GameField.Size();
   const int boardSide = size * kCell;
-  const std::string setLine = SetLine(size);
-  const std::string housesLine = HousesLine();
+  const std::string setLine = SetLine(set, size, board.Wrapping);
+  const std::string housesLine = HousesLine(board);
   const int textWidth = std::max({TextWidth(title, kTitleSize), TextWidth(setLine, kSummarySize),
                                   TextWidth(housesLine, kSummarySize)});
   const int width = 2 * kMargin + std::max(boardSide, textWidth);
@@ -329,10 +330,10 @@ std::string RenderBoardSvg(std::string_view title) {
     for (int column = 0; column < size; ++column) {
       const Spot corner = CellCentre(Point(row, column)) + Spot{1 - kCell / 2.0, 1 - kCell / 2.0};
       grid += Rect(corner, kCell - 2, kCell - 2, kCellFill, 3);
-      const Node* node = GameBoard::GameField(row, column);
+      const Node* node = board.At(row, column);
       if (node == nullptr) continue;
-      DrawElement(picture, *node);
-      if (Wraps(GameBoard::Diff)) DrawEdgeCrossings(picture, *node);
+      DrawElement(picture, board, *node);
+      if (board.Wrapping) DrawEdgeCrossings(picture, board, *node);
     }
   }
 

@@ -1,0 +1,170 @@
+#include "game/level_session.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace sparkhollow::game {
+namespace {
+
+// The angles a piece can stand at in a game: a scramble, a turn either way, or a hint's
+// solution angle as the level file writes it.
+bool IsGameAngle(int angle) {
+  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90 || angle == -180;
+}
+
+std::optional<long long> ParseNumber(std::string_view token) {
+  long long value = 0;
+  const char* last = token.data() + token.size();
+  const auto [end, ec] = std::from_chars(token.data(), last, value);
+  if (token.empty() || ec != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+void LevelSession::Begin(Board level) {
+  board = std::move(level);
+  GameFieldSave.Reset(board.GameField.Size());
+  locked_.Reset(board.GameField.Size());
+  EndHistory();
+}
+
+bool LevelSession::TurnAt(const Point& pos, TurnDirection direction, int& score, int stepCost) {
+  Node* node = board.ElementAt(pos);
+  if (node == nullptr || IsLocked(pos)) return false;
+  const int before = node->Angle;
+  board.Apply(Move{pos, direction});
+  score = std::max(0, score - stepCost);
+  history_.resize(done_);
+  history_.push_back({pos, before, node->Angle});
+  done_ = history_.size();
+  return true;
+}
+
+std::optional<Point> LevelSession::Undo() {
+  if (!CanUndo()) return std::nullopt;
+  const Turn& turn = history_[--done_];
+  if (Node* node = board.ElementAt(turn.square)) {
+    node->Angle = turn.angleBefore;
+    node->SetOuts(board);
+  }
+  return turn.square;
+}
+
+std::optional<Point> LevelSession::Redo() {
+  if (!CanRedo()) return std::nullopt;
+  const Turn& turn = history_[done_++];
+  if (Node* node = board.ElementAt(turn.square)) {
+    node->Angle = turn.angleAfter;
+    node->SetOuts(board);
+  }
+  return turn.square;
+}
+
+void LevelSession::EndHistory() {
+  history_.clear();
+  done_ = 0;
+}
+
+bool LevelSession::ToggleLock(const Point& pos) {
+  if (board.ElementAt(pos) == nullptr) return false;
+  if (locked_.Size() != board.GameField.Size()) locked_.Reset(board.GameField.Size());
+  locked_[pos] = locked_[pos] != 0 ? 0 : 1;
+  return true;
+}
+
+bool LevelSession::IsLocked(const Point& pos) const {
+  return locked_.Contains(pos.X, pos.Y) && locked_[pos] != 0;
+}
+
+void LevelSession::ClearLocks() { locked_.Reset(board.GameField.Size()); }
+
+// ---- Stored texts ---------------------------------------------------------------------------
+
+std::string LevelSession::FormatHistory() const {
+  std::string text = std::to_string(done_) + "\n";
+  for (const Turn& turn : history_) {
+    text += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
+            std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
+  }
+  return text;
+}
+
+bool LevelSession::ParseHistory(std::string_view text) {
+  EndHistory();
+  std::vector<std::string_view> lines = Split(text, '\n');
+  if (lines.size() < 2 || !lines.back().empty()) return false;
+  lines.pop_back();
+  const std::optional<long long> made = ParseNumber(lines.front());
+  std::vector<Turn> turns;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string_view> tokens = Split(lines[i], ' ');
+    if (tokens.size() != 4) return false;
+    long long values[4] = {};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::optional<long long> value = ParseNumber(tokens[k]);
+      if (!value || *value < -1000 || *value > 1000) return false;
+      values[k] = *value;
+    }
+    const Turn turn{Point(static_cast<int>(values[0]), static_cast<int>(values[1])),
+                    static_cast<int>(values[2]), static_cast<int>(values[3])};
+    if (board.ElementAt(turn.square) == nullptr || !IsGameAngle(turn.angleBefore) ||
+        !IsGameAngle(turn.angleAfter)) {
+      return false;
+    }
+    turns.push_back(turn);
+  }
+  if (!made || *made < 0 || static_cast<std::size_t>(*made) > turns.size()) return false;
+  history_ = std::move(turns);
+  done_ = static_cast<std::size_t>(*made);
+  return true;
+}
+
+std::string LevelSession::FormatLocks() const {
+  std::string text;
+  const int size = board.GameField.Size();
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      if (column > 0) text += ' ';
+      text += IsLocked(Point(row, column)) ? '1' : '0';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool LevelSession::ParseLocks(std::string_view text) {
+  const int size = board.GameField.Size();
+  ClearLocks();
+  std::vector<std::string_view> lines = Split(text, '\n');
+  if (static_cast<int>(lines.size()) != size + 1 || !lines.back().empty()) return false;
+  Grid<std::uint8_t> read(size);
+  for (int row = 0; row < size; ++row) {
+    const std::vector<std::string_view> tokens = Split(lines[static_cast<std::size_t>(row)], ' ');
+    if (static_cast<int>(tokens.size()) != size) return false;
+    for (int column = 0; column < size; ++column) {
+      const std::string_view token = tokens[static_cast<std::size_t>(column)];
+      if (token != "0" && token != "1") return false;
+      read(row, column) = token == "1" && board.At(row, column) != nullptr ? 1 : 0;
+    }
+  }
+  locked_ = std::move(read);
+  return true;
+}
+
+}  // namespace sparkhollow::game
