@@ -27,6 +27,40 @@ void Buttons::Start() {
   if (Game::GameFieldCells.Contains(pos.X, pos.Y)) Game::GameFieldCells[pos] = Object().Get<Cell>();
 }
 
+namespace {
+
+// What a click on a cell does, by its button and modifiers.
+enum class CellClick { Turn, TurnOtherWay, Lock };
+
+CellClick ClickOf(const platform::PointerInfo& pointer) {
+  if (pointer.button == platform::PointerButton::Middle) return CellClick::Lock;
+  if (platform::Has(pointer.modifiers, platform::Modifiers::Ctrl)) return CellClick::Lock;
+  if (pointer.button == platform::PointerButton::Right) return CellClick::TurnOtherWay;
+  return CellClick::Turn;
+}
+
+}  // namespace
+
+void Buttons::OnPress() {
+  if (ClickOf(GetEngine().Pointer()) == CellClick::Turn) OnPressEl();
+}
+
+void Buttons::OnTap() {
+  switch (ClickOf(GetEngine().Pointer())) {
+    case CellClick::Turn:
+      OnMouseDown();
+      break;
+    case CellClick::TurnOtherWay:
+      hold = false;
+      TurnOtherWay();
+      break;
+    case CellClick::Lock:
+      hold = false;
+      if (Game::Instance != nullptr) Game::Instance->ToggleLock(pos);
+      break;
+  }
+}
+
 void Buttons::OnPressEl() {
   // A locked piece is one the player is sure of: it offers no hint either.
   if (opened || Game::ElementAt(pos) == nullptr || Game::complete ||

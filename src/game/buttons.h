@@ -38,11 +38,18 @@ class Buttons : public platform::ComponentOf<Buttons> {
   // The turn tween ended: evaluates the board.
   void RotationFinished();
 
-  void OnPress() override { OnPressEl(); }
+  // A left press (a finger) starts timing a hold; the other buttons hold nothing.
+  void OnPress() override;
   // A finger that lifts ends the press: a short tap never opens the hint offer.
   void OnRelease() override { hold = false; }
-  // A press and release on the cell turn its piece.
-  void OnTap() override { OnMouseDown(); }
+  // A tap turns the piece the chosen way, a right click the other way; a middle click or a
+  // Ctrl+click locks or frees it.
+  void OnTap() override;
+  // Every mouse button plays the board.
+  bool TakesButton(platform::PointerButton button) const override {
+    (void)button;
+    return true;
+  }
   void Remap(const platform::ObjectRemap& remap) override;
 
   // Ends a turn whose animation still runs, without its end: the caller sets the pictures.

@@ -12,7 +12,9 @@
 #include "game/saved_game.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/label.h"
 #include "platform/engine/tween.h"
 #include "platform/game_services.h"
@@ -764,6 +766,60 @@ bool Game::TurnAtCursor(bool againstChosen) {
 }
 
 bool Game::ToggleLockAtCursor() { return ToggleLock(cursor.Square()); }
+
+bool Game::OnKey(const platform::KeyEvent& key) {
+  using platform::Key;
+  platform::Engine& engine = GetEngine();
+  if (key.Ctrl()) {
+    if (key.key == Key::Z && !key.Shift()) return Undo() || true;
+    if (key.key == Key::Y || (key.key == Key::Z && key.Shift())) return Redo() || true;
+    return false;
+  }
+  // A dialog keeps the keys for its own buttons.
+  if (platform::TopmostOpen(engine.CurrentScene()) != nullptr ||
+      (FogPanel != nullptr && FogPanel->ActiveInHierarchy()))
+    return false;
+  switch (key.key) {
+    case Key::Up:
+    case Key::W:
+      engine.Focus().Hide();
+      MoveCursor(-1, 0);
+      return true;
+    case Key::Down:
+    case Key::S:
+      engine.Focus().Hide();
+      MoveCursor(1, 0);
+      return true;
+    case Key::Left:
+    case Key::A:
+      engine.Focus().Hide();
+      MoveCursor(0, -1);
+      return true;
+    case Key::Right:
+    case Key::D:
+      engine.Focus().Hide();
+      MoveCursor(0, 1);
+      return true;
+    case Key::Space:
+    case Key::Enter:
+      // With the ring on a bottom-bar button (after Tab), the key presses that button.
+      if (engine.Focus().Visible()) return false;
+      if (!cursor.Shown()) {
+        MoveCursor(0, 0);
+        return true;
+      }
+      TurnAtCursor(key.Shift());
+      return true;
+    case Key::L:
+      ToggleLockAtCursor();
+      return true;
+    case Key::H:
+      OfferHintAtCursor();
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool Game::OfferHintAtCursor() {
   const Point square = cursor.Square();

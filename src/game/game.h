@@ -252,6 +252,11 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   bool ToggleLockAtCursor();
   // Offers the hint for the piece under the cursor, as a held cell does; false when it offers none.
   bool OfferHintAtCursor();
+  // The keyboard and gamepad on the board: Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes; the
+  // arrows (and W A S D) move the cursor; Space or Enter turns its piece (Shift: the other way);
+  // L locks it; H offers its hint. An open dialog, or a bottom-bar button the focus ring shows,
+  // leaves the keys to the focus.
+  bool OnKey(const platform::KeyEvent& key) override;
 
   void Remap(const platform::ObjectRemap& remap) override;
   // The scene ends: the statics no longer name this controller or its objects.
