@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/game_board.h"
@@ -22,12 +23,10 @@ struct Click {
   int x, y;
 };
 
-// The clicks that turn every piece of level `id` from its opening scramble to its solution: the
-// level file, the scramble every unsolved level opens with (seed 1) and the turn direction of a
-// fresh store (a quarter turn counter-clockwise per click). A cell is placed as the game lays out
-// a 7 x 7 board: 38 units apart, the field scaled by 1.47 and lowered by 8, 500 units across the
-// window.
-std::vector<Click> SolvingClicks(const std::string& id) {
+// How many quarter turns counter-clockwise (one click or one Space each, on a fresh store) take
+// every square of level `id` from its opening scramble to its solution: the level file, and the
+// scramble every unsolved level opens with (seed 1). Row after row; 0 on empty squares.
+std::vector<std::vector<int>> SolvingTurns(const std::string& id) {
   GameBoard::LevelString = id;
   GameBoard::Tutorialed = true;
   GameBoard::GetLevelString();
@@ -40,9 +39,8 @@ std::vector<Click> SolvingClicks(const std::string& id) {
   random.Seed(1);
   ScrambleUntilDark(board, random);
   const int size = GameBoard::Size;
-  const float h = 19.0f * static_cast<float>(size - 1);
-  const float pixelsPerUnit = static_cast<float>(kWidth) / 500;
-  std::vector<Click> clicks;
+  std::vector<std::vector<int>> turns(static_cast<std::size_t>(size),
+                                      std::vector<int>(static_cast<std::size_t>(size), 0));
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
       Node* node = board.At(r, c);
@@ -59,11 +57,29 @@ std::vector<Click> SolvingClicks(const std::string& id) {
       }
       // Crosses open every side: the angle within half a turn tells their pairings apart.
       if (node->Type == NodeType::Cross) taps = ((solved.Angle - node->Angle) / 90 % 2 + 2) % 2;
+      turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = taps;
+    }
+  }
+  return turns;
+}
+
+// The clicks that solve level `id`: its solving turns at the cells' places on a 7 x 7 board (38
+// units apart, the field scaled by 1.47 and lowered by 8, 500 units across the window).
+std::vector<Click> SolvingClicks(const std::string& id) {
+  const std::vector<std::vector<int>> turns = SolvingTurns(id);
+  const int size = static_cast<int>(turns.size());
+  const float h = 19.0f * static_cast<float>(size - 1);
+  const float pixelsPerUnit = static_cast<float>(kWidth) / 500;
+  std::vector<Click> clicks;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
       const float worldX = 1.47f * (38.0f * static_cast<float>(c) - h);
       const float worldY = -8 + 1.47f * (h - 38.0f * static_cast<float>(r) + 20);
       const Click click{static_cast<int>(kWidth / 2.0f + worldX * pixelsPerUnit),
                         static_cast<int>(kHeight / 2.0f - worldY * pixelsPerUnit)};
-      for (int tap = 0; tap < taps; ++tap) clicks.push_back(click);
+      for (int tap = 0; tap < turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+           ++tap)
+        clicks.push_back(click);
     }
   }
   return clicks;
@@ -99,6 +115,40 @@ TEST(WindowTest, APlayerSolvesASevenBySevenLevelWithTheMouse) {
   EXPECT_EQ(saved->GetInt("NormalDone"), 1);
   EXPECT_GT(saved->GetInt("2-1"), 0) << "the level's best score";
   EXPECT_NE(game.Log().find("Scene \"game\" loaded"), std::string::npos) << game.Log();
+}
+
+TEST(WindowTest, APlayerSolvesAFiveByFiveLevelWithTheKeyboardAlone) {
+  const std::vector<std::vector<int>> turns = SolvingTurns("1-2");
+  GameWindow game(FreshFolder("window-keyboard-level"));
+  game.Start({"--level", "1-2"});
+  game.Key("space");  // the first key shows the cursor on the top-left square
+  // Row by row, there and back, turning each piece as often as it takes.
+  const int size = static_cast<int>(turns.size());
+  fs::path midway;
+  for (int r = 0; r < size; ++r) {
+    for (int step = 0; step < size; ++step) {
+      const int c = r % 2 == 0 ? step : size - 1 - step;
+      for (int tap = 0; tap < turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+           ++tap) {
+        game.Key("space");
+        std::this_thread::sleep_for(40ms);
+      }
+      if (step < size - 1) game.Key(r % 2 == 0 ? "Right" : "Left");
+    }
+    if (r == 0) midway = game.Screenshot();  // the cursor in view, the board half played
+    if (r < size - 1) game.Key("Down");
+  }
+  std::this_thread::sleep_for(1500ms);
+  const fs::path solved = game.Screenshot();
+  ASSERT_FALSE(midway.empty());
+  ASSERT_FALSE(solved.empty());
+  KeepCopy(midway, "keyboard-level-midway.png");
+  KeepCopy(solved, "keyboard-level-solved.png");
+  EXPECT_TRUE(game.Stop());
+  EXPECT_GT(LitShare(solved), LitShare(midway)) << "the solved board lights more lines";
+  platform::MemoryLog storeLog;
+  const auto saved = platform::SqlitePreferenceStore::Open(game.Store(), storeLog);
+  EXPECT_EQ(saved->GetInt("EasyDone"), 2);
 }
 
 }  // namespace
