@@ -184,17 +184,19 @@ bool Buttons::Turn(TurnDirection direction) {
 void Buttons::ShowAngle() {
   CancelTurn();
   lastRotatedEl = pos;
-  const Node* n = Game::ElementAt(pos);
-  if (n == nullptr) return;
-  if (n->Type == NodeType::Host || n->Type == NodeType::Source) {
+  if (const Node* n = Game::ElementAt(pos)) SetPictures(*n);
+}
+
+void Buttons::SetPictures(const Node& n) {
+  if (n.Type == NodeType::Host || n.Type == NodeType::Source) {
     if (Cell* cell = Object().Get<Cell>()) {
       for (int k = 1; k <= 4; ++k) {
         if (platform::SceneObject* stub = cell->Out(k))
-          stub->SetLocalRotation({0, 0, static_cast<float>(n->Angle + 90 * (k - 1))});
+          stub->SetLocalRotation({0, 0, static_cast<float>(n.Angle + 90 * (k - 1))});
       }
     }
-  } else if (platform::SceneObject* piece = PieceObject(*n)) {
-    piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
+  } else if (platform::SceneObject* piece = PieceObject(n)) {
+    piece->SetLocalRotation({0, 0, static_cast<float>(n.Angle)});
   }
 }
 
@@ -202,16 +204,7 @@ void Buttons::RotationFinished() {
   Node* n = Game::ElementAt(lastRotatedEl);
   if (n == nullptr) return;
   // Angles are whole quarter turns already; the pictures are set exactly where the turn ended.
-  if (n->Type == NodeType::Host || n->Type == NodeType::Source) {
-    if (Cell* cell = Object().Get<Cell>()) {
-      for (int k = 1; k <= 4; ++k) {
-        if (platform::SceneObject* stub = cell->Out(k))
-          stub->SetLocalRotation({0, 0, static_cast<float>(n->Angle + 90 * (k - 1))});
-      }
-    }
-  } else if (platform::SceneObject* piece = PieceObject(*n)) {
-    piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
-  }
+  SetPictures(*n);
   Game::bUpdateConnected = true;
   if (Game::Instance != nullptr) Game::Instance->session.board.PropagatePower();
   // The Invisible sets show what the new power reaches, and hide what it left.

@@ -62,6 +62,8 @@ class Buttons : public platform::ComponentOf<Buttons> {
  private:
   // Turns one stub of a house or station by delta; the last one's end finishes the turn.
   void TurnOut(platform::SceneObject* go, bool last, int delta);
+  // Sets the piece's pictures (or a house's or station's stubs) at its angle outright.
+  void SetPictures(const Node& n);
   // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
   platform::SceneObject* PieceObject(const Node& node);
   platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);

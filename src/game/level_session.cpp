@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "game/saved_game.h"
+
 namespace sparkhollow::game {
 namespace {
 
@@ -19,20 +21,6 @@ std::optional<long long> ParseNumber(std::string_view token) {
   const auto [end, ec] = std::from_chars(token.data(), last, value);
   if (token.empty() || ec != std::errc() || end != last) return std::nullopt;
   return value;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
 }
 
 }  // namespace
@@ -107,13 +95,13 @@ std::string LevelSession::FormatHistory() const {
 
 bool LevelSession::ParseHistory(std::string_view text) {
   EndHistory();
-  std::vector<std::string_view> lines = Split(text, '\n');
+  std::vector<std::string_view> lines = SplitStored(text, '\n');
   if (lines.size() < 2 || !lines.back().empty()) return false;
   lines.pop_back();
   const std::optional<long long> made = ParseNumber(lines.front());
   std::vector<Turn> turns;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string_view> tokens = Split(lines[i], ' ');
+    const std::vector<std::string_view> tokens = SplitStored(lines[i], ' ');
     if (tokens.size() != 4) return false;
     long long values[4] = {};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -151,11 +139,12 @@ std::string LevelSession::FormatLocks() const {
 bool LevelSession::ParseLocks(std::string_view text) {
   const int size = board.GameField.Size();
   ClearLocks();
-  std::vector<std::string_view> lines = Split(text, '\n');
+  std::vector<std::string_view> lines = SplitStored(text, '\n');
   if (static_cast<int>(lines.size()) != size + 1 || !lines.back().empty()) return false;
   Grid<std::uint8_t> read(size);
   for (int row = 0; row < size; ++row) {
-    const std::vector<std::string_view> tokens = Split(lines[static_cast<std::size_t>(row)], ' ');
+    const std::vector<std::string_view> tokens =
+        SplitStored(lines[static_cast<std::size_t>(row)], ' ');
     if (static_cast<int>(tokens.size()) != size) return false;
     for (int column = 0; column < size; ++column) {
       const std::string_view token = tokens[static_cast<std::size_t>(column)];

@@ -32,21 +32,6 @@ std::string FormatRows(const Board& field, TokenOf tokenOf) {
 
 // ---- Reading ----------------------------------------------------------------
 
-// The pieces of text between separators: n separators give n + 1 pieces, empty ones included.
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 // A decimal integer with an optional minus sign and nothing else around it.
 std::optional<int> ParseDecimal(std::string_view token) {
   int value = 0;
@@ -83,7 +68,7 @@ bool SplitRows(std::string_view name, const std::vector<std::string_view>& lines
   }
   rows.clear();
   for (int row = 0; row < size; ++row) {
-    rows.push_back(Split(lines[static_cast<std::size_t>(row)], ' '));
+    rows.push_back(SplitStored(lines[static_cast<std::size_t>(row)], ' '));
     const std::size_t count = rows.back().size();
     if (static_cast<int>(count) != size) {
       error = std::string(name) + " row " + std::to_string(row + 1) + " has " +
@@ -119,6 +104,20 @@ std::optional<SavedGame> Fail(std::string* error, std::string message) {
 
 }  // namespace
 
+std::vector<std::string_view> SplitStored(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 std::string FormatSave(const Board& field, const Grid<std::uint8_t>& opened, int levelScore) {
   std::string text = FormatRows(field, [&opened](const Node& node, int row, int column) {
     std::string token = std::to_string(node.Angle);
@@ -142,14 +141,14 @@ std::optional<SavedGame> ParseSave(std::string_view save, std::string_view mixed
 
   // Both texts must hold exactly the board's rows: the state text ends with the score after
   // the last line feed, the scramble text with the last line feed itself.
-  const std::vector<std::string_view> saveLines = Split(save, '\n');
+  const std::vector<std::string_view> saveLines = SplitStored(save, '\n');
   std::vector<std::vector<std::string_view>> saveRows;
   if (!SplitRows(kSaveName, saveLines, size, saveRows, message)) return Fail(error, message);
   if (static_cast<int>(saveLines.size()) > size + 1) {
     return Fail(error, std::string(kSaveName) + " has " + std::to_string(saveLines.size() - 1) +
                            " line feeds, but the board has " + std::to_string(size) + " rows");
   }
-  const std::vector<std::string_view> mixedLines = Split(mixed, '\n');
+  const std::vector<std::string_view> mixedLines = SplitStored(mixed, '\n');
   std::vector<std::vector<std::string_view>> mixedRows;
   if (!SplitRows(kMixedName, mixedLines, size, mixedRows, message)) return Fail(error, message);
   if (static_cast<int>(mixedLines.size()) > size + 1 || !mixedLines.back().empty()) {

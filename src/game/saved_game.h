@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/board.h"
 #include "board/grid.h"
@@ -27,6 +28,10 @@ std::string FormatSave(const Board& field, const Grid<std::uint8_t>& opened, int
 // The "MixedAnglesSave" text of a board: the same lines holding the first-scramble angles,
 // ending with the last line feed. Squares outside mixedAngles are written as 0.
 std::string FormatMixedAngles(const Board& field, const Grid<int>& mixedAngles);
+
+// The pieces of a stored text between separators: n separators give n + 1 pieces, empty ones
+// included.
+std::vector<std::string_view> SplitStored(std::string_view text, char separator);
 
 // Reads both stored texts back for the board in field, looking only at the tokens of element
 // squares; nothing, with the reason in *error (when error is not null), when either text does
