@@ -394,8 +394,9 @@ void BuildShopScene(platform::Scene& scene) {
     const EntryLook look{{136, 140},
                          free ? "board" : "houses",
                          free ? "5x5_building@2x" : "h" + std::to_string(index),
-                         {80, 80},
-                         12,
+                         // The looks are drawn with room for a house's ports round them.
+                         {92, 92},
+                         16,
                          {46, 48, 0},
                          -46};
     const Vec3 position{150.0f * static_cast<float>(index % 3 - 1),
