@@ -27,8 +27,8 @@ namespace {
 
 using platform::SceneObject;
 using platform::Sprite;
-using platform::widgets::PlayPanel;
-using platform::widgets::SetLabel;
+using ui::PlayPanel;
+using ui::SetLabel;
 
 platform::Engine* CurrentEngine() {
   return Game::Instance != nullptr ? &Game::Instance->GetEngine() : nullptr;
@@ -123,7 +123,7 @@ bool Game::HighDensity() {
 }
 
 void Game::PlayEffect(std::string_view effect) {
-  if (platform::Engine* engine = CurrentEngine()) platform::widgets::PlayEffect(*engine, effect);
+  if (platform::Engine* engine = CurrentEngine()) ui::PlayEffect(*engine, effect);
 }
 
 SceneObject* Game::CellObject(int row, int column) {
@@ -196,7 +196,7 @@ std::string Game::Text(std::string_view key) {
 
 // ---- Scene start --------------------------------------------------------------------------
 
-void Game::SetResolution() { platform::widgets::SetResolution(GetEngine()); }
+void Game::SetResolution() { ui::SetResolution(GetEngine()); }
 
 void Game::Start() {
   platform::Engine& engine = GetEngine();
@@ -1098,7 +1098,7 @@ bool Game::PackFinished() {
 }
 
 void Game::LoadBehindCover(const std::string& scene) {
-  platform::widgets::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);
 }
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
@@ -1120,7 +1120,7 @@ void Game::OnUseTip() {
   if (money < TipPrice && Tutorialed) {
     // Coins are short: the earn-coins panel takes the offer's place.
     PlayPanel(engine, "WatchAdsPanel", true);
-    platform::widgets::HidePanel(engine, "TipPanel");
+    ui::HidePanel(engine, "TipPanel");
     return;
   }
   PlayEffect("hint");
@@ -1221,7 +1221,7 @@ bool Game::PanelOpen(const SceneObject* panel) {
 void Game::OnWatchEarnAdPanel() {
   if (admob != nullptr) admob->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
-  platform::widgets::HidePanel(GetEngine(), "WatchAdsPanel");
+  ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
 void Game::OnReshuffle() {

@@ -24,12 +24,12 @@ namespace {
 
 using platform::SceneObject;
 using platform::Sprite;
-using platform::widgets::GrowingPanel;
-using platform::widgets::IconButton;
-using platform::widgets::LabelObject;
-using platform::widgets::TextButton;
-using platform::widgets::ThemeDecor;
-using platform::widgets::WrappedLabel;
+using ui::GrowingPanel;
+using ui::IconButton;
+using ui::LabelObject;
+using ui::TextButton;
+using ui::ThemeDecor;
+using ui::WrappedLabel;
 
 // One board cell: the piece picture "Item", the four stubs of a house or station (pointing right,
 // up, left and down), the hint frame and the cross picture, with the cell's collider and its input
@@ -135,7 +135,7 @@ void BuildGameScene(platform::Scene& scene) {
   auto& game = controller.Add<Game>();
   std::vector<Sprite*>& tinted = game.ThemeBgs;
 
-  SceneObject& main = platform::widgets::MainPanel(scene, game.Theme1, game.Theme2);
+  SceneObject& main = ui::MainPanel(scene, game.Theme1, game.Theme2);
   game.MainPanel = &main;
 
   // The level, its set and the coins above the board, with the help, leaderboard and shop.
@@ -147,7 +147,7 @@ void BuildGameScene(platform::Scene& scene) {
   SceneObject& diff = LabelObject(top, "DiffLabel", {-225, 355, 0}, 20, {360, 28});
   diff.Get<platform::Label>()->align = platform::TextAlign::Left;
   game.diffLabel = diff.Get<platform::Label>();
-  platform::widgets::CoinsAndScore(top, "LevelScoreLabel");
+  ui::CoinsAndScore(top, "LevelScoreLabel");
   IconButton(
       top, "HelpBtn", "btn_help", {-205, 298, 0}, [&game] { game.OnHelp(); }, 0.6f);
   IconButton(
@@ -270,7 +270,7 @@ void BuildGameScene(platform::Scene& scene) {
         panel, "CloseTipBtn", "btn_close", {170, 105, 0}, [&game] { game.OnCloseTip(); }, 0.6f);
     panel.Add<platform::Dismissable>([&game] { game.OnCloseTip(); });
   }
-  platform::widgets::EarnCoinsPanel(
+  ui::EarnCoinsPanel(
       scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); },
       tinted);
 
@@ -324,7 +324,7 @@ void BuildGameScene(platform::Scene& scene) {
   game.GuessoBanner = &banner;
 
   // The cover shown while the next scene loads.
-  game.LoadingPanel = &platform::widgets::LoadingCover(scene);
+  game.LoadingPanel = &ui::LoadingCover(scene);
 }
 
 }  // namespace sparkhollow::game

@@ -103,8 +103,3 @@ void HidePanel(platform::Engine& engine, const std::string& name);
 void PlayPanel(platform::Engine& engine, const std::string& name, bool forward);
 
 }  // namespace sparkhollow::ui
-
-// The game scene's code names the kit by the engine's namespace.
-namespace sparkhollow::platform {
-namespace widgets = ::sparkhollow::ui;
-}  // namespace sparkhollow::platform
