@@ -870,21 +870,20 @@ void Game::LiftCell(const char* name, bool up) {
 
 void Game::AdvanceTutorialAfterTurn() {
   platform::Engine& engine = GetEngine();
-  const auto lift = [this](const char* name, bool up) { LiftCell(name, up); };
   const auto show = [&](const char* name, bool visible) {
     if (SceneObject* object = engine.Find(name)) object->SetActive(visible);
   };
   if (TutStep == 1) {
-    lift("33", false);
+    LiftCell("33", false);
     if (FogPanel != nullptr) FogPanel->Hide();
     show("Step2", false);
     TutStep = 2;
   } else if (TutStep == 2 && TutCounter == 3) {
-    lift("32", true);
+    LiftCell("32", true);
     if (FogPanel != nullptr) FogPanel->Show();
     show("Step3", true);
   } else if (TutStep == 3) {
-    lift("32", false);
+    LiftCell("32", false);
     if (FogPanel != nullptr) FogPanel->Hide();
     TutStep = 4;
   }

@@ -349,7 +349,6 @@ void BuildMenuScene(platform::Scene& scene) {
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Menu");
   Menu& menu = controller.Add<Menu>();
-  menu.themesColors.assign(ui::ThemeColors().begin(), ui::ThemeColors().end());
   std::vector<Sprite*> tinted;
 
   SceneObject& main = ui::MainPanel(scene, menu.Theme1, menu.Theme2);

@@ -38,8 +38,6 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   platform::Label* AdText = nullptr;
   platform::Label* AdPlayText = nullptr;
   platform::Label* AdDrPlayText = nullptr;
-  // One colour per colour theme, "theme1" first.
-  std::vector<platform::Color> themesColors;
 
   // ---- For the run of the app -------------------------------------------------------------
   static inline platform::SceneObject* soundGO = nullptr;
