@@ -19,6 +19,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
 #include "platform/log.h"
+#include "platform/memory_preference_store.h"
 #include "platform/sdl/sdl_backend.h"
 
 extern char** environ;
@@ -159,7 +160,8 @@ void Frame81Cells(benchmark::State& state) {
     void Seed(std::uint64_t) override {}
     std::int32_t Range(std::int32_t lo, std::int32_t) override { return lo; }
   } random;
-  Engine engine({&backend, &log, nullptr, &random, &art});
+  MemoryPreferenceStore store;
+  Engine engine({&backend, &log, &store, &random, &art});
   engine.RegisterScene("board", [](Scene& scene) {
     scene.Create("Camera").Add<Camera>();
     SceneObject& field = scene.Create("GameField");

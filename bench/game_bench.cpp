@@ -13,7 +13,9 @@
 #include "platform/engine/engine.h"
 #include "platform/headless/scene_harness.h"
 #include "platform/log.h"
+#include "platform/memory_preference_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "test_services.h"
 
 namespace {
 
@@ -23,11 +25,11 @@ struct Setup {
   game::PortableRandomSource random;
   platform::SceneHarness harness{std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", nullptr,
                                  &random};
+  testing::TestServices app{harness.GetEngine()};
   Setup() {
     game::Game::ResetStatics();
     game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
-    harness.GetEngine().RegisterScene("game",
-                                      [](platform::Scene& scene) { game::BuildGameScene(scene); });
+    app.Register(harness.GetEngine(), "game", game::BuildGameScene);
   }
 };
 
@@ -83,8 +85,10 @@ void SceneStart9x9Window(benchmark::State& state) {
   options.log = &log;
   platform::SdlBackend backend(art, options);
   game::PortableRandomSource random;
-  platform::Engine engine({&backend, &log, nullptr, &random, &art});
-  engine.RegisterScene("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+  platform::MemoryPreferenceStore store;
+  platform::Engine engine({&backend, &log, &store, &random, &art});
+  testing::TestServices app(engine);
+  app.Register(engine, "game", game::BuildGameScene);
   const auto start = [&] {
     game::Game::LevelString = "3-150";
     engine.LoadScene("game");

@@ -22,17 +22,18 @@
 #include "screens/menu.h"
 #include "screens/splash.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 
 namespace {
 
 using namespace sparkhollow;
 namespace fs = std::filesystem;
 
-void RegisterAll(platform::Engine& engine) {
-  engine.RegisterScene("main", [](platform::Scene& scene) { screens::BuildMenuScene(scene); });
-  engine.RegisterScene("map", [](platform::Scene& scene) { screens::BuildMapScene(scene); });
-  engine.RegisterScene("levels", [](platform::Scene& scene) { screens::BuildLevelsScene(scene); });
-  engine.RegisterScene("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+void RegisterAll(platform::Engine& engine, testing::TestServices& app) {
+  app.Register(engine, "main", screens::BuildMenuScene);
+  app.Register(engine, "map", screens::BuildMapScene);
+  app.Register(engine, "levels", screens::BuildLevelsScene);
+  app.Register(engine, "game", game::BuildGameScene);
 }
 
 // A store past the tutorial with half of Normal done, on a temporary file.
@@ -60,7 +61,8 @@ void SceneChange(benchmark::State& state, const std::string& from, const std::st
   game::PortableRandomSource random;
   const auto store = PlayedStore(log);
   platform::Engine engine({&backend, &log, store.get(), &random, &art});
-  RegisterAll(engine);
+  testing::TestServices app(engine);
+  RegisterAll(engine, app);
   const auto show = [&](const std::string& scene) {
     engine.LoadScene(scene);
     engine.Frame(1.0f / 60);  // the load takes effect at the end of this frame
@@ -93,7 +95,8 @@ void LevelGridStart(benchmark::State& state) {
   const auto store = PlayedStore(log);
   game::PortableRandomSource random;
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
-  RegisterAll(harness.GetEngine());
+  testing::TestServices app(harness.GetEngine());
+  RegisterAll(harness.GetEngine(), app);
   for (auto _ : state) harness.Load("levels");
 }
 BENCHMARK(LevelGridStart)->Unit(benchmark::kMillisecond);
@@ -135,9 +138,9 @@ void SplashToMenuFirstTime(benchmark::State& state) {
     auto backend = std::make_unique<platform::SdlBackend>(art, options);
     auto engine = std::make_unique<platform::Engine>(
         platform::EngineServices{backend.get(), &log, store.get(), &random, &art});
-    RegisterAll(*engine);
-    engine->RegisterScene("splash",
-                          [](platform::Scene& scene) { screens::BuildSplashScene(scene); });
+    auto app = std::make_unique<testing::TestServices>(*engine);
+    RegisterAll(*engine, *app);
+    app->Register(*engine, "splash", screens::BuildSplashScene);
     engine->LoadScene("splash");
     for (int frame = 0; frame < 28; ++frame) {  // just under half a second at 60 frames a second
       engine->Frame(1.0f / 60);
@@ -149,6 +152,7 @@ void SplashToMenuFirstTime(benchmark::State& state) {
     engine->Frame(1.0f / 60);
     engine->Render();
     state.PauseTiming();
+    app.reset();
     engine.reset();
     backend.reset();
     state.ResumeTiming();

@@ -25,6 +25,7 @@
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
+#include "platform/memory_preference_store.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
@@ -36,6 +37,7 @@
 #include "screens/shop.h"
 #include "screens/splash.h"
 #include "services/localizations.h"
+#include "services/services.h"
 #include "services/sound.h"
 #include "services/sound_bank.h"
 #include "state/preference_keys.h"
@@ -256,18 +258,22 @@ void MarkTutorialForLevel(const std::string& level, PreferenceStore* store, Log&
   log.Info("--level " + level + ": the tutorial counts as done from now on");
 }
 
-// Every screen, with the ids, pages and services of the product settings.
-void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServices& services) {
-  engine.RegisterScene("splash", [](Scene& scene) { screens::BuildSplashScene(scene); });
-  engine.RegisterScene("main", [](Scene& scene) { screens::BuildMenuScene(scene); });
-  engine.RegisterScene("map", [](Scene& scene) { screens::BuildMapScene(scene); });
-  engine.RegisterScene("levels", [](Scene& scene) { screens::BuildLevelsScene(scene); });
-  engine.RegisterScene("game", [](Scene& scene) { game::BuildGameScene(scene); });
-  engine.RegisterScene("shop", [](Scene& scene) { screens::BuildShopScene(scene); });
-  engine.RegisterScene("settings", [](Scene& scene) { screens::BuildSettingsScene(scene); });
+// Every screen, on the one services object.
+void RegisterScreens(Engine& engine, services::Services& services) {
+  const auto add = [&](const char* name, void (*build)(Scene&, services::Services&)) {
+    engine.RegisterScene(name, [build, &services](Scene& scene) { build(scene, services); });
+  };
+  add("splash", screens::BuildSplashScene);
+  add("main", screens::BuildMenuScene);
+  add("map", screens::BuildMapScene);
+  add("levels", screens::BuildLevelsScene);
+  add("game", game::BuildGameScene);
+  add("shop", screens::BuildShopScene);
+  add("settings", screens::BuildSettingsScene);
 
+  const ProductSettings& settings = *services.settings;
   const ProductSettings::GPGSIds& ids = settings.GameServices.Ids;
-  game::Game::gameServices = &services;
+  game::Game::gameServices = services.gameServices;
   game::Game::gameServiceIds = ids;
   game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
   game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
@@ -277,7 +283,7 @@ void RegisterScreens(Engine& engine, const ProductSettings& settings, GameServic
   screens::Menu::socialUrl = settings.Pages.SocialNetwork;
   screens::Menu::partnersUrl = settings.Pages.Partners;
   screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
-  screens::Settings::gameServices = &services;
+  screens::Settings::gameServices = services.gameServices;
   screens::Settings::leaderboardId = ids.leaderboard_energy;
   screens::Settings::policyUrl = settings.Pages.PrivacyPolicy;
 }
@@ -325,7 +331,7 @@ int main(int argc, char** argv) {
     }
     SdlBackend backend(art, window);
 
-    std::unique_ptr<SqlitePreferenceStore> store;
+    std::unique_ptr<PreferenceStore> store;
     if (options->store) {
       store = SqlitePreferenceStore::Open(*options->store, log);
     } else if (prefFolder != nullptr) {
@@ -335,6 +341,7 @@ int main(int argc, char** argv) {
       log.Warning("No folder for saved progress: cannot make \"" + PrefFolderTried() + "\"" +
                   (prefProblem.empty() ? "" : " (" + prefProblem + ")") +
                   "; nothing will be kept (--store FILE keeps progress in a file of your choice)");
+      store = std::make_unique<MemoryPreferenceStore>();
     }
 
     game::PortableRandomSource random;
@@ -358,9 +365,15 @@ int main(int argc, char** argv) {
     }
     services::LocalizedTexts texts(log);
     OfflineGameServices gameServices(log);
+    services::Services services;
+    services.engine = {&backend, &log, store.get(), &random, &art};
+    services.texts = &texts;
+    services.settings = &settings;
+    services.gameServices = &gameServices;
+    services.assets = assets;
     game::Game::AssetsRoot = assets;
     game::Game::texts = &texts;
-    RegisterScreens(engine, settings, gameServices);
+    RegisterScreens(engine, services);
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {
@@ -368,8 +381,12 @@ int main(int argc, char** argv) {
       services::CreateSoundAndMusic(engine);
       MarkTutorialForLevel(*options->level, store.get(), log);
       game::Game::LevelString = *options->level;
+      services.journey.level = *options->level;
       // Back from the level goes to its own set's grid.
-      if (const auto id = LevelId::Parse(*options->level)) game::Game::LevelsDifficulty = id->set;
+      if (const auto id = LevelId::Parse(*options->level)) {
+        game::Game::LevelsDifficulty = id->set;
+        services.journey.levelGridSet = id->set;
+      }
       engine.LoadScene("game");
     } else {
       engine.LoadScene("splash");

@@ -6,7 +6,6 @@
 #include "board/level_reader.h"
 #include "board/scramble.h"
 #include "board/tutorial.h"
-#include "game/achievements.h"
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "game/saved_game.h"
@@ -18,6 +17,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/tween.h"
 #include "platform/game_services.h"
+#include "services/achievements.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -994,9 +994,10 @@ void Game::OnLvlComplete() {
   }
   LevelString = LevelId{Diff, LevelNumber}.ToString();
   WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
-    ReportTotalScore(*store, services, engine.GetLog(), gameServiceIds.leaderboard_energy,
-                     maxScore);
-    CheckLevelCompleteAchievements(*store, services, engine.GetLog(), Internet, gameServiceIds);
+    services::ReportTotalScore(*store, services, engine.GetLog(), gameServiceIds.leaderboard_energy,
+                               maxScore);
+    services::CheckLevelCompleteAchievements(*store, services, engine.GetLog(), Internet,
+                                             gameServiceIds);
   });
   OnCompleteFinished();
 }
@@ -1024,8 +1025,8 @@ void CheckAchievementOn(platform::Engine* engine, std::string_view achName, Watc
                         int value, std::string_view achId) {
   if (engine == nullptr || engine->Store() == nullptr) return;
   Game::WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
-    CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet, achName, watched,
-                     value, achId);
+    services::CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet,
+                               achName, watched, value, achId);
   });
 }
 
@@ -1055,8 +1056,8 @@ void Game::CheckTableAchievement(std::string_view achName) {
   platform::Engine* engine = CurrentEngine();
   if (engine == nullptr || engine->Store() == nullptr) return;
   WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
-    game::CheckTableAchievement(*engine->Store(), services, engine->GetLog(), Internet,
-                                gameServiceIds, achName);
+    services::CheckTableAchievement(*engine->Store(), services, engine->GetLog(), Internet,
+                                    gameServiceIds, achName);
   });
 }
 
@@ -1064,8 +1065,8 @@ void Game::CheckTableAchievement(platform::Engine& engine, std::string_view achN
                                  int valueCurrent) {
   if (engine.Store() == nullptr) return;
   WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
-    game::CheckTableAchievement(*engine.Store(), services, engine.GetLog(), Internet,
-                                gameServiceIds, achName, valueCurrent);
+    services::CheckTableAchievement(*engine.Store(), services, engine.GetLog(), Internet,
+                                    gameServiceIds, achName, valueCurrent);
   });
 }
 

@@ -23,6 +23,7 @@
 #include "platform/preference_store.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
+#include "services/services.h"
 
 namespace sparkhollow::game {
 
@@ -33,6 +34,8 @@ class Cell;
 // the board itself belongs to the session, one per scene.
 class Game : public platform::ComponentOf<Game>, public GameBoard, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- State shared with the cells, the menus and the outside clients --------------------
   static inline Game* Instance = nullptr;
   static inline Grid<Cell*> GameFieldCells;

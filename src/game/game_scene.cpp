@@ -129,10 +129,11 @@ void BuildFrames(SceneObject& board, Game& game) {
 
 }  // namespace
 
-void BuildGameScene(platform::Scene& scene) {
+void BuildGameScene(platform::Scene& scene, services::Services& services) {
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Game");
   auto& game = controller.Add<Game>();
+  game.services = &services;
   std::vector<Sprite*>& tinted = game.ThemeBgs;
 
   SceneObject& main = ui::MainPanel(scene, game.Theme1, game.Theme2);

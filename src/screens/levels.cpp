@@ -281,12 +281,13 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
 
 }  // namespace
 
-void BuildLevelsScene(platform::Scene& scene) {
+void BuildLevelsScene(platform::Scene& scene, services::Services& services) {
   using ui::IconButton;
   using ui::LabelObject;
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Levels");
   auto& levels = controller.Add<Levels>();
+  levels.services = &services;
 
   SceneObject& main = ui::MainPanel(scene, levels.Theme1, levels.Theme2);
   levels.MainPanel = &main;

@@ -12,6 +12,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -21,6 +22,8 @@ namespace sparkhollow::screens {
 // earn-coins panel and the way back to the level-set screen.
 class Levels : public platform::ComponentOf<Levels>, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- For the run of the app -------------------------------------------------------------
   // The set the grid shows: the level-set screen sets it before it opens the grid, and the game
   // scene moves it on to the next set of the pack when a set is finished.
@@ -113,6 +116,6 @@ class LvlItem : public platform::ComponentOf<LvlItem> {
 // Builds the scene "levels": the camera, the theme decorations, the top panel with the score,
 // coins, board size and buttons, the six page containers under "Grids", the page arrows, the
 // hidden level-button template, the earn-coins panel, the loading cover and the Levels controller.
-void BuildLevelsScene(platform::Scene& scene);
+void BuildLevelsScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

@@ -348,10 +348,11 @@ void Map::OnCloseEarnAdPanel() {
 
 // ---- The scene ------------------------------------------------------------------------------
 
-void BuildMapScene(platform::Scene& scene) {
+void BuildMapScene(platform::Scene& scene, services::Services& services) {
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Map");
   auto& map = controller.Add<Map>();
+  map.services = &services;
   const auto bind = [&map](void (Map::*handler)()) {
     return [&map, handler] { (map.*handler)(); };
   };

@@ -13,6 +13,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "screens/level_counts.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -21,6 +22,8 @@ namespace sparkhollow::screens {
 // open is remembered for the run of the app, so coming back from the level grid shows it again.
 class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- For the run of the app -------------------------------------------------------------
   // The live controller while the scene is loaded (the back key reaches it through this).
   static inline Map* instance = nullptr;
@@ -146,6 +149,6 @@ class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
 // Builds the scene "map": the pack list, the four pack panels with their set buttons, the score
 // and coins, the leaderboard and earn-coins buttons, the back button, the earn-coins panel and
 // the loading cover, with the Map controller.
-void BuildMapScene(platform::Scene& scene);
+void BuildMapScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

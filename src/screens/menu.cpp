@@ -343,12 +343,13 @@ void Menu::OnBackKey() {
 
 // ---- The scenes -------------------------------------------------------------------------------
 
-void BuildMenuScene(platform::Scene& scene) {
+void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   using ui::IconButton;
   using ui::LabelObject;
   scene.Create("Camera").Add<platform::Camera>();
   SceneObject& controller = scene.Create("Menu");
   Menu& menu = controller.Add<Menu>();
+  menu.services = &services;
   std::vector<Sprite*> tinted;
 
   SceneObject& main = ui::MainPanel(scene, menu.Theme1, menu.Theme2);

@@ -10,6 +10,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -18,6 +19,8 @@ namespace sparkhollow::screens {
 // and music objects and the rate dialog. The back key warns once and quits on the second press.
 class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* MainPanel = nullptr;
   platform::SceneObject* LoadingPanel = nullptr;
@@ -97,6 +100,6 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OfferRating();
 };
 
-void BuildMenuScene(platform::Scene& scene);
+void BuildMenuScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

@@ -218,9 +218,10 @@ SceneObject& WideButton(SceneObject& parent, const char* name, const char* sprit
 
 }  // namespace
 
-void BuildSettingsScene(platform::Scene& scene) {
+void BuildSettingsScene(platform::Scene& scene, services::Services& services) {
   scene.Create("Camera").Add<platform::Camera>();
   Settings& settings = scene.Create("Settings").Add<Settings>();
+  settings.services = &services;
 
   SceneObject& main = ui::MainPanel(scene, settings.Theme1, settings.Theme2);
   settings.MainPanel = &main;

@@ -10,6 +10,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/game_services.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -19,6 +20,8 @@ namespace sparkhollow::screens {
 // achievements open on the game-services platform; the privacy policy opens in the browser.
 class Settings : public platform::ComponentOf<Settings>, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- State shared with the rest of the game ----------------------------------------------
   // The live settings controller (null while no settings scene is loaded).
   static inline Settings* instance = nullptr;
@@ -86,6 +89,6 @@ class Settings : public platform::ComponentOf<Settings>, public platform::BackHa
 
 // Builds the scene "settings": the theme decorations, the panel of switches and buttons, the
 // back button and the loading cover.
-void BuildSettingsScene(platform::Scene& scene);
+void BuildSettingsScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

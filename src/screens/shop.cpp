@@ -353,9 +353,10 @@ SceneObject& TabButton(SceneObject& parent, const char* name, Vec3 position, con
 
 }  // namespace
 
-void BuildShopScene(platform::Scene& scene) {
+void BuildShopScene(platform::Scene& scene, services::Services& services) {
   scene.Create("Camera").Add<platform::Camera>();
   Shop& shop = scene.Create("Shop").Add<Shop>();
+  shop.services = &services;
 
   SceneObject& main = ui::MainPanel(scene, shop.Theme1, shop.Theme2);
   shop.MainPanel = &main;

@@ -11,6 +11,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -22,6 +23,8 @@ class Theme;
 // they start.
 class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // ---- State shared with the rest of the game ----------------------------------------------
   // Coins for one house look.
   static constexpr int HOUSE_PRICE = 125;
@@ -128,6 +131,6 @@ class Theme : public platform::ComponentOf<Theme> {
 
 // Builds the scene "shop": the theme decorations, the coins, the two tabs with nine house looks
 // and two colour themes, the back button, the earn-coins panel and the loading cover.
-void BuildShopScene(platform::Scene& scene);
+void BuildShopScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

@@ -31,7 +31,7 @@ void Splash::Start() {
 
 void Splash::Load() { GetEngine().LoadScene("main"); }
 
-void BuildSplashScene(platform::Scene& scene) {
+void BuildSplashScene(platform::Scene& scene, services::Services& services) {
   scene.Create("Camera").Add<platform::Camera>();
   // Only the logo on the night colour: the first picture of the app comes up at once.
   SceneObject& main = scene.Create("MainPanel");
@@ -48,7 +48,7 @@ void BuildSplashScene(platform::Scene& scene) {
     warm.CreateChild(button).Add<Sprite>("ui", button).MakePixelPerfect();
   for (Sprite* sprite : warm.GetAllInChildren<Sprite>()) sprite->SetAlpha(0.002f);
   warm.Hide();
-  scene.Create("Splash").Add<Splash>();
+  scene.Create("Splash").Add<Splash>().services = &services;
 }
 
 }  // namespace sparkhollow::screens

@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -9,6 +10,8 @@ namespace sparkhollow::screens {
 // menu.
 class Splash : public platform::ComponentOf<Splash> {
  public:
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  services::Services* services = nullptr;
   // Draws the menu's pictures unseen after a tenth of a second and loads the menu at half a
   // second.
   void Start() override;
@@ -17,6 +20,6 @@ class Splash : public platform::ComponentOf<Splash> {
 };
 
 // Builds the scene "splash": the logo and the game's name on the night colour.
-void BuildSplashScene(platform::Scene& scene);
+void BuildSplashScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

@@ -14,6 +14,7 @@
 #include "platform/headless/scene_harness.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 
 namespace sparkhollow::game {
 
@@ -25,6 +26,7 @@ class GameSceneTest : public ::testing::Test {
 
   // A store past the tutorial (or, with `tutorialDone` false, a first launch's).
   void SetUpStore(bool tutorialDone) {
+    app.reset();
     harness.reset();
     store.reset();
     Game::ResetStatics();
@@ -42,11 +44,12 @@ class GameSceneTest : public ::testing::Test {
     store->SetInt(state::Keys::GreedyHelp.name, 1);
     harness = std::make_unique<platform::SceneHarness>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
-    harness->GetEngine().RegisterScene("game",
-                                       [](platform::Scene& scene) { BuildGameScene(scene); });
+    app = std::make_unique<testing::TestServices>(harness->GetEngine());
+    app->Register(harness->GetEngine(), "game", BuildGameScene);
     Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   }
   void TearDown() override {
+    app.reset();
     harness.reset();
     Game::ResetStatics();
   }
@@ -96,6 +99,7 @@ class GameSceneTest : public ::testing::Test {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;
+  std::unique_ptr<testing::TestServices> app;
 };
 
 inline  // The first square of the board holding a piece that turns (not a house or station).

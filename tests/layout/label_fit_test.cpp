@@ -31,6 +31,7 @@
 #include "screens/shop.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 
 namespace sparkhollow {
 namespace {
@@ -141,6 +142,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   void SetUp() override { ASSERT_TRUE(font.Error().empty()) << font.Error(); }
 
   void TearDown() override {
+    app.reset();
     harness.reset();
     ResetScreens();
     services::Localizations::ResetStatics();
@@ -158,6 +160,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   // Opens `screen` in `language` on a fresh store, with every panel the screen may open standing
   // open where it opens (grown to full size, slid to its place).
   void Open(const Screen& screen, const std::string& language) {
+    app.reset();
     harness.reset();
     ResetScreens();
     localizations = std::make_unique<services::Localizations>(language, log, game::Game::TipPrice,
@@ -184,13 +187,14 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     };
     harness->SetLanguage(language);
     platform::Engine& engine = harness->GetEngine();
+    app = std::make_unique<testing::TestServices>(engine);
     engine.SetLanguage(language);
-    engine.RegisterScene("main", [](platform::Scene& s) { screens::BuildMenuScene(s); });
-    engine.RegisterScene("map", [](platform::Scene& s) { screens::BuildMapScene(s); });
-    engine.RegisterScene("levels", [](platform::Scene& s) { screens::BuildLevelsScene(s); });
-    engine.RegisterScene("game", [](platform::Scene& s) { game::BuildGameScene(s); });
-    engine.RegisterScene("shop", [](platform::Scene& s) { screens::BuildShopScene(s); });
-    engine.RegisterScene("settings", [](platform::Scene& s) { screens::BuildSettingsScene(s); });
+    app->Register(engine, "main", screens::BuildMenuScene);
+    app->Register(engine, "map", screens::BuildMapScene);
+    app->Register(engine, "levels", screens::BuildLevelsScene);
+    app->Register(engine, "game", game::BuildGameScene);
+    app->Register(engine, "shop", screens::BuildShopScene);
+    app->Register(engine, "settings", screens::BuildSettingsScene);
     harness->Load(screen.scene);
     harness->Step(3);
     // Texts a screen writes only when something happens.
@@ -297,6 +301,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   game::PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;
+  std::unique_ptr<testing::TestServices> app;
 };
 
 TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {

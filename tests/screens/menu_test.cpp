@@ -307,7 +307,7 @@ TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
 TEST_F(MenuTest, EveryScreenShowsTheChosenTheme) {
   Register("map", BuildMapScene);
   Register("levels", BuildLevelsScene);
-  Register("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+  Register("game", game::BuildGameScene);
   store->SetInt("Tut", 1);
   for (const char* theme : {"theme2", "theme1"}) {
     store->SetString("CurrentTheme", theme);

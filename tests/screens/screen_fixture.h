@@ -12,6 +12,7 @@
 #include "game/portable_random_source.h"
 #include "platform/headless/scene_harness.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "test_services.h"
 
 namespace sparkhollow::screens {
 
@@ -32,15 +33,20 @@ class ScreenTest : public ::testing::Test {
     store = platform::SqlitePreferenceStore::Open(storeFile, storeLog);
     harness = std::make_unique<platform::SceneHarness>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
-    Register("game", [](platform::Scene& scene) { game::BuildGameScene(scene); });
+    app = std::make_unique<testing::TestServices>(harness->GetEngine());
+    Register("game", game::BuildGameScene);
   }
   void TearDown() override {
+    app.reset();
     harness.reset();
     game::Game::ResetStatics();
   }
 
   void Register(const std::string& name, std::function<void(platform::Scene&)> builder) {
     harness->GetEngine().RegisterScene(name, std::move(builder));
+  }
+  void Register(const std::string& name, void (*build)(platform::Scene&, services::Services&)) {
+    app->Register(harness->GetEngine(), name, build);
   }
 
   // Loads a scene and steps until its objects have started.
@@ -57,6 +63,7 @@ class ScreenTest : public ::testing::Test {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   game::PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;
+  std::unique_ptr<testing::TestServices> app;
 };
 
 }  // namespace sparkhollow::screens

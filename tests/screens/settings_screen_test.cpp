@@ -21,6 +21,7 @@
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -57,6 +58,7 @@ class SettingsTest : public ::testing::Test {
     Settings::leaderboardId = "leaderboard_energy";
   }
   void TearDown() override {
+    app.reset();
     harness.reset();
     Settings::ResetStatics();
     game::Game::ResetStatics();
@@ -65,10 +67,13 @@ class SettingsTest : public ::testing::Test {
 
   // Starts the app's sound and music as stored, then opens the settings.
   void Open() {
+    app.reset();
     harness.reset();
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
     platform::Engine& engine = harness->GetEngine();
-    engine.RegisterScene("settings", [](platform::Scene& scene) { BuildSettingsScene(scene); });
+    app = std::make_unique<testing::TestServices>(engine);
+    app->services.gameServices = &services;
+    app->Register(engine, "settings", BuildSettingsScene);
     engine.RegisterScene("main", [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
     Music::Create(engine.PersistentRoot());
@@ -97,6 +102,7 @@ class SettingsTest : public ::testing::Test {
   FixedRandom random;
   platform::FakeGameServices services;
   std::unique_ptr<platform::SceneHarness> harness;
+  std::unique_ptr<testing::TestServices> app;
 };
 
 TEST_F(SettingsTest, TheSoundSwitchTurnsAnythingButOneOnAndClicksBeforeItMutes) {
@@ -328,8 +334,8 @@ TEST_F(SettingsTest, ATallScreenShowsMoreAndMovesTheDecorations) {
     harness.reset();
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
     harness->Backend().screenSize = {1080, c.height};
-    harness->GetEngine().RegisterScene("settings",
-                                       [](platform::Scene& scene) { BuildSettingsScene(scene); });
+    app = std::make_unique<testing::TestServices>(harness->GetEngine());
+    app->Register(harness->GetEngine(), "settings", BuildSettingsScene);
     harness->Load("settings");
     EXPECT_EQ(harness->GetEngine().CurrentScene().MainCamera()->orthographicSize,
               c.tall ? 1.15f : 1.0f);

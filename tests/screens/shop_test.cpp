@@ -22,6 +22,7 @@
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -61,12 +62,15 @@ class ShopTest : public ::testing::Test {
     state::WriteFirstRunDefaults(*store, "2025-12-22");
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
     platform::Engine& engine = harness->GetEngine();
-    engine.RegisterScene("shop", [](platform::Scene& scene) { BuildShopScene(scene); });
+    app = std::make_unique<testing::TestServices>(engine);
+    app->services.gameServices = &services;
+    app->Register(engine, "shop", BuildShopScene);
     for (const char* name : {"main", "game", "map"})
       engine.RegisterScene(name, [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
   }
   void TearDown() override {
+    app.reset();
     harness.reset();
     Shop::ResetStatics();
     Game::ResetStatics();
@@ -103,6 +107,7 @@ class ShopTest : public ::testing::Test {
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   FixedRandom random;
   std::unique_ptr<platform::SceneHarness> harness;
+  std::unique_ptr<testing::TestServices> app;
   platform::FakeGameServices services;
   platform::FakeAdvertising ads;
 };

@@ -14,6 +14,7 @@
 #include "platform/store/sqlite_preference_store.h"
 #include "screens/levels.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 #include "window_driver.h"
 
 namespace sparkhollow::window {
@@ -32,8 +33,8 @@ Tile LevelTile(const std::string& name) {
   const auto store = platform::SqlitePreferenceStore::Open(file, log);
   store->SetInt(state::Keys::Tut.name, 1);
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
-  harness.GetEngine().RegisterScene(
-      "levels", [](platform::Scene& scene) { screens::BuildLevelsScene(scene); });
+  testing::TestServices app(harness.GetEngine());
+  app.Register(harness.GetEngine(), "levels", screens::BuildLevelsScene);
   game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   game::Game::LevelsDifficulty = Difficulties::Normal;
   harness.Load("levels");

@@ -20,6 +20,7 @@
 #include "screens/map.h"
 #include "screens/menu.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 #include "window_driver.h"
 
 namespace sparkhollow::window {
@@ -38,9 +39,10 @@ std::map<std::string, Point> ButtonPlaces() {
   store->SetInt(state::Keys::Tut.name, 1);
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
   platform::Engine& engine = harness.GetEngine();
-  engine.RegisterScene("main", [](platform::Scene& scene) { screens::BuildMenuScene(scene); });
-  engine.RegisterScene("map", [](platform::Scene& scene) { screens::BuildMapScene(scene); });
-  engine.RegisterScene("levels", [](platform::Scene& scene) { screens::BuildLevelsScene(scene); });
+  testing::TestServices app(engine);
+  app.Register(engine, "main", screens::BuildMenuScene);
+  app.Register(engine, "map", screens::BuildMapScene);
+  app.Register(engine, "levels", screens::BuildLevelsScene);
   game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   std::map<std::string, Point> places;
   const auto place = [&](const std::string& scene, const std::vector<std::string>& names) {

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "state/preference_keys.h"
+#include "test_services.h"
 #include "window_driver.h"
 
 namespace sparkhollow::window {
@@ -38,8 +39,8 @@ Layout GameLayout(int width, int height) {
   store->SetInt(state::Keys::Tut.name, 1);
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
   harness.Backend().screenSize = {static_cast<float>(width), static_cast<float>(height)};
-  harness.GetEngine().RegisterScene("game",
-                                    [](platform::Scene& scene) { game::BuildGameScene(scene); });
+  testing::TestServices app(harness.GetEngine());
+  app.Register(harness.GetEngine(), "game", game::BuildGameScene);
   game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   game::Game::LevelString = kLevel;
   harness.Load("game");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/engine/audio_source.h"
@@ -48,7 +49,11 @@ constexpr Color kBackground{0.055f, 0.09f, 0.19f, 1};
 Engine::Engine(EngineServices services)
     : services_(services),
       scene_(std::make_unique<Scene>(*this, "")),
-      persistent_(std::make_unique<Scene>(*this, "(kept across loads)")) {}
+      persistent_(std::make_unique<Scene>(*this, "(kept across loads)")) {
+  if (services_.store == nullptr) {
+    throw std::invalid_argument("the engine needs a store (an in-memory one keeps nothing)");
+  }
+}
 
 Engine::~Engine() {
   // Components may reach the engine while they are destroyed: scenes go first.

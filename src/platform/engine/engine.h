@@ -28,7 +28,7 @@ struct LabelLayout;
 struct EngineServices {
   Backend* backend = nullptr;
   Log* log = nullptr;
-  PreferenceStore* store = nullptr;  // may be null in tools that store nothing
+  PreferenceStore* store = nullptr;  // never null (tools and tests may give an in-memory one)
   RandomSource* random = nullptr;
   const ArtCatalog* art = nullptr;
 };
@@ -133,6 +133,8 @@ class Engine {
   Backend& GetBackend() const { return *services_.backend; }
   Log& GetLog() const { return *services_.log; }
   PreferenceStore* Store() const { return services_.store; }
+  // The services the engine was made with.
+  const EngineServices& Services() const { return services_; }
   RandomSource& Random() const { return *services_.random; }
   const ArtCatalog& Art() const { return *services_.art; }
   // Seconds the game has run, counted in frame time.

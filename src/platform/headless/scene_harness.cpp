@@ -34,6 +34,7 @@ SceneHarness::SceneHarness(std::filesystem::path artFolder, PreferenceStore* sto
     ownRandom_ = std::make_unique<SimpleRandom>();
     random = ownRandom_.get();
   }
+  if (store == nullptr) store = &ownStore_;
   engine_ = std::make_unique<Engine>(EngineServices{&backend_, &log_, store, random, art_.get()});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
+#include "platform/memory_preference_store.h"
 
 namespace sparkhollow::platform {
 
@@ -19,7 +20,8 @@ class Sprite;
 // hold objects by name, press back, set the clock and the language, read what is shown.
 class SceneHarness {
  public:
-  // A harness on the real art (for sprite sizes) with the given store, which may be null.
+  // A harness on the real art (for sprite sizes) with the given store; null gives it an
+  // in-memory one of its own.
   SceneHarness(std::filesystem::path artFolder, PreferenceStore* store,
                RandomSource* random = nullptr);
   ~SceneHarness();
@@ -69,6 +71,7 @@ class SceneHarness {
   HeadlessBackend backend_;
   MemoryLog log_;
   std::unique_ptr<RandomSource> ownRandom_;
+  MemoryPreferenceStore ownStore_;
   std::unique_ptr<ArtCatalog> art_;
   std::unique_ptr<Engine> engine_;
 };

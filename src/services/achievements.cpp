@@ -1,4 +1,4 @@
-#include "game/achievements.h"
+#include "services/achievements.h"
 
 #include <exception>
 #include <string>
@@ -7,7 +7,7 @@
 #include "board/difficulties.h"
 #include "state/int_key.h"
 
-namespace sparkhollow::game {
+namespace sparkhollow::services {
 
 namespace {
 
@@ -198,4 +198,4 @@ void ReportTotalScore(platform::PreferenceStore& store, platform::GameServices& 
   }
 }
 
-}  // namespace sparkhollow::game
+}  // namespace sparkhollow::services

@@ -1,4 +1,4 @@
-#include "game/achievements.h"
+#include "services/achievements.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
 
-namespace sparkhollow::game {
+namespace sparkhollow::services {
 namespace {
 
 namespace fs = std::filesystem;
@@ -355,4 +355,4 @@ TEST_F(AchievementsTest, TheOfflineClientRefusesAtOnceAndNotesMissingScreens) {
 }
 
 }  // namespace
-}  // namespace sparkhollow::game
+}  // namespace sparkhollow::services

@@ -12,7 +12,7 @@
 #include "platform/settings/product_settings.h"
 #include "state/preference_keys.h"
 
-namespace sparkhollow::game {
+namespace sparkhollow::services {
 
 // One achievement: the key that marks it earned (absent: not earned, 1: earned and not yet
 // confirmed by the game services, 2: reported), the stored int it watches, the value that earns
@@ -86,4 +86,4 @@ void CheckLevelCompleteAchievements(platform::PreferenceStore& store,
 void ReportTotalScore(platform::PreferenceStore& store, platform::GameServices& services,
                       platform::Log& log, std::string_view leaderboardId, std::int32_t maxScore);
 
-}  // namespace sparkhollow::game
+}  // namespace sparkhollow::services

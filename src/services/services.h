@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "board/difficulties.h"
+#include "platform/advertising.h"
+#include "platform/engine/engine.h"
+#include "platform/game_services.h"
+#include "platform/settings/product_settings.h"
+#include "platform/text_source.h"
+
+namespace sparkhollow::services {
+
+// Where the player is going between scenes, for the run of the app: the level grid and the
+// menu choose, the game scene reads and moves it on.
+struct Journey {
+  // The level the game scene plays next ("1-0" is the tutorial).
+  std::string level = "1-1";
+  // The set the level grid shows; the completion moves it on with the set.
+  Difficulties levelGridSet = Difficulties::Easy;
+  // False while the tutorial runs (the menu reads the stored answer at every start).
+  bool tutorialDone = false;
+  // A level was opened in this run of the app (the main menu's rating rule asks).
+  bool playedThisRun = false;
+  // The level-set screen's open pack panel ("" for the packs themselves).
+  std::string packPanel;
+  // The scene the shop goes back to.
+  std::string shopReturn = "main";
+  // The gallery's page.
+  int galleryPage = 1;
+};
+
+// Interstitial pacing for the run of the app: levels solved since the last interstitial, when it
+// was shown (the epoch until the first game scene, which puts it a day before that), and whether
+// the next level shows one.
+struct AdPacing {
+  int levelsSinceAd = 0;
+  std::chrono::system_clock::time_point lastShown{};
+  bool showInterstitial = false;
+};
+
+// Everything a scene is given to run on, made once by the program (or a test) and handed to
+// every scene's builder: the engine's own services, the texts, the product settings, the
+// outside clients, and what lasts across scenes for the run of the app.
+struct Services {
+  platform::EngineServices engine;
+  const platform::TextSource* texts = nullptr;
+  const platform::ProductSettings* settings = nullptr;
+  platform::GameServices* gameServices = nullptr;
+  // The advertising network; null until the menu sets it up.
+  platform::Advertising* advertising = nullptr;
+  // The folder holding "Levels/" (and the art).
+  std::filesystem::path assets;
+  // True once the connectivity check found the internet.
+  std::atomic<bool> internet{false};
+  Journey journey;
+  AdPacing adPacing;
+
+  platform::PreferenceStore& Store() const { return *engine.store; }
+  platform::Log& GetLog() const { return *engine.log; }
+  // The text of a key in the player's language.
+  std::string Text(std::string_view key) const {
+    return texts != nullptr ? texts->Text(key) : std::string(key);
+  }
+  // The configured game-services ids.
+  const platform::ProductSettings::GPGSIds& Ids() const { return settings->GameServices.Ids; }
+};
+
+}  // namespace sparkhollow::services
