@@ -28,7 +28,6 @@ struct Setup {
   testing::TestServices app{harness.GetEngine()};
   Setup() {
     game::Game::ResetStatics();
-    game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
     app.Register(harness.GetEngine(), "game", game::BuildGameScene);
   }
 };
@@ -36,7 +35,7 @@ struct Setup {
 void SceneStart9x9(benchmark::State& state) {
   Setup setup;
   for (auto _ : state) {
-    game::Game::LevelString = "3-150";
+    setup.app.services.journey.level = "3-150";
     setup.harness.Load("game");
   }
 }
@@ -46,7 +45,7 @@ BENCHMARK(SceneStart9x9)->Unit(benchmark::kMillisecond);
 // next frame's evaluation.
 void OneTurn9x9(benchmark::State& state) {
   Setup setup;
-  game::Game::LevelString = "3-150";
+  setup.app.services.journey.level = "3-150";
   setup.harness.Load("game");
   platform::SceneObject* cell = nullptr;
   for (int r = 0; r < 9 && cell == nullptr; ++r) {
@@ -75,7 +74,6 @@ namespace {
 // as they do when a player moves from level to level.
 void SceneStart9x9Window(benchmark::State& state) {
   game::Game::ResetStatics();
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   const platform::ArtCatalog art(std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;
@@ -89,8 +87,8 @@ void SceneStart9x9Window(benchmark::State& state) {
   platform::Engine engine({&backend, &log, &store, &random, &art});
   testing::TestServices app(engine);
   app.Register(engine, "game", game::BuildGameScene);
+  app.services.journey.level = "3-150";
   const auto start = [&] {
-    game::Game::LevelString = "3-150";
     engine.LoadScene("game");
     engine.Frame(1.0f / 60);  // the load takes effect at the end of this frame
     engine.Frame(1.0f / 60);  // the new scene's objects start

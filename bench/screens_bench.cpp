@@ -48,9 +48,6 @@ std::unique_ptr<platform::SqlitePreferenceStore> PlayedStore(platform::Log& log)
 
 void SceneChange(benchmark::State& state, const std::string& from, const std::string& to) {
   game::Game::ResetStatics();
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
-  game::Game::LevelsDifficulty = Difficulties::Normal;
-  game::Game::LevelString = "2-76";
   const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;
@@ -62,6 +59,8 @@ void SceneChange(benchmark::State& state, const std::string& from, const std::st
   const auto store = PlayedStore(log);
   platform::Engine engine({&backend, &log, store.get(), &random, &art});
   testing::TestServices app(engine);
+  app.services.journey.levelGridSet = Difficulties::Normal;
+  app.services.journey.level = "2-76";
   RegisterAll(engine, app);
   const auto show = [&](const std::string& scene) {
     engine.LoadScene(scene);
@@ -89,13 +88,12 @@ BENCHMARK_CAPTURE(SceneChange, LevelsToGame, std::string("levels"), std::string(
 // the buttons laid out, without drawing.
 void LevelGridStart(benchmark::State& state) {
   game::Game::ResetStatics();
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
-  game::Game::LevelsDifficulty = Difficulties::Normal;
   platform::MemoryLog log;
   const auto store = PlayedStore(log);
   game::PortableRandomSource random;
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
   testing::TestServices app(harness.GetEngine());
+  app.services.journey.levelGridSet = Difficulties::Normal;
   RegisterAll(harness.GetEngine(), app);
   for (auto _ : state) harness.Load("levels");
 }

@@ -271,12 +271,8 @@ void RegisterScreens(Engine& engine, services::Services& services) {
   add("shop", screens::BuildShopScene);
   add("settings", screens::BuildSettingsScene);
 
-  const ProductSettings& settings = *services.settings;
+  const ProductSettings& settings = services.settings;
   const ProductSettings::GPGSIds& ids = settings.GameServices.Ids;
-  game::Game::gameServices = services.gameServices;
-  game::Game::gameServiceIds = ids;
-  game::Game::rateUrl = settings.WebPage(settings.Store.PackageId);
-  game::Game::promotedGameUrl = settings.WebPage(settings.Promotions.GuessoPackageId);
   screens::Menu::LbId = ids.leaderboard_energy;
   screens::Menu::visitsAchievementId = ids.achievement_fan;
   screens::Menu::storeUrl = settings.WebPage(settings.Store.PackageId);
@@ -368,11 +364,9 @@ int main(int argc, char** argv) {
     services::Services services;
     services.engine = {&backend, &log, store.get(), &random, &art};
     services.texts = &texts;
-    services.settings = &settings;
+    services.settings = settings;
     services.gameServices = &gameServices;
     services.assets = assets;
-    game::Game::AssetsRoot = assets;
-    game::Game::texts = &texts;
     RegisterScreens(engine, services);
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
@@ -380,13 +374,9 @@ int main(int argc, char** argv) {
       // Straight into a level: the sound and music the menu would have made come first.
       services::CreateSoundAndMusic(engine);
       MarkTutorialForLevel(*options->level, store.get(), log);
-      game::Game::LevelString = *options->level;
       services.journey.level = *options->level;
       // Back from the level goes to its own set's grid.
-      if (const auto id = LevelId::Parse(*options->level)) {
-        game::Game::LevelsDifficulty = id->set;
-        services.journey.levelGridSet = id->set;
-      }
+      if (const auto id = LevelId::Parse(*options->level)) services.journey.levelGridSet = id->set;
       engine.LoadScene("game");
     } else {
       engine.LoadScene("splash");

@@ -95,7 +95,6 @@ void Game::ResetStatics() {
   AnimDuration = 0.2f;
   TutStep = TutCounter = antiDebilProtectionCounter = 0;
   CellToOpen = nullptr;
-  Internet = false;
   LevelString = "1-1";
   LevelStringPrev.clear();
   Diff = Difficulties::Easy;
@@ -104,17 +103,6 @@ void Game::ResetStatics() {
   Tutorialed = false;
   Mixed = true;
   GetRewardButton = nullptr;
-  adDone = 0;
-  lastAdTime = {};
-  showInterstitial = false;
-  played = false;
-  LevelsDifficulty = Difficulties::Easy;
-  // The program's services, which a test may have pointed at objects of its own.
-  admob = nullptr;
-  texts = nullptr;
-  gameServices = nullptr;
-  rateUrl.clear();
-  promotedGameUrl.clear();
 }
 
 bool Game::HighDensity() {
@@ -173,16 +161,6 @@ void Game::Remap(const platform::ObjectRemap& remap) {
   }
 }
 
-void Game::WithGameServices(platform::Log& log,
-                            const std::function<void(platform::GameServices&)>& action) {
-  if (gameServices != nullptr) {
-    action(*gameServices);
-  } else {
-    platform::OfflineGameServices offline(log);
-    action(offline);
-  }
-}
-
 void Game::Destroyed() {
   if (Instance != this) return;
   Instance = nullptr;
@@ -190,9 +168,7 @@ void Game::Destroyed() {
   CellToOpen = nullptr;
 }
 
-std::string Game::Text(std::string_view key) {
-  return texts != nullptr ? texts->Text(key) : std::string(key);
-}
+std::string Game::Text(std::string_view key) const { return services->Text(key); }
 
 // ---- Scene start --------------------------------------------------------------------------
 
@@ -209,7 +185,8 @@ void Game::Start() {
     if (object != nullptr) object->SetActive(visible);
   };
   SetResolution();
-  played = true;
+  LevelString = services->journey.level;
+  services->journey.playedThisRun = true;
   // The first game scene after the tutorial switches advertising on.
   if (Tutorialed && store != nullptr && !has(state::Keys::FirstAd.name))
     store->SetInt(state::Keys::FirstAd.name, 1);
@@ -219,8 +196,9 @@ void Game::Start() {
   bReshuffle = false;
   Instance = this;
   GetRewardButton = _GetRewardButton;
-  if (lastAdTime == std::chrono::system_clock::time_point{})
-    lastAdTime = engine.Now() - std::chrono::hours(24);
+  services::AdPacing& pacing = services->adPacing;
+  if (pacing.lastShown == std::chrono::system_clock::time_point{})
+    pacing.lastShown = engine.Now() - std::chrono::hours(24);
   Tutorialed = has(state::Keys::Tut.name);
   Mixed = Tutorialed;
   Clockwise = stored(state::Keys::Clockwise.name) == 1;
@@ -256,8 +234,12 @@ void Game::Start() {
   SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
   const std::string levelText = GetLevelString();
   StartLevelScore = LevelScore;
-  // Opened without the level grid (--level): the set's own count tells where it ends.
-  if (LevelCount <= 0) LevelCount = LevelSetOf(Diff).levelCount;
+  // The grid counted the set's level files; opened without it (--level), the set's own count
+  // tells where it ends.
+  const services::Journey& journey = services->journey;
+  LevelCount = journey.levelGridSet == Diff && journey.levelsInGrid > 0
+                   ? journey.levelsInGrid
+                   : LevelSetOf(Diff).levelCount;
   SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
   const std::size_t colon = levelText.find(':');
   if (diffLabel != nullptr)
@@ -310,10 +292,11 @@ void Game::Start() {
     show(FogPanel, true);
     TutStep = 1;
   }
-  if (admob != nullptr && Internet && has(state::Keys::FirstAd.name)) {
-    admob->RequestInterstitial();
-    if (admob->HasBanner()) admob->ShowBanner();
-    admob->RequestRewardBasedVideo();
+  platform::Advertising* ads = services->advertising;
+  if (ads != nullptr && services->internet && has(state::Keys::FirstAd.name)) {
+    ads->RequestInterstitial();
+    if (ads->HasBanner()) ads->ShowBanner();
+    ads->RequestRewardBasedVideo();
   }
 }
 
@@ -406,8 +389,8 @@ bool Game::FillField() {
     LevelNumber = 0;
     Mixed = false;
   }
-  LevelReadResult result =
-      LevelReader::FillField(AssetsRoot, LevelId{Diff, LevelNumber}, Board(Size, Wraps(Diff)));
+  LevelReadResult result = LevelReader::FillField(services->assets, LevelId{Diff, LevelNumber},
+                                                  Board(Size, Wraps(Diff)));
   if (result.Loaded()) {
     session.Begin(std::move(result.board));
     // The tutorial keeps its own table of solution angles.
@@ -433,6 +416,7 @@ bool Game::FillField() {
   } else {
     LevelNumber = 1;
     LevelString = LevelId{Diff, 1}.ToString();
+    services->journey.level = LevelString;
     engine.LoadScene("game");
   }
   complete = true;
@@ -676,8 +660,8 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   SetLabel(engine, "LevelScoreLabel", std::to_string(LevelScore));
   if (platform::PreferenceStore* store = engine.Store()) {
     store->SetInt(state::Keys::Turns.name, store->GetInt(state::Keys::Turns.name) + 1);
-    CheckTableAchievement(state::Keys::AchTurns15000.name);
-    CheckTableAchievement(state::Keys::AchTurns.name);
+    services::CheckTableAchievement(*services, state::Keys::AchTurns15000.name);
+    services::CheckTableAchievement(*services, state::Keys::AchTurns.name);
   }
   if (Tutorialed) {
     SaveGame();
@@ -898,8 +882,8 @@ bool LastSetOfPack(Difficulties set) { return !LevelSetOf(set).next.has_value();
 
 // Shows the rating prompt over the dimming layer; false (and nothing shown) when the game has
 // no page to rate it on.
-bool OfferRating(platform::Engine& engine, SceneObject* fog) {
-  if (Game::rateUrl.empty()) return false;
+bool OfferRating(const services::Services& services, platform::Engine& engine, SceneObject* fog) {
+  if (services.StorePage().empty()) return false;
   if (SceneObject* rate = engine.Find("RateApp")) {
     if (auto* tween = rate->Get<platform::ScaleTween>()) tween->PlayForward();
   }
@@ -956,7 +940,8 @@ void Game::OnLvlComplete() {
   }
   ++LevelNumber;
   // The bonus video doubles nothing on the tutorial and is offered once per level.
-  if (Mixed && Internet && Tutorialed && admob != nullptr && admob->IsRewardedVideoLoaded() &&
+  platform::Advertising* ads = services->advertising;
+  if (Mixed && services->internet && Tutorialed && ads != nullptr && ads->IsRewardedVideoLoaded() &&
       !store->HasKey(state::Keys::BonusVideo(LevelStringPrev).name) && GetRewardButton != nullptr) {
     GetRewardButton->Show();
   }
@@ -980,94 +965,44 @@ void Game::OnLvlComplete() {
   if (store->GetInt(doneKey) < LevelNumber) store->SetInt(doneKey, LevelNumber - 1);
   const std::string rateKey = state::Keys::SetRate(set).name;
   const bool rated = store->HasKey(state::Keys::Rated.name);
-  if (LevelNumber == 75 && !store->HasKey(rateKey) && !rated) OfferRating(engine, FogPanel);
+  if (LevelNumber == 75 && !store->HasKey(rateKey) && !rated)
+    OfferRating(*services, engine, FogPanel);
   if (LevelCount < LevelNumber && !LastSetOfPack(Diff) && LevelNumber != 1) {
     LevelNumber = 1;
-    if (!store->HasKey(rateKey) && !rated && OfferRating(engine, FogPanel))
+    if (!store->HasKey(rateKey) && !rated && OfferRating(*services, engine, FogPanel))
       store->SetInt(rateKey, 1);
     Diff = *LevelSetOf(Diff).next;
-    LevelsDifficulty = Diff;
+    services->journey.levelGridSet = Diff;
   }
   if (LevelCount < LevelNumber && Diff == Difficulties::HardGreedy && LevelNumber != 1 && !rated &&
-      !store->HasKey(state::Keys::SetRate("HardGreedy").name) && OfferRating(engine, FogPanel)) {
+      !store->HasKey(state::Keys::SetRate("HardGreedy").name) &&
+      OfferRating(*services, engine, FogPanel)) {
     store->SetInt(state::Keys::SetRate("HardGreedy").name, 1);
   }
   LevelString = LevelId{Diff, LevelNumber}.ToString();
-  WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
-    services::ReportTotalScore(*store, services, engine.GetLog(), gameServiceIds.leaderboard_energy,
-                               maxScore);
-    services::CheckLevelCompleteAchievements(*store, services, engine.GetLog(), Internet,
-                                             gameServiceIds);
-  });
+  services->journey.level = LevelString;
+  services::ReportTotalScore(*store, *services->gameServices, engine.GetLog(),
+                             services->Ids().leaderboard_energy, maxScore);
+  services::CheckLevelCompleteAchievements(*store, *services->gameServices, engine.GetLog(),
+                                           services->internet, services->Ids());
   OnCompleteFinished();
 }
 
 void Game::OnCompleteFinished() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
-  ++adDone;
+  services::AdPacing& pacing = services->adPacing;
+  ++pacing.levelsSinceAd;
   if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
-  if (adDone > 2 || engine.Now() > lastAdTime + std::chrono::seconds(150)) {
-    showInterstitial = true;
-    adDone = 0;
+  if (pacing.levelsSinceAd > 2 || engine.Now() > pacing.lastShown + std::chrono::seconds(150)) {
+    pacing.showInterstitial = true;
+    pacing.levelsSinceAd = 0;
   }
+  platform::Advertising* ads = services->advertising;
   if (engine.SystemLanguage() == "Spanish") {
     if (GuessoBanner != nullptr) GuessoBanner->Show();
-    if (admob != nullptr && admob->HasBanner()) admob->HideBanner();
+    if (ads != nullptr && ads->HasBanner()) ads->HideBanner();
   }
-}
-
-namespace {
-
-// Either form of the check, with an engine's store and log and the game services.
-template <typename Watched>
-void CheckAchievementOn(platform::Engine* engine, std::string_view achName, Watched watched,
-                        int value, std::string_view achId) {
-  if (engine == nullptr || engine->Store() == nullptr) return;
-  Game::WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
-    services::CheckAchievement(*engine->Store(), services, engine->GetLog(), Game::Internet,
-                               achName, watched, value, achId);
-  });
-}
-
-}  // namespace
-
-void Game::CheckAchievement(std::string_view achName, std::string_view valueName, int value,
-                            std::string_view achId) {
-  CheckAchievementOn(CurrentEngine(), achName, valueName, value, achId);
-}
-
-void Game::CheckAchievement(std::string_view achName, int valueCurrent, int value,
-                            std::string_view achId) {
-  CheckAchievementOn(CurrentEngine(), achName, valueCurrent, value, achId);
-}
-
-void Game::CheckAchievement(platform::Engine& engine, std::string_view achName,
-                            std::string_view valueName, int value, std::string_view achId) {
-  CheckAchievementOn(&engine, achName, valueName, value, achId);
-}
-
-void Game::CheckAchievement(platform::Engine& engine, std::string_view achName, int valueCurrent,
-                            int value, std::string_view achId) {
-  CheckAchievementOn(&engine, achName, valueCurrent, value, achId);
-}
-
-void Game::CheckTableAchievement(std::string_view achName) {
-  platform::Engine* engine = CurrentEngine();
-  if (engine == nullptr || engine->Store() == nullptr) return;
-  WithGameServices(engine->GetLog(), [&](platform::GameServices& services) {
-    services::CheckTableAchievement(*engine->Store(), services, engine->GetLog(), Internet,
-                                    gameServiceIds, achName);
-  });
-}
-
-void Game::CheckTableAchievement(platform::Engine& engine, std::string_view achName,
-                                 int valueCurrent) {
-  if (engine.Store() == nullptr) return;
-  WithGameServices(engine.GetLog(), [&](platform::GameServices& services) {
-    services::CheckTableAchievement(*engine.Store(), services, engine.GetLog(), Internet,
-                                    gameServiceIds, achName, valueCurrent);
-  });
 }
 
 void Game::AnimateCoins(int count) {
@@ -1089,13 +1024,12 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = PackFinished();
-  if (!packDone && showInterstitial && admob != nullptr) admob->ShowInterstitial();
+  platform::Advertising* ads = services->advertising;
+  if (!packDone && services->adPacing.showInterstitial && ads != nullptr) ads->ShowInterstitial();
   LoadBehindCover(packDone ? "map" : "game");
 }
 
-bool Game::PackFinished() {
-  return LastSetOfPack(Diff) && LevelNumber == LevelSetOf(Diff).levelCount + 1;
-}
+bool Game::PackFinished() const { return services->journey.PackFinished(); }
 
 void Game::LoadBehindCover(const std::string& scene) {
   ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);
@@ -1127,7 +1061,7 @@ void Game::OnUseTip() {
   if (Tutorialed) {
     store->SetInt(state::Keys::Money.name, money - TipPrice);
     store->SetInt(state::Keys::TipsUsed.name, store->GetInt(state::Keys::TipsUsed.name) + 1);
-    CheckTableAchievement(state::Keys::AchTips.name);
+    services::CheckTableAchievement(*services, state::Keys::AchTips.name);
     SetLabel(engine, "MoneyLabel", std::to_string(money - TipPrice));
     PlayPanel(engine, "TipPanel", false);
     // The board is free again to see the opened piece and play on.
@@ -1219,7 +1153,7 @@ bool Game::PanelOpen(const SceneObject* panel) {
 }
 
 void Game::OnWatchEarnAdPanel() {
-  if (admob != nullptr) admob->ShowRewardedVideo();
+  if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
   ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }
@@ -1304,12 +1238,13 @@ void Game::OnBack() {
 
 void Game::GetReward() {
   PlayEffect("button");
-  if (admob != nullptr) admob->ShowRewardedVideo();
+  if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
 }
 
 void Game::OnRateApp() {
   PlayEffect("button");
   if (platform::PreferenceStore* store = Store()) store->SetInt(state::Keys::Rated.name, 1);
+  const std::string rateUrl = services->StorePage();
   if (!rateUrl.empty()) GetEngine().OpenUrl(rateUrl);
   if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};
   if (FogPanel != nullptr) FogPanel->Hide();
@@ -1323,9 +1258,7 @@ void Game::OnNotNow() {
 
 void Game::OnLederBoard() {
   PlayEffect("button");
-  WithGameServices(GetEngine().GetLog(), [](platform::GameServices& services) {
-    services.ShowLeaderboard(gameServiceIds.leaderboard_energy);
-  });
+  services->gameServices->ShowLeaderboard(services->Ids().leaderboard_energy);
 }
 
 void Game::OnHelp() {
@@ -1343,7 +1276,9 @@ void Game::OnCloseHelp() {
 void Game::OnShop() { LoadBehindCover("shop"); }
 
 void Game::OnGuesso() {
-  if (!promotedGameUrl.empty()) GetEngine().OpenUrl(promotedGameUrl);
+  const std::string promoted =
+      services->settings.WebPage(services->settings.Promotions.GuessoPackageId);
+  if (!promoted.empty()) GetEngine().OpenUrl(promoted);
 }
 
 void Game::OnStep1() {

@@ -52,31 +52,8 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   static inline int TipPrice = 5;
   static inline int maxScore = 1000000;
   static inline platform::SceneObject* CellToOpen = nullptr;
-  static inline std::atomic<bool> Internet{false};
-  // Where the level files are: the folder holding "Levels/".
-  static inline std::filesystem::path AssetsRoot;
-  // The game-services client and its configured ids; the program fills them (null: offline).
-  static inline platform::GameServices* gameServices = nullptr;
-  static inline platform::ProductSettings::GPGSIds gameServiceIds;
-  // The advertising network (null until the menu sets it up: every call checks first).
-  static inline platform::Advertising* admob = nullptr;
-  // The texts in the player's language (null: every label shows its key).
-  static inline const platform::TextSource* texts = nullptr;
-  // The store pages the rating prompt and the promotion banner open.
-  static inline std::string rateUrl;
-  static inline std::string promotedGameUrl;
   // The live scene's bonus-video button.
   static inline platform::SceneObject* GetRewardButton = nullptr;
-  // Interstitial pacing for the run of the app: levels solved since the last interstitial, when
-  // it was shown (the epoch until the first game scene, which puts it a day before that), and
-  // whether the next level shows one.
-  static inline int adDone = 0;
-  static inline std::chrono::system_clock::time_point lastAdTime{};
-  static inline bool showInterstitial = false;
-  // A level was opened in this run of the app (the main menu's rating rule asks).
-  static inline bool played = false;
-  // The set the level grid shows; the completion moves it on with the set.
-  static inline Difficulties LevelsDifficulty = Difficulties::Easy;
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* MainPanel = nullptr;
@@ -173,22 +150,6 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   virtual void OnLvlComplete();
   // After a solved level: paces the interstitials and shows the promotion banner.
   void OnCompleteFinished();
-  // Earns an achievement from the table when its stored value has reached the threshold.
-  static void CheckAchievement(std::string_view achName, std::string_view valueName, int value,
-                               std::string_view achId);
-  // The same against a value the caller counted.
-  static void CheckAchievement(std::string_view achName, int valueCurrent, int value,
-                               std::string_view achId);
-  // Both forms on another screen's engine (the game scene's own is used above).
-  static void CheckAchievement(platform::Engine& engine, std::string_view achName,
-                               std::string_view valueName, int value, std::string_view achId);
-  static void CheckAchievement(platform::Engine& engine, std::string_view achName, int valueCurrent,
-                               int value, std::string_view achId);
-  // Checks an achievement of the table against its own stored value, threshold and id.
-  static void CheckTableAchievement(std::string_view achName);
-  // The same on another screen's engine, against a value the caller counted.
-  static void CheckTableAchievement(platform::Engine& engine, std::string_view achName,
-                                    int valueCurrent);
   // Starts the money label's count-up by `count` coins.
   void AnimateCoins(int count);
   // The completion panel's next button: the next level, or the level-set screen.
@@ -276,12 +237,9 @@ class Game : public platform::ComponentOf<Game>, public GameBoard, public platfo
   // Moves the tutorial on when a turn has ended.
   void AdvanceTutorialAfterTurn();
   // The text of a key in the player's language.
-  static std::string Text(std::string_view key);
+  std::string Text(std::string_view key) const;
   // True when the level after the current one does not exist because a pack's last set is done.
-  static bool PackFinished();
-  // Runs `action` with the program's game-services client, or one that is never signed in.
-  static void WithGameServices(platform::Log& log,
-                               const std::function<void(platform::GameServices&)>& action);
+  bool PackFinished() const;
 
  private:
   // True while the board takes turns, undos and locks: a level past the tutorial, not solved,

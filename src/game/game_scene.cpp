@@ -315,11 +315,11 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   banner.Add<platform::EventTrigger>().onTap.push_back([&game] { game.OnGuesso(); });
   platform::Label& pitch =
       *WrappedLabel(banner, "AdText", {-60, 0, 0}, 18, 320, 34).Get<platform::Label>();
-  pitch.text = Game::Text("adtext");
+  pitch.text = services.Text("adtext");
   pitch.lineSpacing = 1.05f;
   platform::Label& play =
       *LabelObject(banner, "AdPlayText", {170, 0, 0}, 18, {100, 34}).Get<platform::Label>();
-  play.text = Game::Text("adplaytext");
+  play.text = services.Text("adplaytext");
   play.color = platform::Color::FromHex("FFD34D");
   banner.Hide();
   game.GuessoBanner = &banner;

@@ -22,7 +22,6 @@
 namespace sparkhollow::screens {
 namespace {
 
-using game::Game;
 using platform::Label;
 using platform::SceneObject;
 using platform::Sprite;
@@ -89,8 +88,8 @@ void Levels::Start() {
                std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
 
   // The grid opens on the page of the current level; a finished set opens on its last page.
-  const int done = DoneCount(store, Difficulty);
-  const int count = GetLevelCount(Difficulty);
+  const int done = DoneCount(store, services->journey.levelGridSet);
+  const int count = GetLevelCount(services->journey.levelGridSet);
   const int lastPage = std::max(1, (count + kPerPage - 1) / kPerPage);
   page = std::clamp(done / kPerPage + 1, 1, lastPage);
 
@@ -99,7 +98,7 @@ void Levels::Start() {
   try {
     for (int p = 0; p < kPages; ++p) {
       if (count > p * kPerPage)
-        LoadLevels(containers[p], Difficulty, p * kPerPage, (p + 1) * kPerPage);
+        LoadLevels(containers[p], services->journey.levelGridSet, p * kPerPage, (p + 1) * kPerPage);
     }
   } catch (const std::exception& error) {
     ui::SetLabel(engine, "Error", error.what());
@@ -112,10 +111,12 @@ void Levels::Start() {
 
   // Advertising runs once the tutorial's first game has switched it on.
   if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
-  if (Game::admob != nullptr && Game::admob->HasBanner()) Game::admob->ShowBanner();
+  if (services->advertising != nullptr && services->advertising->HasBanner())
+    services->advertising->ShowBanner();
   // About one visit in three tries an interstitial (it shows only if one has loaded).
   PortableRandom random(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
-  if (random.NextU32() % 3 == 1 && Game::admob != nullptr) Game::admob->ShowInterstitial();
+  if (random.NextU32() % 3 == 1 && services->advertising != nullptr)
+    services->advertising->ShowInterstitial();
 }
 
 void Levels::Destroyed() {
@@ -128,7 +129,7 @@ void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from,
   for (std::int32_t i = from; i < to; ++i) {
     const LevelId id{diff, i + 1};
     // The grid opens often and looks at up to 150 files: their presence is enough here.
-    if (!std::filesystem::exists(Game::AssetsRoot / id.FilePath())) return;
+    if (!std::filesystem::exists(services->assets / id.FilePath())) return;
     SceneObject& button = LvlItemTemplate->Clone(*grid, "Level" + std::to_string(i + 1));
     button.Show();
     button.localPosition = {static_cast<float>(i % 5) * 80 - 160,
@@ -136,7 +137,10 @@ void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from,
     button.localScale = LvlItemTemplate->localScale;
     if (Label* number = button.GetInChildren<Label>()) number->text = std::to_string(i + 1);
     LvlItem* item = button.Get<LvlItem>();
-    if (item != nullptr) item->Name = id.ToString();
+    if (item != nullptr) {
+      item->Name = id.ToString();
+      item->levels = this;
+    }
 
     const bool isDone = i < done;
     const bool current = i == done;
@@ -147,19 +151,19 @@ void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from,
     if (sprites.size() > 1) sprites[1]->Object().SetActive(!isDone && !current);
     if (auto* collider = button.Get<platform::BoxCollider>()) collider->enabled = isDone || current;
 
-    if (diff == Difficulty) Game::LevelCount = i + 1;
+    if (diff == services->journey.levelGridSet) services->journey.levelsInGrid = i + 1;
   }
 }
 
 void Levels::SetLevels() {
-  if (DiffLabel == nullptr || !SetName(Difficulty)) return;
-  const std::string size = std::to_string(LevelSetOf(Difficulty).boardSize);
+  if (DiffLabel == nullptr || !SetName(services->journey.levelGridSet)) return;
+  const std::string size = std::to_string(LevelSetOf(services->journey.levelGridSet).boardSize);
   DiffLabel->text = size + "x" + size;
 }
 
 void Levels::SetPageNav() {
   if (page < 1 || page > kPages) return;
-  const int count = GetLevelCount(Difficulty);
+  const int count = GetLevelCount(services->journey.levelGridSet);
   if (PrevButton != nullptr) PrevButton->SetActive(page > 1);
   if (NextButton != nullptr) NextButton->SetActive(page < kPages && count > page * kPerPage);
 }
@@ -198,21 +202,19 @@ void Levels::Slide(int direction) {
 void Levels::OnBack() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Game::Text("loading"), "map");
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"), "map");
 }
 
 void Levels::OnLederBoard() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  Game::WithGameServices(engine.GetLog(), [](platform::GameServices& services) {
-    services.ShowLeaderboard(Game::gameServiceIds.leaderboard_energy);
-  });
+  services->gameServices->ShowLeaderboard(services->Ids().leaderboard_energy);
 }
 
 void Levels::showEarnMoneyPanel() { ui::PlayPanel(GetEngine(), "WatchAdsPanel", true); }
 
 void Levels::OnWatchEarnAdPanel() {
-  if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
+  if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
   ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }
 
@@ -241,11 +243,10 @@ void LvlItem::Start() {
 void LvlItem::OnStartLvl() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  Levels* levels = Levels::instance;
-  Game::LevelString = Name;
-  ui::LoadBehindCover(engine, levels != nullptr ? levels->MainPanel : nullptr,
-                      levels != nullptr ? levels->LoadingPanel : nullptr, Game::Text("loading"),
-                      "game");
+  if (levels == nullptr) return;
+  levels->services->journey.level = Name;
+  ui::LoadBehindCover(engine, levels->MainPanel, levels->LoadingPanel,
+                      levels->services->Text("loading"), "game");
 }
 
 // ---- The scene --------------------------------------------------------------------------------

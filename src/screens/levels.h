@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/difficulties.h"
-#include "game/game.h"
 #include "platform/back_handler.h"
 #include "platform/engine/component.h"
 #include "platform/engine/label.h"
@@ -25,9 +24,8 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
   // ---- For the run of the app -------------------------------------------------------------
-  // The set the grid shows: the level-set screen sets it before it opens the grid, and the game
-  // scene moves it on to the next set of the pack when a set is finished.
-  static inline Difficulties& Difficulty = game::Game::LevelsDifficulty;
+  // The grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it
+  // before it opens the grid, and the game scene moves it on to the next set of a pack.
   // The live controller while the scene is loaded (the level buttons reach it).
   static inline Levels* instance = nullptr;
 
@@ -52,7 +50,7 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   // Panel faces tinted with the colour of the chosen theme.
   std::vector<platform::Sprite*> ThemeBgs;
 
-  // Puts back the statics of the run, as at its start (for tests); Difficulty belongs to Game.
+  // Puts back the statics of the run, as at its start (for tests).
   static void ResetStatics();
 
   // The scene starts: layout, theme, score and coins, the pages of the set opened on the current
@@ -104,6 +102,8 @@ class LvlItem : public platform::ComponentOf<LvlItem> {
   platform::Label* score = nullptr;
   // The holder of the score display, shown for done levels only.
   platform::SceneObject* scoreGO = nullptr;
+  // The grid the button belongs to; the grid sets it with the name.
+  Levels* levels = nullptr;
 
   // Binds the button's tap to OnStartLvl and shows the level's stored best score.
   void Start() override;

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "board/portable_random.h"
-#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -23,7 +22,6 @@
 namespace sparkhollow::screens {
 namespace {
 
-using game::Game;
 using platform::Label;
 using platform::SceneObject;
 using platform::Sprite;
@@ -213,18 +211,18 @@ void Map::Start() {
        {std::pair{classicPackage, "classicPackage"}, std::pair{hardPackage, "hardPackage"},
         std::pair{invisPackage, "invisPackage"}, std::pair{greedyPackage, "greedyPackage"},
         std::pair{kidsPackage, "kidsPackage"}}) {
-    SetText(label, Game::Text(key));
+    SetText(label, services->Text(key));
   }
   // Each pack's card tells its rule under its title.
   for (const auto& [card, key] :
        {std::pair{"ClassicPackRule", "ruleClassic"}, std::pair{"HardPackRule", "ruleNoBorders"},
         std::pair{"InvisPackRule", "ruleInvisible"}, std::pair{"GreedyPackRule", "ruleGreedy"},
         std::pair{"KidsPackRule", "ruleKids"}}) {
-    ui::SetLabel(engine, card, Game::Text(key));
+    ui::SetLabel(engine, card, services->Text(key));
   }
   // Each pack panel repeats its pack's title above its sets.
   for (const PackPanelLayout& pack : PackPanels())
-    ui::SetLabel(engine, std::string(pack.panel) + "Title", Game::Text(pack.titleKey));
+    ui::SetLabel(engine, std::string(pack.panel) + "Title", services->Text(pack.titleKey));
 
   // A pack's progress counts its sets together; Kids is a pack of one set.
   const std::array<std::pair<Label*, Pack>, 5> packs{{{classicl, Pack::Classic},
@@ -254,9 +252,11 @@ void Map::Start() {
 
   // Advertising starts once the tutorial is done: the banner, and now and then an interstitial.
   if (store != nullptr && store->HasKey(state::Keys::FirstAd.name)) {
-    if (Game::admob != nullptr && Game::admob->HasBanner()) Game::admob->ShowBanner();
+    if (services->advertising != nullptr && services->advertising->HasBanner())
+      services->advertising->ShowBanner();
     PortableRandom fresh(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
-    if (fresh.NextU32() % 3 == 1 && Game::admob != nullptr) Game::admob->ShowInterstitial();
+    if (fresh.NextU32() % 3 == 1 && services->advertising != nullptr)
+      services->advertising->ShowInterstitial();
   }
 }
 
@@ -270,8 +270,8 @@ void Map::Destroyed() {
 
 void Map::OpenSet(Difficulties set) {
   PlayEffect("button");
-  Game::LevelsDifficulty = set;
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "levels");
+  services->journey.levelGridSet = set;
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "levels");
 }
 
 void Map::OnEasy() { OpenSet(Difficulties::Easy); }
@@ -310,7 +310,7 @@ void Map::OnBack() {
   PlayEffect("button");
   if (PackPanel == nullptr || PackPanel->ActiveSelf()) {
     panelName.clear();
-    ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "main");
+    ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "main");
     return;
   }
   // panelName keeps the closed pack until the next pack, Kids or back from the list changes it.
@@ -324,9 +324,7 @@ void Map::OnBack() {
 
 void Map::OnLederBoard() {
   PlayEffect("button");
-  Game::WithGameServices(GetEngine().GetLog(), [](platform::GameServices& services) {
-    services.ShowLeaderboard(Game::gameServiceIds.leaderboard_energy);
-  });
+  services->gameServices->ShowLeaderboard(services->Ids().leaderboard_energy);
 }
 
 void Map::showEarnMoneyPanel() {
@@ -335,7 +333,7 @@ void Map::showEarnMoneyPanel() {
 }
 
 void Map::OnWatchEarnAdPanel() {
-  if (Game::admob != nullptr) Game::admob->ShowRewardedVideo();
+  if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
   if (FogPanel != nullptr) FogPanel->Hide();
   ui::HidePanel(GetEngine(), "WatchAdsPanel");
 }

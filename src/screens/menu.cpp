@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "services/achievements.h"
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
@@ -22,7 +22,6 @@
 namespace sparkhollow::screens {
 namespace {
 
-using game::Game;
 using platform::SceneObject;
 using platform::Sprite;
 namespace chrono = std::chrono;
@@ -138,10 +137,9 @@ void Menu::Start() {
     state::WriteFirstRunDefaults(*store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();
   CountVisit();
-  Game::Tutorialed = store != nullptr && store->HasKey(state::Keys::Tut.name);
-  if (rateHeader != nullptr) rateHeader->text = Game::Text("rateHeader");
-  if (rateNotNow != nullptr) rateNotNow->text = Game::Text("rateNotNow");
-  if (rateDo != nullptr) rateDo->text = Game::Text("rateDo");
+  if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
+  if (rateNotNow != nullptr) rateNotNow->text = services->Text("rateNotNow");
+  if (rateDo != nullptr) rateDo->text = services->Text("rateDo");
   if (SceneObject* logo = engine.Find("logo")) {
     if (auto* sprite = logo->Get<Sprite>()) sprite->MakePixelPerfect();
   }
@@ -152,9 +150,9 @@ void Menu::Start() {
   if (store != nullptr)
     state::WritePromotionDateDefaults(*store, FormatDateTime(now - chrono::days{3}));
   OfferRating();
-  if (AdText != nullptr) AdText->text = Game::Text("adtext");
-  if (AdPlayText != nullptr) AdPlayText->text = Game::Text("adplaytext");
-  if (AdDrPlayText != nullptr) AdDrPlayText->text = Game::Text("adplaytext");
+  if (AdText != nullptr) AdText->text = services->Text("adtext");
+  if (AdPlayText != nullptr) AdPlayText->text = services->Text("adplaytext");
+  if (AdDrPlayText != nullptr) AdDrPlayText->text = services->Text("adplaytext");
 }
 
 void Menu::CountVisit() {
@@ -173,8 +171,8 @@ void Menu::CountVisit() {
   const bool skipped = !last || *last + chrono::days{1} < today;
   store->SetInt(state::Keys::LastVisitCount.name,
                 skipped ? 1 : store->GetInt(state::Keys::LastVisitCount.name) + 1);
-  Game::CheckAchievement(engine, state::Keys::AchVisits.name, state::Keys::LastVisitCount.name, 5,
-                         visitsAchievementId);
+  services::CheckAchievement(*services, state::Keys::AchVisits.name,
+                             state::Keys::LastVisitCount.name, 5, visitsAchievementId);
   store->SetString(state::Keys::LastVisit.name, FormatDate(today));
 }
 
@@ -184,7 +182,7 @@ void Menu::OfferRating() {
   // Without a page to send the player to, asking for a rating would promise what "Rate" cannot
   // do.
   if (storeUrl.empty() || store == nullptr || store->HasKey(state::Keys::Rated.name) ||
-      !Game::played || store->GetInt(state::Keys::Turns.name) <= 500) {
+      !services->journey.playedThisRun || store->GetInt(state::Keys::Turns.name) <= 500) {
     return;
   }
   const chrono::local_seconds now = LocalNow(engine);
@@ -218,18 +216,18 @@ void Menu::OnApplicationPause(bool pause) {
 
 void Menu::OnPlay() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"),
-                      Game::Tutorialed ? "map" : "game");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"),
+                      GetEngine().Store()->HasKey(state::Keys::Tut.name) ? "map" : "game");
 }
 
 void Menu::OnSettings() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "settings");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "settings");
 }
 
 void Menu::OnShop() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Game::Text("loading"), "shop");
+  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "shop");
 }
 
 void Menu::OnRateApp() {
@@ -272,11 +270,11 @@ void Menu::OnShare() {
 
 void Menu::ShareScreenShot() {
   platform::Engine& engine = GetEngine();
-  const std::string subject = Game::Text("name");
-  const std::string text = Game::Text("shareText");
+  const std::string subject = services->Text("name");
+  const std::string text = services->Text("shareText");
   // The clipboard works everywhere; the player is told, since nothing else seems to happen.
   engine.GetBackend().SetClipboardText(text);
-  engine.ShowToast(Game::Text("copied"));
+  engine.ShowToast(services->Text("copied"));
   if (engine.GetBackend().CanOpenMail())
     engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
 }
@@ -315,15 +313,13 @@ void Menu::LateAch(std::string_view achName, std::string_view achId) {
   if (store == nullptr || !store->HasKey(achName) || store->GetInt(achName) != 1) return;
   platform::Log& log = engine.GetLog();
   const std::string key(achName);
-  Game::WithGameServices(log, [&](platform::GameServices& services) {
-    services.ReportProgress(achId, 100, [store, &log, key](bool success) {
-      if (success) {
-        store->SetInt(key, 2);
-        log.Debug("Ach unlocked!");
-      } else {
-        log.Debug("Ach Fail!");
-      }
-    });
+  services->gameServices->ReportProgress(achId, 100, [store, &log, key](bool success) {
+    if (success) {
+      store->SetInt(key, 2);
+      log.Debug("Ach unlocked!");
+    } else {
+      log.Debug("Ach Fail!");
+    }
   });
 }
 
@@ -337,7 +333,7 @@ void Menu::OnBackKey() {
     return;
   }
   ++exitCounter;
-  if (exitCounter == 1) GetEngine().ShowToast(Game::Text("exit"));
+  if (exitCounter == 1) GetEngine().ShowToast(services->Text("exit"));
   if (exitCounter >= 2) GetEngine().Quit();
 }
 
@@ -359,7 +355,7 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   logo.localPosition = {0, 250, 0};
   logo.Add<Sprite>("decor", "logo");
   SceneObject& title = LabelObject(main, "Title", {0, 150, 0}, 44, {460, 60});
-  title.Get<platform::Label>()->text = Game::Text("name");
+  title.Get<platform::Label>()->text = services.Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
   IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -70,7 +69,7 @@ void Settings::Start() {
   }
   instance = this;
   // The network comes up later than the screens do, so it is asked for at every start.
-  platform::Advertising* ads = game::Game::admob;
+  platform::Advertising* ads = services->advertising;
   if (store != nullptr && state::Has(*store, state::Keys::FirstAd) && ads != nullptr) {
     if (ads->HasBanner()) ads->ShowBanner();
     ads->RequestInterstitial();

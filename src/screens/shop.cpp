@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
+#include "services/achievements.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
@@ -155,7 +155,7 @@ void Shop::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
   // After the last level of a pack there is no level to go back to in the game.
-  const bool nothingToPlay = reffMenu == "game" && game::Game::PackFinished();
+  const bool nothingToPlay = reffMenu == "game" && services->journey.PackFinished();
   ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
                       nothingToPlay ? "map" : reffMenu);
 }
@@ -167,7 +167,7 @@ void Shop::OpenEarnCoins() {
 
 void Shop::OnWatchEarnCoins() {
   ui::PlayEffect(GetEngine(), "button");
-  if (game::Game::admob != nullptr) game::Game::admob->ShowRewardedVideo();
+  if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
   SetShown(FogPanel, false);
   ui::PlayPanel(GetEngine(), "WatchAdsPanel", false);
 }
@@ -227,8 +227,10 @@ void House::OnBuy() {
   } else {
     UpdateState();
   }
-  if (purchase == Purchase::Bought)
-    game::Game::CheckTableAchievement(engine, state::Keys::AchHouses.name, Shop::openedHousCount);
+  if (purchase == Purchase::Bought && shop != nullptr) {
+    services::CheckTableAchievement(*shop->services, state::Keys::AchHouses.name,
+                                    Shop::openedHousCount);
+  }
 }
 
 void House::Remap(const platform::ObjectRemap& remap) {
@@ -391,6 +393,7 @@ void BuildShopScene(platform::Scene& scene, services::Services& services) {
     SceneObject& entry = housesGrid.CreateChild(name);
     House& house = entry.Add<House>();
     house.name = name;
+    house.shop = &shop;
     const bool free = index == 0;
     const EntryLook look{{136, 140},
                          free ? "board" : "houses",

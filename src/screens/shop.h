@@ -96,6 +96,8 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
 class House : public platform::ComponentOf<House> {
  public:
   std::string name;
+  // The shop the entry belongs to.
+  Shop* shop = nullptr;
   platform::Sprite* houseSprite = nullptr;
   platform::Sprite* lockSprite = nullptr;
   platform::Sprite* checkSprite = nullptr;

@@ -1,6 +1,5 @@
 #include "screens/splash.h"
 
-#include "game/game.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/label.h"
@@ -11,7 +10,6 @@
 namespace sparkhollow::screens {
 namespace {
 
-using game::Game;
 using platform::SceneObject;
 using platform::Sprite;
 
@@ -39,7 +37,7 @@ void BuildSplashScene(platform::Scene& scene, services::Services& services) {
   logo.localPosition = {0, 60, 0};
   logo.Add<Sprite>("decor", "logo").MakePixelPerfect();
   SceneObject& title = ui::LabelObject(main, "Title", {0, -50, 0}, 44, {460, 60});
-  title.Get<platform::Label>()->text = Game::Text("name");
+  title.Get<platform::Label>()->text = services.Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   // The main menu's pictures at the sizes the menu draws them, all but transparent.
   SceneObject& warm = main.CreateChild("MenuPictures");

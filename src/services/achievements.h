@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/settings/product_settings.h"
+#include "services/services.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::services {
@@ -85,5 +86,14 @@ void CheckLevelCompleteAchievements(platform::PreferenceStore& store,
 // the score is below `maxScore`; the outcome goes to the debug log. `log` must outlive the report.
 void ReportTotalScore(platform::PreferenceStore& store, platform::GameServices& services,
                       platform::Log& log, std::string_view leaderboardId, std::int32_t maxScore);
+
+// The checks above on the game's services: its store, game-services client, log, connectivity
+// and configured ids.
+void CheckAchievement(Services& services, std::string_view achName, std::string_view valueName,
+                      std::int32_t value, std::string_view achId);
+void CheckAchievement(Services& services, std::string_view achName, std::int32_t valueCurrent,
+                      std::int32_t value, std::string_view achId);
+bool CheckTableAchievement(Services& services, std::string_view achName);
+bool CheckTableAchievement(Services& services, std::string_view achName, std::int32_t valueCurrent);
 
 }  // namespace sparkhollow::services

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "board/difficulties.h"
+#include "board/level_id.h"
 #include "platform/advertising.h"
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
@@ -22,8 +24,9 @@ struct Journey {
   std::string level = "1-1";
   // The set the level grid shows; the completion moves it on with the set.
   Difficulties levelGridSet = Difficulties::Easy;
-  // False while the tutorial runs (the menu reads the stored answer at every start).
-  bool tutorialDone = false;
+  // How many of that set's level files the grid found (0 before the grid opens: the set's own
+  // count holds).
+  int levelsInGrid = 0;
   // A level was opened in this run of the app (the main menu's rating rule asks).
   bool playedThisRun = false;
   // The level-set screen's open pack panel ("" for the packs themselves).
@@ -32,6 +35,12 @@ struct Journey {
   std::string shopReturn = "main";
   // The gallery's page.
   int galleryPage = 1;
+
+  // True when `level` lies past the last level of a pack's last set: the pack is finished.
+  bool PackFinished() const {
+    const std::optional<LevelId> id = LevelId::Parse(level);
+    return id && !LevelSetOf(id->set).next && id->number == LevelSetOf(id->set).levelCount + 1;
+  }
 };
 
 // Interstitial pacing for the run of the app: levels solved since the last interstitial, when it
@@ -49,7 +58,8 @@ struct AdPacing {
 struct Services {
   platform::EngineServices engine;
   const platform::TextSource* texts = nullptr;
-  const platform::ProductSettings* settings = nullptr;
+  // The product settings (the shipped defaults until the program reads its files).
+  platform::ProductSettings settings;
   platform::GameServices* gameServices = nullptr;
   // The advertising network; null until the menu sets it up.
   platform::Advertising* advertising = nullptr;
@@ -66,8 +76,10 @@ struct Services {
   std::string Text(std::string_view key) const {
     return texts != nullptr ? texts->Text(key) : std::string(key);
   }
+  // The game's page in the store (where a rating goes); empty when the product has none.
+  std::string StorePage() const { return settings.WebPage(settings.Store.PackageId); }
   // The configured game-services ids.
-  const platform::ProductSettings::GPGSIds& Ids() const { return settings->GameServices.Ids; }
+  const platform::ProductSettings::GPGSIds& Ids() const { return settings.GameServices.Ids; }
 };
 
 }  // namespace sparkhollow::services

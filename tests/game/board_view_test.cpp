@@ -129,7 +129,8 @@ TEST_F(GameSceneTest, AReshuffleClosesTheCellsHintsOpened) {
 }
 
 TEST_F(GameSceneTest, TheEndOfTheGreedyPackAsksForARatingOnce) {
-  Game::rateUrl = "https://example.org/sparkhollow";
+  app->services.settings.Store.WebPagePrefix = "https://example.org/";
+  app->services.settings.Store.PackageId = "sparkhollow";
   store->SetInt(state::Keys::SetDone("HardGreedy").name, 74);
   Open("12-75");
   Solve();

@@ -255,7 +255,7 @@ TEST_F(GameSceneTest, AReshuffleOrHintDuringATurnLeavesNoPictureBehind) {
 
 TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
   KeyTexts texts;
-  Game::texts = &texts;
+  app->services.texts = &texts;
   Open("2-15");
   EXPECT_EQ(harness->Text("LevelLabel"), "{lvl}[EDE676]15");
   EXPECT_EQ(harness->Text("DiffLabel"), "{diff}[EDE676]7x7");
@@ -279,7 +279,7 @@ TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
 
 TEST_F(GameSceneTest, TheTopButtonsOpenTheShopAndTheLeaderboard) {
   platform::FakeGameServices services;
-  Game::gameServices = &services;
+  app->services.gameServices = &services;
   Open("2-2");
   harness->Tap("LeaderboardBtn");
   ASSERT_EQ(services.Calls().size(), 1u);
@@ -291,7 +291,8 @@ TEST_F(GameSceneTest, TheTopButtonsOpenTheShopAndTheLeaderboard) {
 
 TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
   store->SetInt(state::Keys::SetDone("Easy").name, 73);
-  Game::rateUrl = "https://example.org/sparkhollow";
+  app->services.settings.Store.WebPagePrefix = "https://example.org/";
+  app->services.settings.Store.PackageId = "sparkhollow";
   Open("1-74");
   Solve();
   harness->StepSeconds(0.5f);
@@ -325,7 +326,7 @@ TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
 }
 
 TEST_F(GameSceneTest, WithNoPageToRateOnTheRatingIsNeverOffered) {
-  Game::rateUrl.clear();
+  app->services.settings.Store.PackageId.clear();
   // Level 74, and the end of a set, which would store that the set asked.
   store->SetInt(state::Keys::SetDone("Easy").name, 73);
   store->SetInt(state::Keys::SetDone("Normal").name, 149);
@@ -363,11 +364,11 @@ TEST_F(GameSceneTest, TheHelpPanelOpensAndClosesOverTheBoard) {
 TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline) {
   platform::FakeAdvertising ads;
   ads.SetHasBanner(true);
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   Open("2-1");
   EXPECT_TRUE(ads.Calls().empty()) << "offline: nothing is requested";
 
-  Game::Internet = true;
+  app->services.internet = true;
   Open("2-1");
   EXPECT_EQ(ads.Calls(), (std::vector<std::string>{"RequestInterstitial", "ShowBanner",
                                                    "RequestRewardBasedVideo"}));
@@ -378,11 +379,12 @@ TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline)
   std::vector<bool> shown;
   for (int level = 0; level < 5; ++level) {
     harness->SetNow(start + std::chrono::seconds(20 * level));
-    Game::showInterstitial = false;
+    app->services.adPacing.showInterstitial = false;
     Game::Instance->OnCompleteFinished();
-    shown.push_back(Game::showInterstitial);
+    shown.push_back(app->services.adPacing.showInterstitial);
     // The advertising network notes when it showed one.
-    if (Game::showInterstitial) Game::lastAdTime = harness->GetEngine().Now();
+    if (app->services.adPacing.showInterstitial)
+      app->services.adPacing.lastShown = harness->GetEngine().Now();
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true, false}));
 
@@ -392,15 +394,16 @@ TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline)
   Game::Instance->OnCompleteFinished();
   EXPECT_TRUE(Shown(*harness, "GuessoBanner"));
   EXPECT_EQ(ads.Calls(), std::vector<std::string>{"HideBanner"});
-  Game::promotedGameUrl = "https://example.org/guesso";
+  app->services.settings.Store.WebPagePrefix = "https://example.org/";
+  app->services.settings.Promotions.GuessoPackageId = "guesso";
   harness->Tap("GuessoBanner");
   EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/guesso");
 }
 
 TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
   platform::FakeAdvertising ads;
-  Game::admob = &ads;
-  Game::Internet = true;
+  app->services.advertising = &ads;
+  app->services.internet = true;
   store->SetInt(state::Keys::FirstAd.name, 1);
   ads.SetRewardedVideoLoaded(true);
   Open("2-3");
@@ -413,7 +416,7 @@ TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
   EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowRewardedVideo"});
   // A paced interstitial comes with the next level.
   ads.ClearCalls();
-  Game::showInterstitial = true;
+  app->services.adPacing.showInterstitial = true;
   harness->Tap("NextBtn");
   EXPECT_EQ(ads.Calls(), std::vector<std::string>{"ShowInterstitial"});
 
@@ -427,7 +430,7 @@ TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
 
 TEST_F(GameSceneTest, TheEarnCoinsPanelOffersAVideoWhenCoinsAreShort) {
   platform::FakeAdvertising ads;
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   store->SetInt(state::Keys::Money.name, 2);
   Open("2-5");
   harness->Hold(FirstPieceCell(), 0.6f);

@@ -46,7 +46,6 @@ class GameSceneTest : public ::testing::Test {
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
     app = std::make_unique<testing::TestServices>(harness->GetEngine());
     app->Register(harness->GetEngine(), "game", BuildGameScene);
-    Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   }
   void TearDown() override {
     app.reset();
@@ -55,7 +54,7 @@ class GameSceneTest : public ::testing::Test {
   }
 
   void Open(const std::string& id) {
-    Game::LevelString = id;
+    app->services.journey.level = id;
     harness->Load("game");
   }
 

@@ -112,7 +112,7 @@ TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
   EXPECT_EQ(store->GetInt(state::Keys::Money.name), 12) << "the Normal set pays 2 coins";
   EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 1);
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
-  EXPECT_EQ(Game::LevelString, "2-2");
+  EXPECT_EQ(app->services.journey.level, "2-2");
   EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+" + std::to_string(score));
   EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+2");
 
@@ -134,7 +134,8 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
     bool rated;  // the end of a set offers the rating; the end of Classic does not
     const char* scene;
   };
-  Game::rateUrl = "https://example.org/sparkhollow";
+  app->services.settings.Store.WebPagePrefix = "https://example.org/";
+  app->services.settings.Store.PackageId = "sparkhollow";
   for (const Case c :
        {Case{"1-150", "Easy", "2-1", true, "game"}, Case{"3-150", "Hard", "3-151", false, "map"}}) {
     store->SetInt(state::Keys::SetDone(c.set).name, 149);
@@ -143,7 +144,7 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
     harness->StepSeconds(0.5f);
     ASSERT_TRUE(Game::complete) << c.level;
     EXPECT_EQ(store->GetInt(state::Keys::SetDone(c.set).name), 150) << c.level;
-    EXPECT_EQ(Game::LevelString, c.next);
+    EXPECT_EQ(app->services.journey.level, c.next);
     EXPECT_EQ(store->HasKey(state::Keys::SetRate(c.set).name), c.rated) << c.level;
     if (c.rated) harness->Tap("NotNowBtn");
     harness->Tap("NextBtn");
@@ -186,11 +187,11 @@ TEST_F(GameSceneTest, AMissingOrBrokenLevelRestartsTheSetAndNeverCountsAsSolved)
   // A row too long for the board, and a file without a house to light.
   std::ofstream(root / "Levels" / "Normal" / "2-6.txt") << "0 0 0 0 0 0 0 0\n";
   std::ofstream(root / "Levels" / "Normal" / "2-7.txt") << "sr rl\n";
-  Game::AssetsRoot = root;
+  app->services.assets = root;
   for (const char* level : {"2-5", "2-6", "2-7"}) {
     Open(level);
     EXPECT_TRUE(harness->Log().Contains(std::string("Cannot play level ") + level)) << level;
-    EXPECT_EQ(Game::LevelString, "2-1") << level;
+    EXPECT_EQ(app->services.journey.level, "2-1") << level;
     harness->Step(2);
     EXPECT_FALSE(Game::complete) << "level 1 of the set is playing";
     EXPECT_EQ(Game::LevelNumber, 1);

@@ -165,8 +165,6 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     ResetScreens();
     localizations = std::make_unique<services::Localizations>(language, log, game::Game::TipPrice,
                                                               "https://example.org/sparkhollow");
-    game::Game::texts = &texts;
-    game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
     // One file per test, language and screen: CTest runs the tests side by side.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string stem = "layout-" + test + "-" + screen.scene;
@@ -188,6 +186,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     harness->SetLanguage(language);
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
+    app->services.texts = &texts;
+    app->services.journey.level = "1-5";  // the game scene's level
     engine.SetLanguage(language);
     app->Register(engine, "main", screens::BuildMenuScene);
     app->Register(engine, "map", screens::BuildMapScene);
@@ -314,7 +314,6 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
       {"game", pastTutorial}, {"shop", nullptr}, {"settings", nullptr},
   };
   for (const Screen& screen : screens) {
-    if (std::string_view(screen.scene) == "game") game::Game::LevelString = "1-5";
     Open(screen, GetParam());
     const std::string where = std::string(GetParam()) + " " + screen.scene;
     EXPECT_GT(CheckEveryLabel(where), 3) << where;
@@ -323,7 +322,6 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
 
 // The promotion strip shown after a solved level stands clear of the completion panel.
 TEST_P(LabelFitTest, TheGameScenePanelsShownTogetherDoNotOverlap) {
-  game::Game::LevelString = "1-5";
   Open({"game", [](platform::PreferenceStore& store) { store.SetInt(state::Keys::Tut.name, 1); }},
        GetParam());
   const Rect banner = SpriteRect(harness->Object("GuessoBanner"));

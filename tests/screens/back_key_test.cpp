@@ -84,7 +84,7 @@ TEST_F(BackKeyTest, AnOpenDialogClosesFirstThenTheScreenGoesBack) {
     SCOPED_TRACE(c.what);
     // The menu offers the rate dialog to a player who has played a lot in this run.
     Menu::storeUrl = "https://example.org/store";
-    Game::played = std::string(c.panel) == "RateApp";
+    app->services.journey.playedThisRun = std::string(c.panel) == "RateApp";
     store->SetInt("Turns", 900);
     store->DeleteKey("RateSug");
     Menu::exitCounter = 0;

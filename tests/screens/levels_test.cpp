@@ -61,7 +61,7 @@ class LevelsTest : public ScreenTest {
   // Opens the grid on a set with `done` levels done.
   void Open(Difficulties set, int done) {
     store->SetInt(state::Keys::SetDone(DifficultiesName(set)).name, done);
-    Levels::Difficulty = set;
+    app->services.journey.levelGridSet = set;
     Load("levels");
   }
 
@@ -112,7 +112,7 @@ class LevelsTest : public ScreenTest {
     std::filesystem::create_directories(assetsCopy / "Levels" / "Easy");
     for (int level : levels)
       std::ofstream(assetsCopy / LevelId{Difficulties::Easy, level}.FilePath()) << "";
-    Game::AssetsRoot = assetsCopy;
+    app->services.assets = assetsCopy;
   }
 
   std::vector<std::string> effects;
@@ -153,7 +153,7 @@ TEST_F(LevelsTest, OpensOnTheCurrentLevelsPageWithEveryButtonInItsState) {
     EXPECT_EQ(World("Level" + std::to_string(first + 24)), (platform::Vec2{160, 166 - 280}));
     EXPECT_EQ(Shown("PrevButton"), c.page > 1);
     EXPECT_EQ(Shown("NextButton"), c.page * 25 < count);
-    EXPECT_EQ(Game::LevelCount, count);
+    EXPECT_EQ(app->services.journey.levelsInGrid, count);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(LevelsTest, AMissingLevelFileEndsItsPageButLaterPagesStillFill) {
   // Page 4 (levels 76 to 100) has its one level; the last level found is the count the game
   // scene uses to see the end of the set.
   EXPECT_EQ(State(76), 'L');
-  EXPECT_EQ(Game::LevelCount, 76);
+  EXPECT_EQ(app->services.journey.levelsInGrid, 76);
   EXPECT_EQ(harness->Text("Error"), "");
   // The arrows follow the set's size, not the files.
   EXPECT_FALSE(Shown("PrevButton"));
@@ -205,7 +205,7 @@ TEST_F(LevelsTest, AMissingLevelFileEndsItsPageButLaterPagesStillFill) {
 
 TEST_F(LevelsTest, AFolderThatCannotBeReadShowsTheFailureAndTheScreenStillWorks) {
   // A folder name longer than any file system allows: looking for a level file fails.
-  Game::AssetsRoot = std::filesystem::path(::testing::TempDir()) / std::string(300, 'x');
+  app->services.assets = std::filesystem::path(::testing::TempDir()) / std::string(300, 'x');
   Open(Difficulties::Easy, 30);
   EXPECT_NE(harness->Text("Error"), "");
   EXPECT_EQ(State(1), '-');
@@ -281,7 +281,7 @@ TEST_F(LevelsTest, ADoneOrCurrentLevelOpensInTheGameALockedOneDoesNothing) {
        {std::pair{2, true}, std::pair{4, true}, std::pair{5, false}, std::pair{60, false}}) {
     SCOPED_TRACE(level);
     Open(Difficulties::NormalGreedy, 3);
-    Game::LevelString = "unchanged";
+    app->services.journey.level = "unchanged";
     effects.clear();
     if (level == 60) {
       // A locked level on another page, slid into view first.
@@ -293,11 +293,11 @@ TEST_F(LevelsTest, ADoneOrCurrentLevelOpensInTheGameALockedOneDoesNothing) {
     harness->Step();
     if (opens) {
       EXPECT_EQ(harness->GetEngine().SceneName(), "game");
-      EXPECT_EQ(Game::LevelString, "11-" + std::to_string(level));
+      EXPECT_EQ(app->services.journey.level, "11-" + std::to_string(level));
       EXPECT_EQ(effects, std::vector<std::string>{"button"});
     } else {
       EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
-      EXPECT_EQ(Game::LevelString, "unchanged");
+      EXPECT_EQ(app->services.journey.level, "unchanged");
       EXPECT_TRUE(effects.empty());
     }
   }
@@ -312,7 +312,7 @@ TEST_F(LevelsTest, OpeningALevelAndGoingBackHideTheScreenBehindTheLoadingCover) 
   Open(Difficulties::Easy, 0);
   harness->Object("Level1").Get<LvlItem>()->OnStartLvl();
   covered();
-  EXPECT_EQ(Game::LevelString, "1-1");
+  EXPECT_EQ(app->services.journey.level, "1-1");
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "game");
 
@@ -335,8 +335,8 @@ TEST_F(LevelsTest, OpeningALevelAndGoingBackHideTheScreenBehindTheLoadingCover) 
 
 TEST_F(LevelsTest, TheLeaderboardButtonOpensTheTotalScoreLeaderboard) {
   platform::FakeGameServices services;
-  Game::gameServices = &services;
-  Game::gameServiceIds.leaderboard_energy = "CgkI-energy";
+  app->services.gameServices = &services;
+  app->services.settings.GameServices.Ids.leaderboard_energy = "CgkI-energy";
   Open(Difficulties::Easy, 0);
   harness->Tap("LeaderboardBtn");
   using Call = platform::FakeGameServices::Call;
@@ -348,7 +348,7 @@ TEST_F(LevelsTest, TheLeaderboardButtonOpensTheTotalScoreLeaderboard) {
 
 TEST_F(LevelsTest, TheEarnCoinsPanelOpensPlaysTheVideoAndCloses) {
   platform::FakeAdvertising ads;
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   Open(Difficulties::Easy, 0);
   SceneObject& panel = harness->Object("WatchAdsPanel");
   harness->Tap("EarnCoinsBtn");
@@ -370,7 +370,7 @@ TEST_F(LevelsTest, TheEarnCoinsPanelOpensPlaysTheVideoAndCloses) {
 TEST_F(LevelsTest, AdvertisingWaitsForTheFirstGameThenTriesAnInterstitialNowAndThen) {
   platform::FakeAdvertising ads;
   ads.SetHasBanner(true);
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   Open(Difficulties::Easy, 0);
   EXPECT_TRUE(ads.Calls().empty());
 
@@ -395,7 +395,7 @@ TEST_F(LevelsTest, AdvertisingWaitsForTheFirstGameThenTriesAnInterstitialNowAndT
   EXPECT_LT(interstitials, 30);
 
   // Without the advertising glue the screen opens all the same.
-  Game::admob = nullptr;
+  app->services.advertising = nullptr;
   Load("levels");
   EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
 }

@@ -162,7 +162,7 @@ class MarkedTexts final : public platform::TextSource {
 
 TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
   const MarkedTexts texts;
-  Game::texts = &texts;
+  app->services.texts = &texts;
   Load("map");
   for (const auto& [object, text] :
        std::vector<std::pair<std::string, std::string>>{{"ClassicPackBtnTitle", "<classicPackage>"},
@@ -192,7 +192,7 @@ TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
   Screen().OnKidsPack();
   EXPECT_EQ(harness->Text("LoadingLabel"), "<loading>");
   harness->Step();
-  Game::texts = nullptr;
+  app->services.texts = nullptr;
 }
 
 // ---- Choosing packs and sets ----------------------------------------------------------------
@@ -222,7 +222,7 @@ TEST_F(MapTest, EverySetButtonOpensItsSetAndItsPackIsOpenOnReturn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setButton);
     Map::ResetStatics();
-    Game::LevelsDifficulty = Kids;
+    app->services.journey.levelGridSet = Kids;
     Load("map");
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
     harness->Tap(c.packButton);
@@ -231,7 +231,7 @@ TEST_F(MapTest, EverySetButtonOpensItsSetAndItsPackIsOpenOnReturn) {
     EXPECT_EQ(Map::currentPanel, harness->Find(c.panel));
     harness->Tap(c.setButton);
     EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
-    EXPECT_EQ(Game::LevelsDifficulty, c.set);
+    EXPECT_EQ(app->services.journey.levelGridSet, c.set);
     // Nothing points into the scene that has gone.
     EXPECT_EQ(Map::instance, nullptr);
     EXPECT_EQ(Map::currentPanel, nullptr);
@@ -250,7 +250,7 @@ TEST_F(MapTest, ASetButtonShowsTheLoadingCoverBeforeTheGridLoads) {
   EXPECT_FALSE(Shown("MainPanel"));
   EXPECT_TRUE(Shown("LoadingPanel"));
   EXPECT_EQ(harness->Text("LoadingLabel"), "loading");
-  EXPECT_EQ(Game::LevelsDifficulty, Difficulties::NormalInvis);
+  EXPECT_EQ(app->services.journey.levelGridSet, Difficulties::NormalInvis);
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
 }
@@ -263,7 +263,7 @@ TEST_F(MapTest, KidsOpensItsGridAtOnceAndComesBackToThePackList) {
   EXPECT_EQ(Map::panelName, "ClassicPanel");
   harness->Tap("KidsPackBtn");
   EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
-  EXPECT_EQ(Game::LevelsDifficulty, Difficulties::Kids);
+  EXPECT_EQ(app->services.journey.levelGridSet, Difficulties::Kids);
   EXPECT_EQ(Map::panelName, "");
 
   Load("map");
@@ -303,19 +303,19 @@ TEST_F(MapTest, EveryButtonOfTheScreenPlaysTheButtonSound) {
 
 TEST_F(MapTest, TheLeaderboardButtonOpensTheEnergyLeaderboard) {
   platform::FakeGameServices services;
-  Game::gameServices = &services;
-  Game::gameServiceIds.leaderboard_energy = "lb-energy";
+  app->services.gameServices = &services;
+  app->services.settings.GameServices.Ids.leaderboard_energy = "lb-energy";
   Load("map");
   harness->Tap("LeaderboardBtn");
   using Kind = platform::FakeGameServices::CallKind;
   EXPECT_EQ(services.Calls(),
             (std::vector<platform::FakeGameServices::Call>{{Kind::ShowLeaderboard, "lb-energy"}}));
-  Game::gameServiceIds = {};
+  app->services.settings.GameServices.Ids = {};
 }
 
 TEST_F(MapTest, TheEarnCoinsPanelGrowsPlaysAVideoAndCloses) {
   platform::FakeAdvertising ads;
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   Load("map");
   ads.ClearCalls();
   platform::SceneObject& panel = harness->Object("WatchAdsPanel");
@@ -353,7 +353,7 @@ TEST_F(MapTest, WatchingWithoutAnAdvertisingNetworkOnlyClosesThePanel) {
 TEST_F(MapTest, AdvertisingWaitsForTheTutorialThenShowsTheBannerAndSomeInterstitials) {
   platform::FakeAdvertising ads;
   ads.SetHasBanner(true);
-  Game::admob = &ads;
+  app->services.advertising = &ads;
   const auto start = harness->Backend().now;
   // The calls of one kind over `starts` scene starts, a second apart on the clock.
   const auto countOver = [&](std::string_view call, int starts) {
@@ -380,7 +380,7 @@ TEST_F(MapTest, AdvertisingWaitsForTheTutorialThenShowsTheBannerAndSomeInterstit
   EXPECT_EQ(countOver("ShowBanner", 10), 0);
 
   // Without a network the screen starts all the same.
-  Game::admob = nullptr;
+  app->services.advertising = nullptr;
   Load("map");
   EXPECT_NE(Map::instance, nullptr);
 }

@@ -166,7 +166,7 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     if (c.rated) store->SetInt("Rated", 1);
     if (*c.lastOffer != '\0') store->SetString("RateSug", c.lastOffer);
     store->SetInt("Turns", c.turns);
-    Game::played = c.played;
+    app->services.journey.playedThisRun = c.played;
     StartOn(0);
     const bool shown = harness->Object("RateApp").Get<platform::ScaleTween>()->Running();
     EXPECT_EQ(shown, c.shows) << c.played << " " << c.turns << " " << c.lastOffer;
@@ -289,7 +289,7 @@ TEST_F(MenuTest, TheFirstSharePaysTwentyCoinsOnceWhenThePlayerComesBack) {
 TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
   platform::FakeGameServices services;
   services.SetSignedIn(true);
-  Game::gameServices = &services;
+  app->services.gameServices = &services;
   StartOn(0);
   store->SetInt("AchTips", 1);
   services.SetSucceed(false);

@@ -23,7 +23,6 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game::Game::ResetStatics();
-    game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string suite =
         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();

@@ -73,6 +73,7 @@ class SettingsTest : public ::testing::Test {
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
     app->services.gameServices = &services;
+    app->services.advertising = advertising;
     app->Register(engine, "settings", BuildSettingsScene);
     engine.RegisterScene("main", [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
@@ -103,6 +104,8 @@ class SettingsTest : public ::testing::Test {
   platform::FakeGameServices services;
   std::unique_ptr<platform::SceneHarness> harness;
   std::unique_ptr<testing::TestServices> app;
+  // The advertising network the next Open gives the screen (none by default).
+  platform::Advertising* advertising = nullptr;
 };
 
 TEST_F(SettingsTest, TheSoundSwitchTurnsAnythingButOneOnAndClicksBeforeItMutes) {
@@ -306,7 +309,7 @@ TEST_F(SettingsTest, BackButtonAndBackKeyReturnToTheMainMenu) {
 TEST_F(SettingsTest, ShowsTheThemeAndBringsBackTheBannerOnceAdvertisingHasStarted) {
   platform::FakeAdvertising ads;
   ads.SetHasBanner(true);
-  game::Game::admob = &ads;
+  advertising = &ads;
   struct Case {
     bool firstAd;
     const char* theme;

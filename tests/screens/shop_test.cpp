@@ -49,9 +49,6 @@ class ShopTest : public ::testing::Test {
   void SetUp() override {
     Shop::ResetStatics();
     Game::ResetStatics();
-    Game::gameServices = &services;
-    Game::Internet = true;
-    Game::admob = &ads;
     services.SetSignedIn(true);
     localizations = std::make_unique<Localizations>("English", log, 5, "https://example.org");
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -64,6 +61,8 @@ class ShopTest : public ::testing::Test {
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
     app->services.gameServices = &services;
+    app->services.internet = true;
+    app->services.advertising = &ads;
     app->Register(engine, "shop", BuildShopScene);
     for (const char* name : {"main", "game", "map"})
       engine.RegisterScene(name, [](platform::Scene& scene) { scene.Create("Stand-in"); });
@@ -297,8 +296,10 @@ TEST_F(ShopTest, GoesBackWhereItWasOpenedFromUnlessThePackIsOver) {
     SCOPED_TRACE(std::string(c.openedFrom) + (c.packFinished ? " pack finished" : "") +
                  (c.backKey ? " by key" : ""));
     // The game's level: the last set of Classic, at its last level or one past it.
-    Game::Diff = Difficulties::Hard;
-    Game::LevelNumber = LevelSetOf(Difficulties::Hard).levelCount + (c.packFinished ? 1 : 0);
+    app->services.journey.level =
+        LevelId{Difficulties::Hard,
+                LevelSetOf(Difficulties::Hard).levelCount + (c.packFinished ? 1 : 0)}
+            .ToString();
     harness->Load(c.openedFrom);
     Open(0);
     if (c.backKey) {

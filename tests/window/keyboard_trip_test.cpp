@@ -35,8 +35,7 @@ Tile LevelTile(const std::string& name) {
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
   testing::TestServices app(harness.GetEngine());
   app.Register(harness.GetEngine(), "levels", screens::BuildLevelsScene);
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
-  game::Game::LevelsDifficulty = Difficulties::Normal;
+  app.services.journey.levelGridSet = Difficulties::Normal;
   harness.Load("levels");
   platform::SceneObject& button = harness.Object(name);
   const platform::Vec2 centre = harness.ScreenPoint(button);

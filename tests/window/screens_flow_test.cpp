@@ -43,7 +43,6 @@ std::map<std::string, Point> ButtonPlaces() {
   app.Register(engine, "main", screens::BuildMenuScene);
   app.Register(engine, "map", screens::BuildMapScene);
   app.Register(engine, "levels", screens::BuildLevelsScene);
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
   std::map<std::string, Point> places;
   const auto place = [&](const std::string& scene, const std::vector<std::string>& names) {
     harness.Load(scene);
@@ -54,7 +53,7 @@ std::map<std::string, Point> ButtonPlaces() {
   };
   place("main", {"PlayBtn", "ShopBtn", "SettingsBtn"});
   place("map", {"ClassicPackBtn", "NormalBtn"});
-  game::Game::LevelsDifficulty = Difficulties::Normal;
+  app.services.journey.levelGridSet = Difficulties::Normal;
   place("levels", {"Level1"});
   game::Game::ResetStatics();
   screens::Menu::ResetStatics();

@@ -41,8 +41,7 @@ Layout GameLayout(int width, int height) {
   harness.Backend().screenSize = {static_cast<float>(width), static_cast<float>(height)};
   testing::TestServices app(harness.GetEngine());
   app.Register(harness.GetEngine(), "game", game::BuildGameScene);
-  game::Game::AssetsRoot = SPARKHOLLOW_ASSETS_DIR;
-  game::Game::LevelString = kLevel;
+  app.services.journey.level = kLevel;
   harness.Load("game");
   Layout layout;
   for (const char* name : {"MoneyLabel", "HelpBtn", "BackBtn", "ReshuffleBtn", "ClockwiseBtn"}) {
