@@ -100,7 +100,11 @@ PoCatalog PoCatalog::Read(const std::filesystem::path& file) {
   }
   if (!problem.empty()) throw std::runtime_error(problem);
 
-  if (const char* header = po_file_domain_header(po.get(), nullptr)) catalog.header_ = header;
+  // Declared const, but gettext hands over a copy of the header that the caller frees.
+  if (const char* header = po_file_domain_header(po.get(), nullptr)) {
+    catalog.header_ = header;
+    std::free(const_cast<char*>(header));
+  }
   if (Lower(catalog.HeaderField("Content-Type")).find("charset=utf-8") == std::string::npos) {
     throw std::runtime_error(name +
                              ": the header must say \"Content-Type: text/plain; "

@@ -419,7 +419,7 @@ class LocalizationFilesTest : public ::testing::Test {
         << "\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n"
         << entries;
   }
-  // One entry of four lines (a blank one last); its msgctxt is the entry's first line.
+  // One entry: its flags line if any, then msgctxt, msgid, msgstr and a blank line.
   static std::string Entry(std::string_view key, std::string_view id, std::string_view text,
                            std::string_view flags = "") {
     return std::string(flags) + "msgctxt \"" + std::string(key) + "\"\nmsgid \"" + std::string(id) +
