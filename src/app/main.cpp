@@ -348,7 +348,8 @@ int main(int argc, char** argv) {
     screens::GalleryScene::page = options->page;
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
-    services::Localizations localizations(engine.SystemLanguage(), log, game::Game::TipPrice,
+    services::Localizations localizations(assets / services::Localizations::Folder,
+                                          engine.SystemLanguage(), log, game::Game::TipPrice,
                                           settings.WebPage(settings.Store.PackageId));
     for (const auto& [language, table] : localizations.AllTables()) {
       if (language != engine.SystemLanguage() &&
@@ -359,7 +360,7 @@ int main(int argc, char** argv) {
       for (const auto& [key, text] : rows)
         screens::GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
-    services::LocalizedTexts texts(log);
+    services::LocalizedTexts texts(localizations, log);
     OfflineGameServices gameServices(log);
     services::Services services;
     services.engine = {&backend, &log, store.get(), &random, &art};

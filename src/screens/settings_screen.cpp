@@ -7,7 +7,6 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
-#include "services/localizations.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
@@ -15,7 +14,6 @@
 
 namespace sparkhollow::screens {
 
-using services::Localizations;
 using services::Music;
 using services::Sound;
 namespace {
@@ -25,8 +23,6 @@ using platform::SceneObject;
 using platform::Sprite;
 using platform::Vec2;
 using platform::Vec3;
-
-std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
 
 void SetSpriteName(SceneObject* object, const char* sprite) {
   if (object == nullptr) return;
@@ -54,7 +50,7 @@ void Settings::Start() {
   ShowSoundSwitch();
   ShowMusicSwitch();
   SetTheme();
-  if (policyLbl != nullptr) policyLbl->text = Text("policy");
+  if (policyLbl != nullptr) policyLbl->text = services->Text("policy");
   ShowAnimText();
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore* store = engine.Store();
@@ -88,7 +84,7 @@ void Settings::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2); }
 void Settings::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"), "main");
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"), "main");
 }
 
 // ---- Switches -------------------------------------------------------------------------------
@@ -141,7 +137,7 @@ void Settings::ShowAnimText() {
   platform::PreferenceStore* store = GetEngine().Store();
   const bool animated = store == nullptr || state::Get(*store, state::Keys::AnimEnabled) == 1;
   // The label names what a press will do.
-  animEnabled->text = Text(animated ? "animEnabled" : "animDisabled");
+  animEnabled->text = services->Text(animated ? "animEnabled" : "animDisabled");
 }
 
 void Settings::ShowNpaText() {

@@ -8,14 +8,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "services/achievements.h"
-#include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::screens {
 
-using services::Localizations;
 namespace {
 
 using platform::Label;
@@ -26,8 +24,6 @@ using platform::Vec3;
 
 // Locked house looks are drawn in grey until they are bought.
 constexpr platform::Color kLockedTint{0.45f, 0.45f, 0.45f, 1};
-
-std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
 
 // What a tap on a shop entry did.
 enum class Purchase { Chosen, TooFewCoins, Bought };
@@ -120,9 +116,9 @@ void Shop::Start() {
   SetResolution();
   instance = this;
   SetTheme();
-  if (headerLbl != nullptr) headerLbl->text = Text("store");
-  if (housesLbl != nullptr) housesLbl->text = Text("housesShop");
-  if (themesLbl != nullptr) themesLbl->text = Text("themesShop");
+  if (headerLbl != nullptr) headerLbl->text = services->Text("store");
+  if (housesLbl != nullptr) housesLbl->text = services->Text("housesShop");
+  if (themesLbl != nullptr) themesLbl->text = services->Text("themesShop");
   ShowMoney();
   SetShown(ThemesGrid, false);
   ShowTab(BtnHouses, BtnThemes);
@@ -156,7 +152,7 @@ void Shop::OnBack() {
   ui::PlayEffect(engine, "button");
   // After the last level of a pack there is no level to go back to in the game.
   const bool nothingToPlay = reffMenu == "game" && services->journey.PackFinished();
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
+  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"),
                       nothingToPlay ? "map" : reffMenu);
 }
 

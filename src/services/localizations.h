@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,9 +24,8 @@ struct CreditedNames {
   std::string Testing = "Sparkhollow players";
 };
 
-// The game's texts in six languages and the choice of one of them from the system language.
-// Screens read every text through `Localizations::Strings.Item(key)`; a key the chosen language
-// lacks falls back to English.
+// The game's texts in six languages, read from one PO file per language, and the choice of one of
+// them from the system language. A key the chosen language lacks falls back to English.
 class Localizations {
  public:
   // Hashes keys so that tables can be searched with a string_view without building a string.
@@ -39,70 +39,48 @@ class Localizations {
   // One language's texts by key, each key at most once.
   using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
 
-  // The read-only view through which the rest of the game asks for texts.
-  class ReadOnlyDictionary {
-   public:
-    virtual ~ReadOnlyDictionary() = default;
+  // The folder below the assets that holds the PO files.
+  static constexpr std::string_view Folder = "lang";
 
-    // The text of `key` in the chosen language, else in English. Throws std::out_of_range naming
-    // the key when English lacks it too, and std::logic_error when no language has been chosen
-    // yet (no localisation object was ever created).
-    virtual std::string Item(std::string_view key) const;
-  };
+  // Reads the six languages' PO files ("ru.po", "uk.po", "en.po", "pl.po", "es.po", "pt.po") from
+  // `folder` and chooses the language named by the platform ("English", "Russian", "Ukrainian",
+  // "Polish", "Spanish", "Portuguese", "Brazilian"; any other name gives English), writing the
+  // name to `log`. The texts' placeholders are filled: {price} with `tipPrice`, the hint price in
+  // "tipAbout"; {store} with `storeLink`, the app's store page at the end of the share message
+  // (an empty link leaves that sentence out); the credit roles with `creditedNames`. Throws
+  // std::runtime_error naming the file and line of a file that cannot be read, of an English
+  // entry without text, of a key English lacks, and of a placeholder the game does not fill.
+  Localizations(const std::filesystem::path& folder, std::string_view systemLanguage,
+                platform::Log& log, int tipPrice, std::string storeLink,
+                CreditedNames creditedNames = {});
 
-  // The single lookup object; usable before any table exists, but it finds nothing until then.
-  static ReadOnlyDictionary Strings;
-
-  // The version of the string tables, shown in the Spanish version line.
-  static constexpr std::string_view version = "1.29";
-
-  // Chooses the language named by the platform ("English", "Russian", "Ukrainian", "Polish",
-  // "Spanish", "Portuguese", "Brazilian"; any other name gives English), writing the name to
-  // `log`. `tipPrice` is the hint price shown in "tipAbout", `storeLink` the app's store page at
-  // the end of the share message (an empty link leaves that sentence out), `creditedNames` the
-  // names on the credits panel. Every creation rebuilds all six tables and chooses again.
-  Localizations(std::string_view systemLanguage, platform::Log& log, int tipPrice,
-                std::string storeLink, CreditedNames creditedNames = {});
+  // The text of `key` in the chosen language, else in English. Throws std::out_of_range naming
+  // the key when English lacks it too.
+  std::string Item(std::string_view key) const;
 
   // Adds one entry to a table; adding a key the table already holds throws std::logic_error
   // naming the key. Every table is filled through this.
   static void Add(Table& table, std::string key, std::string text);
 
-  // This object's six tables with their language names, in the order they are built (Russian,
-  // Ukrainian, English, Polish, Spanish, Portuguese; English is the shared one of the latest
-  // creation); for tools and tests.
+  // The six tables with their language names (Russian, Ukrainian, English, Polish, Spanish,
+  // Portuguese); a table holds only the texts its file translates. For tools and tests.
   std::vector<std::pair<std::string_view, const Table*>> AllTables() const;
 
-  // Forgets the chosen table and the English table, as before the first creation; for tests.
-  static void ResetStatics();
-
  private:
-  // Builds the six tables afresh, storing each in its member before it is filled.
-  void SetStrings();
-
-  // The tables are shared so that the chosen one, held by `Stringspriv`, stays readable after the
-  // object that built it is destroyed with its scene.
-  static std::shared_ptr<const Table> Stringspriv;
-  static std::shared_ptr<const Table> StringsEN;
-  std::shared_ptr<const Table> StringsRU;
-  std::shared_ptr<const Table> StringsUA;
-  std::shared_ptr<const Table> StringsPL;
-  std::shared_ptr<const Table> StringsES;
-  std::shared_ptr<const Table> StringsPT;
-
-  int tipPrice_;
-  std::string storeLink_;
-  CreditedNames creditedNames_;
+  // One table per language, in the order of AllTables, and the chosen one's place.
+  std::vector<Table> tables_;
+  std::size_t chosen_ = 0;
 };
 
 // The string table seen through the platform's text view, for the layers below the services. A key
 // no table holds comes back as the key, with a warning in the log.
 class LocalizedTexts final : public platform::TextSource {
  public:
-  explicit LocalizedTexts(platform::Log& log) : log_(log) {}
+  LocalizedTexts(const Localizations& strings, platform::Log& log) : strings_(strings), log_(log) {}
   std::string Text(std::string_view key) const override;
 
  private:
+  const Localizations& strings_;
   platform::Log& log_;
 };
 

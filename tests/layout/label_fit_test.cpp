@@ -145,7 +145,6 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     app.reset();
     harness.reset();
     ResetScreens();
-    services::Localizations::ResetStatics();
   }
 
   static void ResetScreens() {
@@ -163,8 +162,11 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     app.reset();
     harness.reset();
     ResetScreens();
-    localizations = std::make_unique<services::Localizations>(language, log, game::Game::TipPrice,
-                                                              "https://example.org/sparkhollow");
+    texts.reset();
+    localizations = std::make_unique<services::Localizations>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / services::Localizations::Folder, language,
+        log, game::Game::TipPrice, "https://example.org/sparkhollow");
+    texts = std::make_unique<services::LocalizedTexts>(*localizations, log);
     // One file per test, language and screen: CTest runs the tests side by side.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string stem = "layout-" + test + "-" + screen.scene;
@@ -186,7 +188,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     harness->SetLanguage(language);
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
-    app->services.texts = &texts;
+    app->services.texts = texts.get();
     app->services.journey.level = "1-5";  // the game scene's level
     engine.SetLanguage(language);
     app->Register(engine, "main", screens::BuildMenuScene);
@@ -200,7 +202,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     // Texts a screen writes only when something happens.
     const auto write = [&](std::string_view name, std::string_view key) {
       for (SceneObject* object : engine.CurrentScene().Root().FindAll(name)) {
-        if (auto* label = object->Get<Label>()) label->text = texts.Text(key);
+        if (auto* label = object->Get<Label>()) label->text = texts->Text(key);
       }
     };
     write("LoadingLabel", "loading");
@@ -297,7 +299,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   RealFont font;
   platform::MemoryLog log;
   std::unique_ptr<services::Localizations> localizations;
-  services::LocalizedTexts texts{log};
+  std::unique_ptr<services::LocalizedTexts> texts;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   game::PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;

@@ -47,7 +47,10 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     Settings::ResetStatics();
     game::Game::ResetStatics();
-    localizations = std::make_unique<Localizations>("English", log, 5, "https://example.org");
+    localizations = std::make_unique<Localizations>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
+        "https://example.org");
+    texts = std::make_unique<services::LocalizedTexts>(*localizations, log);
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path file =
         std::filesystem::path(::testing::TempDir()) / ("settings-" + test + ".sqlite3");
@@ -62,7 +65,6 @@ class SettingsTest : public ::testing::Test {
     harness.reset();
     Settings::ResetStatics();
     game::Game::ResetStatics();
-    Localizations::ResetStatics();
   }
 
   // Starts the app's sound and music as stored, then opens the settings.
@@ -72,6 +74,7 @@ class SettingsTest : public ::testing::Test {
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
+    app->services.texts = texts.get();
     app->services.gameServices = &services;
     app->services.advertising = advertising;
     app->Register(engine, "settings", BuildSettingsScene);
@@ -99,6 +102,7 @@ class SettingsTest : public ::testing::Test {
 
   platform::MemoryLog log;
   std::unique_ptr<Localizations> localizations;
+  std::unique_ptr<services::LocalizedTexts> texts;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   FixedRandom random;
   platform::FakeGameServices services;

@@ -50,7 +50,10 @@ class ShopTest : public ::testing::Test {
     Shop::ResetStatics();
     Game::ResetStatics();
     services.SetSignedIn(true);
-    localizations = std::make_unique<Localizations>("English", log, 5, "https://example.org");
+    localizations = std::make_unique<Localizations>(
+        std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
+        "https://example.org");
+    texts = std::make_unique<services::LocalizedTexts>(*localizations, log);
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path file =
         std::filesystem::path(::testing::TempDir()) / ("shop-" + test + ".sqlite3");
@@ -60,6 +63,7 @@ class ShopTest : public ::testing::Test {
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
+    app->services.texts = texts.get();
     app->services.gameServices = &services;
     app->services.internet = true;
     app->services.advertising = &ads;
@@ -73,7 +77,6 @@ class ShopTest : public ::testing::Test {
     harness.reset();
     Shop::ResetStatics();
     Game::ResetStatics();
-    Localizations::ResetStatics();
   }
 
   void Open(int money) {
@@ -103,6 +106,7 @@ class ShopTest : public ::testing::Test {
 
   platform::MemoryLog log;
   std::unique_ptr<Localizations> localizations;
+  std::unique_ptr<services::LocalizedTexts> texts;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   FixedRandom random;
   std::unique_ptr<platform::SceneHarness> harness;

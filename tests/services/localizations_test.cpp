@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,13 +17,17 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "services/po_catalog.h"
 
 namespace sparkhollow::services {
 namespace {
 
 using ::testing::HasSubstr;
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view StoreLink = "https://example.org/sparkhollow";
+const fs::path LangDir = SPARKHOLLOW_LANG_DIR;
 
 // The English share message for the test's store link.
 std::string ShareMessage(std::string_view link) {
@@ -32,11 +38,9 @@ std::string ShareMessage(std::string_view link) {
 
 class LocalizationsTest : public ::testing::Test {
  protected:
-  void TearDown() override { Localizations::ResetStatics(); }
-
   std::unique_ptr<Localizations> Make(std::string_view language, int tipPrice = 5,
                                       CreditedNames names = {}) {
-    return std::make_unique<Localizations>(language, log, tipPrice, std::string(StoreLink),
+    return std::make_unique<Localizations>(LangDir, language, log, tipPrice, std::string(StoreLink),
                                            std::move(names));
   }
 
@@ -52,7 +56,7 @@ class LocalizationsTest : public ::testing::Test {
   static std::map<std::string, std::string> AllLookups(const Localizations& object) {
     std::map<std::string, std::string> result;
     for (const auto& [key, text] : TableOf(object, "English")) {
-      result[key] = Localizations::Strings.Item(key);
+      result[key] = object.Item(key);
     }
     return result;
   }
@@ -87,12 +91,12 @@ TEST_F(LocalizationsTest, SystemLanguageChoosesTableAndMissingKeysFallBackToEngl
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.systemLanguage));
     auto object = Make(c.systemLanguage);
-    EXPECT_EQ(Localizations::Strings.Item("loading"), c.loading);
+    EXPECT_EQ(object->Item("loading"), c.loading);
 
     const Localizations::Table& chosen = TableOf(*object, c.table);
     for (const auto& [key, englishText] : TableOf(*object, "English")) {
       const auto own = chosen.find(key);
-      EXPECT_EQ(Localizations::Strings.Item(key), own != chosen.end() ? own->second : englishText)
+      EXPECT_EQ(object->Item(key), own != chosen.end() ? own->second : englishText)
           << "key " << key;
     }
   }
@@ -130,7 +134,7 @@ TEST_F(LocalizationsTest, EdgeCasesOfTheTables) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::string(c.key));
     auto object = Make(c.systemLanguage);
-    EXPECT_EQ(Localizations::Strings.Item(c.key), c.expected);
+    EXPECT_EQ(object->Item(c.key), c.expected);
   }
 }
 
@@ -145,8 +149,8 @@ TEST_F(LocalizationsTest, TheShareMessageLinksTheGamesPageOnlyWhenThereIsOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    Localizations object("English", log, 5, c.link);
-    EXPECT_EQ(Localizations::Strings.Item("shareText"), c.message);
+    Localizations object(LangDir, "English", log, 5, c.link);
+    EXPECT_EQ(object.Item("shareText"), c.message);
   }
 }
 
@@ -165,7 +169,7 @@ TEST_F(LocalizationsTest, TipAboutIsThePrefixFollowedByThePrice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::to_string(c.price));
     auto object = Make(c.systemLanguage, c.price);
-    EXPECT_EQ(Localizations::Strings.Item("tipAbout"), c.expected);
+    EXPECT_EQ(object->Item("tipAbout"), c.expected);
   }
 }
 
@@ -192,7 +196,7 @@ TEST_F(LocalizationsTest, CreditEntriesCarryRoleHeaderAndConfiguredNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::string(c.key));
     auto object = Make(c.systemLanguage, 5, names);
-    EXPECT_EQ(Localizations::Strings.Item(c.key), c.expected);
+    EXPECT_EQ(object->Item(c.key), c.expected);
   }
 }
 
@@ -304,16 +308,22 @@ TEST_F(LocalizationsTest, CreatingTheObjectAgainChangesNoLookup) {
   }
 }
 
-TEST_F(LocalizationsTest, ChosenTableOutlivesTheObjectThatBuiltIt) {
-  Make("Polish").reset();
-  EXPECT_EQ(Localizations::Strings.Item("store"), "Sklep");
-  EXPECT_EQ(Localizations::Strings.Item("name"), "Sparkhollow");
+TEST_F(LocalizationsTest, AMovedObjectKeepsItsChoice) {
+  auto polish = Make("Polish");
+  const Localizations moved = std::move(*polish);
+  polish.reset();
+  EXPECT_EQ(moved.Item("store"), "Sklep");
+  EXPECT_EQ(moved.Item("name"), "Sparkhollow");
 }
 
-TEST_F(LocalizationsTest, LaterCreationRepeatsTheChoice) {
+TEST_F(LocalizationsTest, ALaterObjectLeavesTheEarlierOnesChoice) {
   auto polish = Make("Polish");
   auto russian = Make("Russian");
-  EXPECT_EQ(Localizations::Strings.Item("store"), "Магазин");
+  EXPECT_EQ(russian->Item("store"), "Магазин");
+  EXPECT_EQ(polish->Item("store"), "Sklep");
+  // Each text source reads the object it was given.
+  EXPECT_EQ(LocalizedTexts(*polish, log).Text("store"), "Sklep");
+  EXPECT_EQ(LocalizedTexts(*russian, log).Text("store"), "Магазин");
 }
 
 TEST_F(LocalizationsTest, KeyThatEnglishLacksThrowsNamingTheKey) {
@@ -321,7 +331,7 @@ TEST_F(LocalizationsTest, KeyThatEnglishLacksThrowsNamingTheKey) {
     SCOPED_TRACE(std::string(language));
     auto object = Make(language);
     try {
-      Localizations::Strings.Item("noSuchKey");
+      object->Item("noSuchKey");
       FAIL() << "unknown key gave a text";
     } catch (const std::out_of_range& error) {
       EXPECT_THAT(error.what(), HasSubstr("noSuchKey"));
@@ -329,9 +339,15 @@ TEST_F(LocalizationsTest, KeyThatEnglishLacksThrowsNamingTheKey) {
   }
 }
 
-TEST_F(LocalizationsTest, LookupBeforeAnyObjectFails) {
-  Localizations::ResetStatics();
-  EXPECT_THROW(Localizations::Strings.Item("loading"), std::logic_error);
+TEST_F(LocalizationsTest, TheTextSourceShowsAKeyNoTableHoldsAndWarns) {
+  auto object = Make("Polish");
+  const LocalizedTexts texts(*object, log);
+  log.Clear();
+  EXPECT_EQ(texts.Text("noSuchKey"), "noSuchKey");
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0].text, HasSubstr("noSuchKey"));
+  EXPECT_EQ(texts.Text("loading"), "Załadunek...");
 }
 
 TEST_F(LocalizationsTest, SystemLanguageNameIsLogged) {
@@ -342,6 +358,151 @@ TEST_F(LocalizationsTest, SystemLanguageNameIsLogged) {
     ASSERT_EQ(lines.size(), 1u) << language;
     EXPECT_EQ(lines[0].text, language);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The PO files
+
+TEST(LocalizationFiles, EveryLanguageFileCarriesTheTemplatesEntriesInItsOrder) {
+  const PoCatalog pot = PoCatalog::Read(LangDir / "sparkhollow.pot");
+  ASSERT_FALSE(pot.Entries().empty());
+  for (std::string_view stem : {"ru", "uk", "en", "pl", "es", "pt"}) {
+    SCOPED_TRACE(std::string(stem));
+    const PoCatalog po = PoCatalog::Read(LangDir / (std::string(stem) + ".po"));
+    EXPECT_EQ(po.HeaderField("Language"), stem);
+    EXPECT_THAT(po.HeaderField("Plural-Forms"), HasSubstr("nplurals="));
+    ASSERT_EQ(po.Entries().size(), pot.Entries().size());
+    for (std::size_t i = 0; i < pot.Entries().size(); ++i) {
+      EXPECT_EQ(po.Entries()[i].key, pot.Entries()[i].key);
+      EXPECT_EQ(po.Entries()[i].source, pot.Entries()[i].source) << pot.Entries()[i].key;
+      EXPECT_FALSE(po.Entries()[i].fuzzy) << pot.Entries()[i].key;
+    }
+  }
+  for (const PoCatalog::Entry& entry : pot.Entries()) {
+    EXPECT_TRUE(entry.translation.empty()) << entry.key;
+  }
+}
+
+TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
+  for (const std::string& link : {std::string(StoreLink), std::string()}) {
+    const Localizations object(LangDir, "English", log, 5, link, CreditedNames{});
+    for (const auto& [language, table] : object.AllTables()) {
+      for (const auto& [key, text] : *table) {
+        EXPECT_EQ(text.find('{'), std::string::npos) << language << " " << key << ": " << text;
+      }
+      EXPECT_FALSE(table->contains("shareTextWithoutStore")) << language;
+    }
+  }
+}
+
+// A folder of six small PO files, each translating "loading" and "store"; a case rewrites one.
+class LocalizationFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = fs::path(::testing::TempDir()) / ("sparkhollow-lang-" + test);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (std::string_view stem : {"ru", "uk", "en", "pl", "es", "pt"}) {
+      Write(std::string(stem) + ".po",
+            Entry("loading", "Loading...", "Loading " + std::string(stem)) +
+                Entry("store", "Shop", "Shop " + std::string(stem)));
+    }
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The header every file starts with (lines 1 to 5), then the entries.
+  void Write(const std::string& name, const std::string& entries,
+             std::string_view charset = "UTF-8") {
+    std::ofstream(dir / name, std::ios::binary)
+        << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=" << charset
+        << "\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n"
+        << entries;
+  }
+  // One entry: its flags line if any, then msgctxt, msgid, msgstr and a blank line.
+  static std::string Entry(std::string_view key, std::string_view id, std::string_view text,
+                           std::string_view flags = "") {
+    return std::string(flags) + "msgctxt \"" + std::string(key) + "\"\nmsgid \"" + std::string(id) +
+           "\"\nmsgstr \"" + std::string(text) + "\"\n\n";
+  }
+
+  platform::MemoryLog log;
+  fs::path dir;
+};
+
+TEST_F(LocalizationFilesTest, AFileThatCannotBeUsedIsAnErrorNamingFileAndLine) {
+  struct Case {
+    std::string_view what;
+    std::string file;
+    std::string entries;  // empty: the file is removed
+    std::string_view charset;
+    std::vector<std::string> named;
+  };
+  const std::string loading = Entry("loading", "Loading...", "Cargando...");
+  const Case cases[] = {
+      {"missing", "pt.po", "", "UTF-8", {"pt.po", "No such file"}},
+      {"broken string",
+       "pl.po",
+       loading + "msgctxt \"store\"\nmsgid \"Shop\nmsgstr \"x\"\n",
+       "UTF-8",
+       {"pl.po:12:", "within string"}},
+      {"key twice",
+       "es.po",
+       loading + Entry("loading", "Loading...", "Otra vez"),
+       "UTF-8",
+       {"es.po:11:", "duplicate"}},
+      {"key English lacks",
+       "ru.po",
+       loading + Entry("lodaing", "Loading...", "x"),
+       "UTF-8",
+       {"ru.po:10:", "\"lodaing\"", "en.po"}},
+      {"English without text",
+       "en.po",
+       loading + Entry("store", "Shop", ""),
+       "UTF-8",
+       {"en.po:10:", "\"store\""}},
+      {"English fuzzy",
+       "en.po",
+       loading + Entry("store", "Shop", "Shop", "#, fuzzy\n"),
+       "UTF-8",
+       {"en.po:11:", "\"store\""}},
+      {"unknown placeholder",
+       "uk.po",
+       Entry("loading", "Loading...", "{prise}"),
+       "UTF-8",
+       {"uk.po:6:", "{prise}", "{price}"}},
+      {"not UTF-8", "pl.po", loading, "ISO-8859-2", {"pl.po", "UTF-8"}},
+      {"no key",
+       "pl.po",
+       loading + "msgid \"Shop\"\nmsgstr \"Sklep\"\n",
+       "UTF-8",
+       {"pl.po", "\"Shop\"", "msgctxt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    SetUp();
+    if (c.entries.empty()) {
+      fs::remove(dir / c.file);
+    } else {
+      Write(c.file, c.entries, c.charset);
+    }
+    try {
+      Localizations object(dir, "English", log, 5, "");
+      ADD_FAILURE() << "the files were accepted";
+    } catch (const std::runtime_error& error) {
+      for (const std::string& part : c.named) EXPECT_THAT(error.what(), HasSubstr(part));
+    }
+  }
+}
+
+TEST_F(LocalizationFilesTest, UntranslatedAndFuzzyEntriesShowTheEnglishText) {
+  Write("pl.po", Entry("loading", "Loading...", "Ładowanie {price}", "#, fuzzy\n") +
+                     Entry("store", "Shop", ""));
+  const Localizations object(dir, "Polish", log, 5, "");
+  EXPECT_EQ(object.Item("loading"), "Loading en");
+  EXPECT_EQ(object.Item("store"), "Shop en");
+  EXPECT_TRUE(object.AllTables()[3].second->empty());
+  EXPECT_EQ(Localizations(dir, "Russian", log, 5, "").Item("store"), "Shop ru");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,7 +582,7 @@ TEST(LocalizationsGlyphs, FontDrawsEveryCharacterOfEveryTable) {
   ASSERT_NE(font, nullptr) << TTF_GetError();
 
   platform::MemoryLog log;
-  const Localizations object("English", log, 5, std::string(StoreLink), CreditedNames{});
+  const Localizations object(LangDir, "English", log, 5, std::string(StoreLink), CreditedNames{});
   for (const auto& [language, table] : object.AllTables()) {
     for (const auto& [key, text] : *table) {
       const std::string drawn = WithoutMarkup(text);
@@ -441,7 +602,6 @@ TEST(LocalizationsGlyphs, FontDrawsEveryCharacterOfEveryTable) {
 
   TTF_CloseFont(font);
   TTF_Quit();
-  Localizations::ResetStatics();
 }
 
 }  // namespace
