@@ -45,8 +45,25 @@ struct LevelSet {
   std::optional<Difficulties> next;  // where play continues after the last level
 };
 
+// The fixed properties of one pack.
+struct LevelPack {
+  Pack value;
+  std::string_view name;         // exactly the enumerator's name ("NoBorders")
+  std::string_view displayName;  // as shown to designers ("No borders")
+  // The short name the level-set screen's objects and the pack's texts are named after ("Hard"
+  // makes "HardPackBtn", "HardPanel" and the text "hardPackage").
+  std::string_view stem;
+  std::span<const Difficulties> sets;  // in the order they are played
+};
+
 // Every set, in value order.
 std::span<const LevelSet> AllLevelSets();
+
+// Every pack, in the order the level-set selection offers them.
+std::span<const LevelPack> AllPacks();
+
+// The table row of a pack.
+const LevelPack& PackOf(Pack pack);
 
 // The table row of a set.
 const LevelSet& LevelSetOf(Difficulties set);
