@@ -41,10 +41,10 @@ std::optional<std::string_view> SetName(Difficulties set) {
 
 // How many levels of the set are done, as the completion stores it (a negative count from a
 // damaged store counts as none, so level 1 stays open).
-int DoneCount(const platform::PreferenceStore* store, Difficulties set) {
+int DoneCount(const platform::PreferenceStore& store, Difficulties set) {
   const std::optional<std::string_view> name = SetName(set);
-  if (store == nullptr || !name) return 0;
-  return std::max(0, store->GetInt(state::Keys::SetDone(*name).name));
+  if (!name) return 0;
+  return std::max(0, store.GetInt(state::Keys::SetDone(*name).name));
 }
 
 // The sound object plays the effect on whatever screen is loaded.
@@ -55,8 +55,6 @@ void PlayEffect(platform::Engine& engine, std::string_view effect) {
 }  // namespace
 
 // ---- Levels -----------------------------------------------------------------------------------
-
-void Levels::ResetStatics() { instance = nullptr; }
 
 void Levels::Remap(const platform::ObjectRemap& remap) {
   for (SceneObject** object :
@@ -74,18 +72,15 @@ void Levels::Remap(const platform::ObjectRemap& remap) {
 
 void Levels::SetResolution() { ui::SetResolution(GetEngine()); }
 
-void Levels::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
+void Levels::SetTheme() { ui::ApplyStoredTheme(&services->Store(), Theme2, ThemeBgs); }
 
 void Levels::Start() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   SetResolution();
-  instance = this;
   SetTheme();
-  ui::SetLabel(engine, "ScoreLabel",
-               std::to_string(store != nullptr ? store->GetInt(state::Keys::Score.name) : 0));
-  ui::SetLabel(engine, "MoneyLabel",
-               std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
+  ui::SetLabel(engine, "ScoreLabel", std::to_string(store.GetInt(state::Keys::Score.name)));
+  ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
 
   // The grid opens on the page of the current level; a finished set opens on its last page.
   const int done = DoneCount(store, services->journey.levelGridSet);
@@ -110,7 +105,7 @@ void Levels::Start() {
   engine.Focus().SetFocus(engine.Find("Level" + std::to_string(std::min(done, count - 1) + 1)));
 
   // Advertising runs once the tutorial's first game has switched it on.
-  if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
+  if (!store.HasKey(state::Keys::FirstAd.name)) return;
   if (services->advertising != nullptr && services->advertising->HasBanner())
     services->advertising->ShowBanner();
   // About one visit in three tries an interstitial (it shows only if one has loaded).
@@ -119,13 +114,9 @@ void Levels::Start() {
     services->advertising->ShowInterstitial();
 }
 
-void Levels::Destroyed() {
-  if (instance == this) instance = nullptr;
-}
-
 void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from, std::int32_t to) {
   if (grid == nullptr || LvlItemTemplate == nullptr || !SetName(diff)) return;
-  const int done = DoneCount(GetEngine().Store(), diff);
+  const int done = DoneCount(services->Store(), diff);
   for (std::int32_t i = from; i < to; ++i) {
     const LevelId id{diff, i + 1};
     // The grid opens often and looks at up to 150 files: their presence is enough here.
@@ -235,9 +226,9 @@ void LvlItem::Remap(const platform::ObjectRemap& remap) {
 void LvlItem::Start() {
   if (auto* trigger = Object().Get<platform::EventTrigger>())
     trigger->onTap.push_back([this] { OnStartLvl(); });
-  const platform::PreferenceStore* store = GetEngine().Store();
-  if (store != nullptr && score != nullptr && !Name.empty() && store->HasKey(Name))
-    score->text = std::to_string(store->GetInt(Name));
+  if (levels == nullptr || score == nullptr || Name.empty()) return;
+  const platform::PreferenceStore& store = levels->services->Store();
+  if (store.HasKey(Name)) score->text = std::to_string(store.GetInt(Name));
 }
 
 void LvlItem::OnStartLvl() {

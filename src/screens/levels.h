@@ -23,11 +23,8 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
-  // ---- For the run of the app -------------------------------------------------------------
   // The grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it
   // before it opens the grid, and the game scene moves it on to the next set of a pack.
-  // The live controller while the scene is loaded (the level buttons reach it).
-  static inline Levels* instance = nullptr;
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* LvlItemTemplate = nullptr;
@@ -50,13 +47,9 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   // Panel faces tinted with the colour of the chosen theme.
   std::vector<platform::Sprite*> ThemeBgs;
 
-  // Puts back the statics of the run, as at its start (for tests).
-  static void ResetStatics();
-
   // The scene starts: layout, theme, score and coins, the pages of the set opened on the current
   // level's page, and now and then an interstitial.
   void Start() override;
-  void Destroyed() override;
 
   // Fills `grid` with the buttons of the zero-based level indexes from `from` up to (not
   // including) `to` of set `diff`, stopping at the first level that has no file.

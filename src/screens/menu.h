@@ -41,23 +41,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   platform::Label* AdPlayText = nullptr;
   platform::Label* AdDrPlayText = nullptr;
 
-  // ---- For the run of the app -------------------------------------------------------------
-  static inline platform::SceneObject* soundGO = nullptr;
-  static inline platform::SceneObject* musicGO = nullptr;
-  static inline int exitCounter = 0;
-  // A promotion panel may still open in this run.
-  static inline bool showAd = true;
-  static inline Menu* instance = nullptr;
-  // The leaderboard's game-services id.
-  static inline std::string LbId = "leaderboard_energy";
-  // The outside pages: the game's store page, the social-network page, the advertising partners
-  // and their privacy page; an empty address opens nothing.
-  static inline std::string storeUrl, socialUrl, partnersUrl, partnerPolicyUrl;
-  // The id of the five-days-in-a-row achievement.
-  static inline std::string visitsAchievementId = "achievement_fan";
-
-  // Puts back the statics of the run (for tests).
-  static void ResetStatics();
+  // Back-key presses since the screen started: the first warns, the second quits.
+  int exitCounter = 0;
 
   void Start() override;
   // Coming back to the game pays the first share.
@@ -96,6 +81,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void Remap(const platform::ObjectRemap& remap) override;
 
  private:
+  // Opens an outside page; an empty address opens nothing.
+  void OpenPage(const std::string& page);
   void CountVisit();
   void OfferRating();
 };

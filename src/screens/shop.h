@@ -25,23 +25,21 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
-  // ---- State shared with the rest of the game ----------------------------------------------
+  // ---- Prices and counts ------------------------------------------------------------------
   // Coins for one house look.
   static constexpr int HOUSE_PRICE = 125;
   // House looks on sale: "house0" (free) to "house8".
   static constexpr int HOUS_COUNT = 9;
   // Owned house looks, counted again at every house purchase.
-  static inline int openedHousCount = 1;
+  int openedHousCount = 1;
   // Coins for one colour theme.
   static constexpr int THEME_PRICE = 250;
   // Colour themes: "theme1" (free) and "theme2".
   static constexpr int THEMES_COUNT = 2;
   // Grows with every owned theme other than the free one that an entry finds.
-  static inline int openedThemesCount = 1;
-  // The live shop controller (null while no shop scene is loaded).
-  static inline Shop* instance = nullptr;
-  // The scene the back button returns to: "main" or "game", whichever opened the shop last.
-  static inline std::string reffMenu = "main";
+  int openedThemesCount = 1;
+  // The scene the back button returns to is the journey's `shopReturn`: "main" or "game",
+  // whichever opened the shop last.
 
   // ---- Scene references -------------------------------------------------------------------
   platform::SceneObject* MainPanel = nullptr;
@@ -62,12 +60,8 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
 
-  // Puts the statics back to their values at the start of the app (for tests).
-  static void ResetStatics();
-
   // Lays the screen out, shows the coins and the texts, and opens on the houses tab.
   void Start() override;
-  void Destroyed() override;
   // The tall-screen adjustment of every screen.
   void SetResolution();
   // Shows the decorations of the stored colour theme.
@@ -117,6 +111,8 @@ class House : public platform::ComponentOf<House> {
 class Theme : public platform::ComponentOf<Theme> {
  public:
   std::string name;
+  // The shop the entry belongs to.
+  Shop* shop = nullptr;
   platform::Sprite* themeSprite = nullptr;
   platform::Sprite* lockSprite = nullptr;
   platform::Sprite* checkSprite = nullptr;
