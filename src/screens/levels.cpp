@@ -57,22 +57,14 @@ void PlayEffect(platform::Engine& engine, std::string_view effect) {
 // ---- Levels -----------------------------------------------------------------------------------
 
 void Levels::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&LvlItemTemplate, &Theme2, &Theme1, &Grid1, &Grid2, &Grid3, &Grid4, &PrevButton,
-        &NextButton, &MainPanel, &LoadingPanel, &Grid5, &Grid6}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&LvlItemTemplate, &Grid1, &Grid2, &Grid3, &Grid4, &PrevButton,
+                               &NextButton, &Grid5, &Grid6}) {
     *object = remap(*object);
   }
   SceneObject* owner = DiffLabel != nullptr ? remap(&DiffLabel->Object()) : nullptr;
   DiffLabel = owner != nullptr ? owner->Get<Label>() : nullptr;
-  for (Sprite*& face : ThemeBgs) {
-    SceneObject* faceOwner = face != nullptr ? remap(&face->Object()) : nullptr;
-    face = faceOwner != nullptr ? faceOwner->Get<Sprite>() : nullptr;
-  }
 }
-
-void Levels::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Levels::SetTheme() { ui::ApplyStoredTheme(&services->Store(), Theme2, ThemeBgs); }
 
 void Levels::Start() {
   platform::Engine& engine = GetEngine();
@@ -193,7 +185,7 @@ void Levels::Slide(int direction) {
 void Levels::OnBack() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"), "map");
+  LoadBehindCover("map");
 }
 
 void Levels::OnLederBoard() {
@@ -236,8 +228,7 @@ void LvlItem::OnStartLvl() {
   PlayEffect(engine, "button");
   if (levels == nullptr) return;
   levels->services->journey.level = Name;
-  ui::LoadBehindCover(engine, levels->MainPanel, levels->LoadingPanel,
-                      levels->services->Text("loading"), "game");
+  levels->LoadBehindCover("game");
 }
 
 // ---- The scene --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
@@ -19,7 +20,7 @@ namespace sparkhollow::screens {
 // to six pages that slide sideways. Done levels show their best score, the current level glows,
 // later levels are locked. Also the total score and coins, the board size, the leaderboard, the
 // earn-coins panel and the way back to the level-set screen.
-class Levels : public platform::ComponentOf<Levels>, public platform::BackHandler {
+class Levels : public ui::ScreenOf<Levels>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
@@ -28,8 +29,6 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* LvlItemTemplate = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   // Page containers: page 1 is Grid3, 2 is Grid4, 3 is Grid2, 4 is Grid1, 5 is Grid5, 6 is Grid6.
   platform::SceneObject* Grid1 = nullptr;
   platform::SceneObject* Grid2 = nullptr;
@@ -37,15 +36,13 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   platform::SceneObject* Grid4 = nullptr;
   platform::SceneObject* PrevButton = nullptr;
   platform::SceneObject* NextButton = nullptr;
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* Grid5 = nullptr;
   platform::SceneObject* Grid6 = nullptr;
   platform::Label* DiffLabel = nullptr;
   // The page on view, 1 to 6.
   std::int32_t page = 1;
-  // Panel faces tinted with the colour of the chosen theme.
-  std::vector<platform::Sprite*> ThemeBgs;
+
+  std::string Text(std::string_view key) const override { return services->Text(key); }
 
   // The scene starts: layout, theme, score and coins, the pages of the set opened on the current
   // level's page, and now and then an interstitial.
@@ -74,10 +71,6 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   void showEarnMoneyPanel();
   void OnWatchEarnAdPanel();
   void OnCloseEarnAdPanel();
-  // Shows the second theme's decoration exactly when it is the chosen theme.
-  void SetTheme();
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
 
   void Remap(const platform::ObjectRemap& remap) override;
 

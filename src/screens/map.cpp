@@ -122,27 +122,17 @@ std::string SetButtonName(Difficulties set) { return std::string(DifficultiesNam
 // ---- References -----------------------------------------------------------------------------
 
 void Map::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&MainPanel, &LoadingPanel, &PackPanel, &Theme2, &Theme1, &FogPanel, &currentPanel}) {
-    *object = remap(*object);
-  }
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&PackPanel, &FogPanel, &currentPanel}) *object = remap(*object);
   for (auto& [pack, panel] : packPanels) panel = remap(panel);
   for (auto& [set, label] : setProgress) label = RemapLabel(label, remap);
   for (auto& [pack, label] : packProgress) label = RemapLabel(label, remap);
   for (auto& [pack, label] : packTitles) label = RemapLabel(label, remap);
-  for (Sprite*& background : ThemeBgs) {
-    SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
-    background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
-  }
 }
 
 void Map::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
 
 // ---- Scene start ----------------------------------------------------------------------------
-
-void Map::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Map::SetTheme() { ui::ApplyStoredTheme(&services->Store(), Theme2, ThemeBgs); }
 
 void Map::Start() {
   platform::Engine& engine = GetEngine();
@@ -199,7 +189,7 @@ void Map::Start() {
 void Map::OpenSet(Difficulties set) {
   PlayEffect("button");
   services->journey.levelGridSet = set;
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "levels");
+  LoadBehindCover("levels");
 }
 
 SceneObject* Map::PanelOf(Pack pack) const { return Lookup(packPanels, pack); }
@@ -224,7 +214,7 @@ void Map::OnBack() {
   PlayEffect("button");
   if (PackPanel == nullptr || PackPanel->ActiveSelf()) {
     services->journey.packPanel.clear();
-    ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "main");
+    LoadBehindCover("main");
     return;
   }
   // The journey keeps the closed pack until the next pack, a one-set pack or back from the list

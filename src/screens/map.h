@@ -14,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
@@ -21,18 +22,14 @@ namespace sparkhollow::screens {
 // levels of each are done, all from the table of level sets. A set button opens the level grid for
 // that set; the pack that was open is remembered for the run of the app, so coming back from the
 // level grid shows it again.
-class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
+class Map : public ui::ScreenOf<Map>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey (whose
   // `packPanel` remembers the open pack for the run of the app).
   services::Services* services = nullptr;
 
   // ---- Scene references -----------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* PackPanel = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   // The panel of every pack of more than one set, in the packs' order (a pack of one set opens
   // its set at once and has none).
   std::vector<std::pair<Pack, platform::SceneObject*>> packPanels;
@@ -45,8 +42,8 @@ class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
   std::vector<std::pair<Pack, platform::Label*>> packTitles;
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
-  // Panel faces tinted with the colour of the chosen theme.
-  std::vector<platform::Sprite*> ThemeBgs;
+
+  std::string Text(std::string_view key) const override { return services->Text(key); }
 
   // Fills the score, coins, titles and progress, shows the remembered pack, and may show ads.
   void Start() override;
@@ -66,10 +63,6 @@ class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
   void showEarnMoneyPanel();
   void OnWatchEarnAdPanel();
   void OnCloseEarnAdPanel();
-  // Shows the chosen colour theme.
-  void SetTheme();
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
   // The device's back key does what the back button does.
   void OnBackKey() override { OnBack(); }
 

@@ -100,8 +100,9 @@ std::string UrlEncoded(const std::string& text) {
 // ---- Menu -------------------------------------------------------------------------------------
 
 void Menu::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel, &LoadingPanel, &FogPanel, &RatePanel, &AdPanel,
-                               &DrAdPanel, &Theme2, &Theme1, &PairTrailBtn, &ConsentPanel}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object :
+       {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
   }
   for (platform::Label** label :
@@ -109,14 +110,6 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
   }
-}
-
-void Menu::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Menu::SetTheme() {
-  SceneObject* rate = GetEngine().Find("RateApp");
-  Sprite* face = rate != nullptr ? rate->Get<Sprite>() : nullptr;
-  ui::ApplyStoredTheme(&services->Store(), Theme2, {face});
 }
 
 void Menu::Start() {
@@ -202,18 +195,17 @@ void Menu::OnApplicationPause(bool pause) {
 
 void Menu::OnPlay() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"),
-                      services->Store().HasKey(state::Keys::Tut.name) ? "map" : "game");
+  LoadBehindCover(services->Store().HasKey(state::Keys::Tut.name) ? "map" : "game");
 }
 
 void Menu::OnSettings() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "settings");
+  LoadBehindCover("settings");
 }
 
 void Menu::OnShop() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "shop");
+  LoadBehindCover("shop");
 }
 
 void Menu::OnRateApp() {
@@ -381,6 +373,8 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
       &menu.rateNotNow);
   rate.Add<platform::Dismissable>([&menu] { menu.OnNotNow(); });
   menu.RatePanel = &rate;
+  // The rate dialog takes on the theme's colour.
+  menu.ThemeBgs.push_back(rate.Get<Sprite>());
 
   // The advertising consent dialog (asked elsewhere; hidden until then).
   SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);

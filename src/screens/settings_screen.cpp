@@ -26,8 +26,6 @@ using platform::Sprite;
 using platform::Vec2;
 using platform::Vec3;
 
-std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
-
 void SetSpriteName(SceneObject* object, const char* sprite) {
   if (object == nullptr) return;
   if (auto* face = object->Get<Sprite>()) face->spriteName = sprite;
@@ -67,14 +65,12 @@ void Settings::Start() {
   }
 }
 
-void Settings::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Settings::SetTheme() { ui::ApplyStoredTheme(&services->Store(), Theme2); }
+std::string Settings::Text(std::string_view key) const { return Localizations::Strings.Item(key); }
 
 void Settings::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"), "main");
+  LoadBehindCover("main");
 }
 
 // ---- Switches -------------------------------------------------------------------------------
@@ -177,8 +173,8 @@ void Settings::OnPolicy() {
 }
 
 void Settings::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&SettPanel, &soundBtn, &musicBtn, &MainPanel, &LoadingPanel, &Theme2, &Theme1}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&SettPanel, &soundBtn, &musicBtn}) {
     if (*object != nullptr) *object = remap(*object);
   }
   animEnabled = RemapLabel(animEnabled, remap);

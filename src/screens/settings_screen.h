@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/game_services.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
@@ -19,7 +20,7 @@ namespace sparkhollow::screens {
 // European area) ad personalisation are switched and stored at once; the game's advertising
 // network shows its banner here once advertising has started; the leaderboard and the
 // achievements open on the game-services platform; the privacy policy opens in the browser.
-class Settings : public platform::ComponentOf<Settings>, public platform::BackHandler {
+class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
@@ -27,21 +28,15 @@ class Settings : public platform::ComponentOf<Settings>, public platform::BackHa
   platform::SceneObject* SettPanel = nullptr;
   platform::SceneObject* soundBtn = nullptr;
   platform::SceneObject* musicBtn = nullptr;
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   platform::Label* animEnabled = nullptr;
   platform::Label* npaLbl = nullptr;
   platform::Label* policyLbl = nullptr;
 
+  std::string Text(std::string_view key) const override;
+
   // Shows every switch as stored, hides the ad switch outside the European area, and brings
   // the banner back once advertising has started.
   void Start() override;
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
-  // Shows the decorations of the stored colour theme.
-  void SetTheme();
   // Back to the main menu.
   void OnBack();
   // The device's back key does what the back button does.

@@ -27,8 +27,6 @@ using platform::Vec3;
 // Locked house looks are drawn in grey until they are bought.
 constexpr platform::Color kLockedTint{0.45f, 0.45f, 0.45f, 1};
 
-std::string Text(std::string_view key) { return Localizations::Strings.Item(key); }
-
 // What a tap on a shop entry did.
 enum class Purchase { Chosen, TooFewCoins, Bought };
 
@@ -118,9 +116,7 @@ void Shop::Start() {
   ShowTab(BtnHouses, BtnThemes);
 }
 
-void Shop::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Shop::SetTheme() { ui::ApplyStoredTheme(&services->Store(), Theme2); }
+std::string Shop::Text(std::string_view key) const { return Localizations::Strings.Item(key); }
 
 void Shop::OnHouses() {
   ui::PlayEffect(GetEngine(), "button");
@@ -142,8 +138,7 @@ void Shop::OnBack() {
   // After the last level of a pack there is no level to go back to in the game.
   const std::string& from = services->journey.shopReturn;
   const bool nothingToPlay = from == "game" && services->journey.PackFinished();
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, Text("loading"),
-                      nothingToPlay ? "map" : from);
+  LoadBehindCover(nothingToPlay ? "map" : from);
 }
 
 void Shop::OpenEarnCoins() {
@@ -170,8 +165,9 @@ void Shop::ShowMoney() {
 }
 
 void Shop::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel, &LoadingPanel, &HousesGrid, &ThemesGrid, &Theme2,
-                               &BtnHouses, &BtnThemes, &NewLbl, &Theme1, &FogPanel}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object :
+       {&HousesGrid, &ThemesGrid, &BtnHouses, &BtnThemes, &NewLbl, &FogPanel}) {
     if (*object != nullptr) *object = remap(*object);
   }
   headerLbl = RemapLabel(headerLbl, remap);

@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
@@ -21,7 +22,7 @@ class Theme;
 // The controller of the scene "shop": coins buy house looks for the board and colour themes for
 // every screen, on two tabs. The choices are stored at once; the other screens read them when
 // they start.
-class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
+class Shop : public ui::ScreenOf<Shop>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
@@ -42,15 +43,11 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   // whichever opened the shop last.
 
   // ---- Scene references -------------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* HousesGrid = nullptr;
   platform::SceneObject* ThemesGrid = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
   platform::SceneObject* BtnHouses = nullptr;
   platform::SceneObject* BtnThemes = nullptr;
   platform::SceneObject* NewLbl = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   platform::Label* headerLbl = nullptr;
   platform::Label* housesLbl = nullptr;
   platform::Label* themesLbl = nullptr;
@@ -60,12 +57,10 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
 
+  std::string Text(std::string_view key) const override;
+
   // Lays the screen out, shows the coins and the texts, and opens on the houses tab.
   void Start() override;
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
-  // Shows the decorations of the stored colour theme.
-  void SetTheme();
   // The tab buttons: show the houses or the themes.
   void OnHouses();
   void OnThemes();
