@@ -65,4 +65,17 @@ std::span<const Difficulties> SetsOfPack(Pack pack) { return PackOf(pack).sets; 
 
 std::string_view PackName(Pack pack) { return PackOf(pack).displayName; }
 
+namespace {
+
+// A value from nowhere belongs to no pack.
+bool InPack(Difficulties set, Pack pack) {
+  return DifficultiesFromValue(static_cast<std::int32_t>(set)) && LevelSetOf(set).pack == pack;
+}
+
+}  // namespace
+
+bool Wraps(Difficulties set) { return InPack(set, Pack::NoBorders); }
+
+bool IsInvisible(Difficulties set) { return InPack(set, Pack::Invisible); }
+
 }  // namespace sparkhollow

@@ -83,16 +83,10 @@ std::span<const Difficulties> SetsOfPack(Pack pack);
 // The pack's name as shown to designers ("Classic", "No borders", ...).
 std::string_view PackName(Pack pack);
 
-// True for the No-borders sets, whose board edges wrap around.
-constexpr bool Wraps(Difficulties set) {
-  return set == Difficulties::VeryHard || set == Difficulties::EasyHard ||
-         set == Difficulties::NormalHard;
-}
+// True for the sets of the No-borders pack, whose board edges wrap around.
+bool Wraps(Difficulties set);
 
-// True for the Invisible sets, where unpowered pieces are not drawn.
-constexpr bool IsInvisible(Difficulties set) {
-  return set == Difficulties::EasyInvis || set == Difficulties::NormalInvis ||
-         set == Difficulties::HardInvis;
-}
+// True for the sets of the Invisible pack, where unpowered pieces are not drawn.
+bool IsInvisible(Difficulties set);
 
 }  // namespace sparkhollow
