@@ -27,7 +27,12 @@ using platform::SceneObject;
 using platform::Sprite;
 
 constexpr int kPerPage = 25;
-constexpr int kPages = 6;
+// The pages the largest set of the table needs.
+int PageCount() {
+  int most = 0;
+  for (const LevelSet& set : AllLevelSets()) most = std::max(most, set.levelCount);
+  return std::max(1, (most + kPerPage - 1) / kPerPage);
+}
 constexpr float kPageWidth = 500;
 constexpr float kGridsY = 166;
 constexpr const char* kFace = "lvl_coal_power@1x";
@@ -62,6 +67,7 @@ void Levels::Remap(const platform::ObjectRemap& remap) {
                                &NextButton, &Grid5, &Grid6}) {
     *object = remap(*object);
   }
+  for (SceneObject*& container : pages) container = remap(container);
   SceneObject* owner = DiffLabel != nullptr ? remap(&DiffLabel->Object()) : nullptr;
   DiffLabel = owner != nullptr ? owner->Get<Label>() : nullptr;
 }
@@ -80,12 +86,11 @@ void Levels::Start() {
   const int lastPage = std::max(1, (count + kPerPage - 1) / kPerPage);
   page = std::clamp(done / kPerPage + 1, 1, lastPage);
 
-  // The pages in level order and the containers that hold them.
-  SceneObject* const containers[kPages] = {Grid3, Grid4, Grid2, Grid1, Grid5, Grid6};
   try {
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
       if (count > p * kPerPage)
-        LoadLevels(containers[p], services->journey.levelGridSet, p * kPerPage, (p + 1) * kPerPage);
+        LoadLevels(pages[static_cast<std::size_t>(p)], services->journey.levelGridSet, p * kPerPage,
+                   (p + 1) * kPerPage);
     }
   } catch (const std::exception& error) {
     ui::SetLabel(engine, "Error", error.what());
@@ -145,14 +150,15 @@ void Levels::SetLevels() {
 }
 
 void Levels::SetPageNav() {
-  if (page < 1 || page > kPages) return;
+  const int pageCount = static_cast<int>(pages.size());
+  if (page < 1 || page > pageCount) return;
   const int count = GetLevelCount(services->journey.levelGridSet);
   if (PrevButton != nullptr) PrevButton->SetActive(page > 1);
-  if (NextButton != nullptr) NextButton->SetActive(page < kPages && count > page * kPerPage);
+  if (NextButton != nullptr) NextButton->SetActive(page < pageCount && count > page * kPerPage);
 }
 
 void Levels::PosGrids() {
-  if (page < 1 || page > kPages) return;
+  if (page < 1 || page > static_cast<int>(pages.size())) return;
   SceneObject* grids = GetEngine().Find("Grids");
   if (grids == nullptr) return;
   grids->localPosition = {-kPageWidth * static_cast<float>(page), kGridsY, 0};
@@ -296,14 +302,21 @@ void BuildLevelsScene(platform::Scene& scene, services::Services& services) {
   slide.from = slide.to = grids.localPosition;
   slide.duration = 0.3f;
   slide.easing = platform::Easing::EaseInOut;
-  // The page each container holds, Grid1 to Grid6.
-  constexpr int kPageOf[kPages] = {4, 3, 1, 2, 5, 6};
-  SceneObject** const fields[kPages] = {&levels.Grid1, &levels.Grid2, &levels.Grid3,
-                                        &levels.Grid4, &levels.Grid5, &levels.Grid6};
-  for (int g = 0; g < kPages; ++g) {
+  // The first six pages keep their containers' names: page 1 is Grid3, 2 is Grid4, 3 is Grid2,
+  // 4 is Grid1, 5 is Grid5 and 6 is Grid6; any later page p is "Grid" + p. The containers are
+  // made in name order.
+  constexpr int kFirstPages = 6;
+  constexpr int kPageOf[kFirstPages] = {4, 3, 1, 2, 5, 6};
+  SceneObject** const fields[kFirstPages] = {&levels.Grid1, &levels.Grid2, &levels.Grid3,
+                                             &levels.Grid4, &levels.Grid5, &levels.Grid6};
+  const int pageCount = std::max(PageCount(), kFirstPages);
+  levels.pages.assign(static_cast<std::size_t>(pageCount), nullptr);
+  for (int g = 0; g < pageCount; ++g) {
+    const int onPage = g < kFirstPages ? kPageOf[g] : g + 1;
     SceneObject& container = grids.CreateChild("Grid" + std::to_string(g + 1));
-    container.localPosition = {kPageWidth * static_cast<float>(kPageOf[g]), 0, 0};
-    *fields[g] = &container;
+    container.localPosition = {kPageWidth * static_cast<float>(onPage), 0, 0};
+    if (g < kFirstPages) *fields[g] = &container;
+    levels.pages[static_cast<std::size_t>(onPage - 1)] = &container;
   }
 
   levels.PrevButton = &IconButton(main, "PrevButton", "arrow_left", {-150, -205, 0},

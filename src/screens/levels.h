@@ -38,8 +38,11 @@ class Levels : public ui::ScreenOf<Levels>, public platform::BackHandler {
   platform::SceneObject* NextButton = nullptr;
   platform::SceneObject* Grid5 = nullptr;
   platform::SceneObject* Grid6 = nullptr;
+  // Every page container in level order (page 1 first): enough pages for the largest set of the
+  // table of level sets, the pages past the sixth in "Grid7", "Grid8", ...
+  std::vector<platform::SceneObject*> pages;
   platform::Label* DiffLabel = nullptr;
-  // The page on view, 1 to 6.
+  // The page on view, 1 to the number of pages.
   std::int32_t page = 1;
 
   std::string Text(std::string_view key) const override { return services->Text(key); }
