@@ -16,16 +16,17 @@
 
 namespace sparkhollow::screens {
 
-// The level grid (scene "levels"): the levels of one set as numbered buttons, 25 to a page on up
-// to six pages that slide sideways. Done levels show their best score, the current level glows,
-// later levels are locked. Also the total score and coins, the board size, the leaderboard, the
-// earn-coins panel and the way back to the level-set screen.
+// The level grid (scene "levels"): the levels of one set as numbered buttons, 25 to a page on as
+// many pages as the largest set needs (six for 150 levels), which slide sideways. Done levels show
+// their best score, the current level glows, later levels are locked. Also the total score and
+// coins, the board size, the leaderboard, the earn-coins panel and the way back to the level-set
+// screen.
 class Levels : public ui::ScreenOf<Levels>, public platform::BackHandler {
  public:
-  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey. The
+  // grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it before
+  // it opens the grid, and the game scene moves it on to the next set of a pack.
   services::Services* services = nullptr;
-  // The grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it
-  // before it opens the grid, and the game scene moves it on to the next set of a pack.
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* LvlItemTemplate = nullptr;

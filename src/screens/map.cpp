@@ -27,8 +27,8 @@ using platform::SceneObject;
 using platform::Sprite;
 
 // The stored number of solved levels of a set.
-std::int32_t DoneCount(const platform::PreferenceStore* store, Difficulties set) {
-  return store->GetInt(state::Keys::SetDone(DifficultiesName(set)).name);
+std::int32_t DoneCount(const platform::PreferenceStore& store, Difficulties set) {
+  return store.GetInt(state::Keys::SetDone(DifficultiesName(set)).name);
 }
 
 std::string Progress(std::int32_t done, std::int32_t count) {
@@ -146,7 +146,7 @@ void Map::Start() {
   ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
 
   for (const auto& [set, label] : setProgress)
-    SetText(label, Progress(DoneCount(&store, set), LevelSetOf(set).levelCount));
+    SetText(label, Progress(DoneCount(store, set), LevelSetOf(set).levelCount));
   for (const LevelPack& pack : AllPacks()) {
     SetText(Lookup(packTitles, pack.value), services->Text(TitleKey(pack)));
     // Each pack's card tells its rule under its title, and its panel repeats its title above
@@ -158,7 +158,7 @@ void Map::Start() {
     std::int32_t done = 0;
     std::int32_t count = 0;
     for (Difficulties set : pack.sets) {
-      done += DoneCount(&store, set);
+      done += DoneCount(store, set);
       count += LevelSetOf(set).levelCount;
     }
     SetText(Lookup(packProgress, pack.value), Progress(done, count));
