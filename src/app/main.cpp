@@ -270,18 +270,6 @@ void RegisterScreens(Engine& engine, services::Services& services) {
   add("game", game::BuildGameScene);
   add("shop", screens::BuildShopScene);
   add("settings", screens::BuildSettingsScene);
-
-  const ProductSettings& settings = services.settings;
-  const ProductSettings::GPGSIds& ids = settings.GameServices.Ids;
-  screens::Menu::LbId = ids.leaderboard_energy;
-  screens::Menu::visitsAchievementId = ids.achievement_fan;
-  screens::Menu::storeUrl = settings.WebPage(settings.Store.PackageId);
-  screens::Menu::socialUrl = settings.Pages.SocialNetwork;
-  screens::Menu::partnersUrl = settings.Pages.Partners;
-  screens::Menu::partnerPolicyUrl = settings.Pages.AdPartnerPrivacy;
-  screens::Settings::gameServices = services.gameServices;
-  screens::Settings::leaderboardId = ids.leaderboard_energy;
-  screens::Settings::policyUrl = settings.Pages.PrivacyPolicy;
 }
 
 }  // namespace
@@ -343,11 +331,9 @@ int main(int argc, char** argv) {
     game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
     if (!options->language.empty()) engine.SetLanguage(options->language);
-    engine.RegisterScene(screens::GalleryScene::kName,
-                         [](Scene& scene) { screens::GalleryScene::Build(scene); });
-    screens::GalleryScene::page = options->page;
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
+    std::vector<std::string> galleryTexts;
     services::Localizations localizations(assets / services::Localizations::Folder,
                                           engine.SystemLanguage(), log, game::Game::TipPrice,
                                           settings.WebPage(settings.Store.PackageId));
@@ -358,7 +344,7 @@ int main(int argc, char** argv) {
       std::vector<std::pair<std::string, std::string>> rows(table->begin(), table->end());
       std::sort(rows.begin(), rows.end());
       for (const auto& [key, text] : rows)
-        screens::GalleryScene::texts.push_back("[FFD34D]" + key + "[-]  " + text);
+        galleryTexts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
     services::LocalizedTexts texts(localizations, log);
     OfflineGameServices gameServices(log);
@@ -369,6 +355,10 @@ int main(int argc, char** argv) {
     services.gameServices = &gameServices;
     services.assets = assets;
     RegisterScreens(engine, services);
+    engine.RegisterScene(screens::GalleryScene::kName, [&services, &galleryTexts](Scene& scene) {
+      screens::GalleryScene::Build(scene, services, galleryTexts);
+    });
+    services.journey.galleryPage = options->page;
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {

@@ -27,6 +27,14 @@ constexpr std::array<Difficulties, 3> kInvisible = {EasyInvis, NormalInvis, Hard
 constexpr std::array<Difficulties, 3> kGreedy = {EasyGreedy, NormalGreedy, HardGreedy};
 constexpr std::array<Difficulties, 1> kKids = {Kids};
 
+constexpr std::array<LevelPack, 5> kPacks = {{
+    {Pack::Classic, "Classic", "Classic", "Classic", kClassic},
+    {Pack::NoBorders, "NoBorders", "No borders", "Hard", kNoBorders},
+    {Pack::Invisible, "Invisible", "Invisible", "Invis", kInvisible},
+    {Pack::Greedy, "Greedy", "Greedy", "Greedy", kGreedy},
+    {Pack::Kids, "Kids", "Kids", "Kids", kKids},
+}};
+
 }  // namespace
 
 std::span<const LevelSet> AllLevelSets() { return kLevelSets; }
@@ -49,36 +57,25 @@ std::optional<Difficulties> DifficultiesFromName(std::string_view name) {
 
 std::string_view DifficultiesName(Difficulties set) { return LevelSetOf(set).name; }
 
-std::span<const Difficulties> SetsOfPack(Pack pack) {
-  switch (pack) {
-    case Pack::Classic:
-      return kClassic;
-    case Pack::NoBorders:
-      return kNoBorders;
-    case Pack::Invisible:
-      return kInvisible;
-    case Pack::Greedy:
-      return kGreedy;
-    case Pack::Kids:
-      return kKids;
-  }
-  return {};
+std::span<const LevelPack> AllPacks() { return kPacks; }
+
+const LevelPack& PackOf(Pack pack) { return kPacks[static_cast<std::size_t>(pack)]; }
+
+std::span<const Difficulties> SetsOfPack(Pack pack) { return PackOf(pack).sets; }
+
+std::string_view PackName(Pack pack) { return PackOf(pack).displayName; }
+
+namespace {
+
+// A value from nowhere belongs to no pack.
+bool InPack(Difficulties set, Pack pack) {
+  return DifficultiesFromValue(static_cast<std::int32_t>(set)) && LevelSetOf(set).pack == pack;
 }
 
-std::string_view PackName(Pack pack) {
-  switch (pack) {
-    case Pack::Classic:
-      return "Classic";
-    case Pack::NoBorders:
-      return "No borders";
-    case Pack::Invisible:
-      return "Invisible";
-    case Pack::Greedy:
-      return "Greedy";
-    case Pack::Kids:
-      return "Kids";
-  }
-  return "";
-}
+}  // namespace
+
+bool Wraps(Difficulties set) { return InPack(set, Pack::NoBorders); }
+
+bool IsInvisible(Difficulties set) { return InPack(set, Pack::Invisible); }
 
 }  // namespace sparkhollow

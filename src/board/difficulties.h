@@ -45,8 +45,25 @@ struct LevelSet {
   std::optional<Difficulties> next;  // where play continues after the last level
 };
 
+// The fixed properties of one pack.
+struct LevelPack {
+  Pack value;
+  std::string_view name;         // exactly the enumerator's name ("NoBorders")
+  std::string_view displayName;  // as shown to designers ("No borders")
+  // The short name the level-set screen's objects and the pack's texts are named after ("Hard"
+  // makes "HardPackBtn", "HardPanel" and the text "hardPackage").
+  std::string_view stem;
+  std::span<const Difficulties> sets;  // in the order they are played
+};
+
 // Every set, in value order.
 std::span<const LevelSet> AllLevelSets();
+
+// Every pack, in the order the level-set selection offers them.
+std::span<const LevelPack> AllPacks();
+
+// The table row of a pack.
+const LevelPack& PackOf(Pack pack);
 
 // The table row of a set.
 const LevelSet& LevelSetOf(Difficulties set);
@@ -66,16 +83,10 @@ std::span<const Difficulties> SetsOfPack(Pack pack);
 // The pack's name as shown to designers ("Classic", "No borders", ...).
 std::string_view PackName(Pack pack);
 
-// True for the No-borders sets, whose board edges wrap around.
-constexpr bool Wraps(Difficulties set) {
-  return set == Difficulties::VeryHard || set == Difficulties::EasyHard ||
-         set == Difficulties::NormalHard;
-}
+// True for the sets of the No-borders pack, whose board edges wrap around.
+bool Wraps(Difficulties set);
 
-// True for the Invisible sets, where unpowered pieces are not drawn.
-constexpr bool IsInvisible(Difficulties set) {
-  return set == Difficulties::EasyInvis || set == Difficulties::NormalInvis ||
-         set == Difficulties::HardInvis;
-}
+// True for the sets of the Invisible pack, where unpowered pieces are not drawn.
+bool IsInvisible(Difficulties set);
 
 }  // namespace sparkhollow

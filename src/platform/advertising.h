@@ -24,6 +24,10 @@ class Advertising {
   virtual bool HasBanner() const = 0;
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
+
+  // From now on asks for non-personalised advertisements (true) or personalised ones (false):
+  // the player's choice on the settings screen.
+  virtual void SetNonPersonalized(bool npa) = 0;
 };
 
 }  // namespace sparkhollow::platform

@@ -56,17 +56,30 @@ std::vector<Entry> AllSprites(const Engine& engine) {
 // Steps the gallery's page on input, reloading the scene with the new page.
 class GalleryPager : public ComponentOf<GalleryPager> {
  public:
-  explicit GalleryPager(int pages) : pages_(pages) {}
+  GalleryPager(int pages, int& page) : pages_(pages), page_(&page) {}
   void Update(float) override {
     if (GetEngine().BackReleased()) Turn(1);
   }
   void Turn(int by) {
-    GalleryScene::page = (GalleryScene::page - 1 + by + pages_) % pages_ + 1;
+    *page_ = (*page_ - 1 + by + pages_) % pages_ + 1;
     GetEngine().LoadScene(GalleryScene::kName);
+  }
+
+  // The clip of a sound effect or of the music, made the first time it is played on this page.
+  std::shared_ptr<const AudioClip> ClipFor(const std::string& name) {
+    auto& clip = clips_[name];
+    if (!clip) {
+      clip = std::make_shared<AudioClip>(AudioClip{name, name == "music"
+                                                             ? services::SoundBank::Music()
+                                                             : services::SoundBank::Effect(name)});
+    }
+    return clip;
   }
 
  private:
   int pages_;
+  int* page_;
+  std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
 };
 
 // The sounds offered along the bottom: every effect of the sound bank, then the music.
@@ -75,17 +88,6 @@ std::vector<std::string> SoundNames() {
   for (const std::string_view name : services::SoundBank::EffectNames()) names.emplace_back(name);
   names.emplace_back("music");
   return names;
-}
-
-// The clip of a sound effect or of the music, made the first time it is played and kept.
-std::shared_ptr<const AudioClip> ClipFor(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
-  auto& clip = clips[name];
-  if (!clip) {
-    clip = std::make_shared<AudioClip>(AudioClip{
-        name, name == "music" ? services::SoundBank::Music() : services::SoundBank::Effect(name)});
-  }
-  return clip;
 }
 
 }  // namespace
@@ -97,17 +99,19 @@ int ArtPageCount(const Scene& scene) {
   return std::max(1, static_cast<int>((count + kPerPage - 1) / kPerPage));
 }
 
-int GalleryScene::PageCount(const Scene& scene) {
+int GalleryScene::PageCount(const Scene& scene, const std::vector<std::string>& texts) {
   const int textPages =
       static_cast<int>((texts.size() + kTextLinesPerPage - 1) / kTextLinesPerPage);
   return ArtPageCount(scene) + textPages;
 }
 
-void GalleryScene::Build(Scene& scene) {
+void GalleryScene::Build(Scene& scene, services::Services& services,
+                         const std::vector<std::string>& texts) {
   Engine& engine = scene.GetEngine();
   scene.Create("Camera").Add<Camera>();
   const std::vector<Entry> entries = AllSprites(engine);
-  const int pages = PageCount(scene);
+  const int pages = PageCount(scene, texts);
+  int& page = services.journey.galleryPage;
   page = std::clamp(page, 1, pages);
   const int shown = page;
 
@@ -124,14 +128,14 @@ void GalleryScene::Build(Scene& scene) {
   if (shown > ArtPageCount(scene)) {
     // A page of texts, drawn with the game's font and markup, wrapped to the screen.
     const int first = (shown - ArtPageCount(scene) - 1) * kTextLinesPerPage;
-    std::string page;
+    std::string lines;
     for (int i = first;
          i < std::min<int>(first + kTextLinesPerPage, static_cast<int>(texts.size())); ++i) {
-      page += (page.empty() ? "" : "\n") + texts[static_cast<std::size_t>(i)];
+      lines += (lines.empty() ? "" : "\n") + texts[static_cast<std::size_t>(i)];
     }
     SceneObject& block = grid.CreateChild("Texts");
     block.localPosition = {-235, 0, 0};
-    auto& label = block.Add<Label>(page, 14);
+    auto& label = block.Add<Label>(lines, 14);
     label.align = TextAlign::Left;
     label.wrapWidth = 470;
     label.lineSpacing = 1.25f;
@@ -162,7 +166,7 @@ void GalleryScene::Build(Scene& scene) {
   }
 
   SceneObject& pager = scene.Create("Pager");
-  auto& turn = pager.Add<GalleryPager>(pages);
+  auto& turn = pager.Add<GalleryPager>(pages, page);
   for (const int side : {-1, 1}) {
     SceneObject& half = scene.Create(side < 0 ? "PreviousPage" : "NextPage");
     half.localPosition = {side * 125.0f, 0, 0};
@@ -184,13 +188,13 @@ void GalleryScene::Build(Scene& scene) {
     face.size = {spacing - 6, 34};
     button.Add<Label>(name, 13);
     button.Add<BoxCollider>(Vec2{spacing - 6, 34});
-    button.Add<EventTrigger>().onTap.push_back([&speaker, &musicSource, name] {
+    button.Add<EventTrigger>().onTap.push_back([&turn, &speaker, &musicSource, name] {
       if (name != "music") {
-        speaker.PlayOneShot(ClipFor(name));
+        speaker.PlayOneShot(turn.ClipFor(name));
       } else if (musicSource.Playing() != nullptr) {
         musicSource.Stop();
       } else {
-        musicSource.clip = ClipFor(name);
+        musicSource.clip = turn.ClipFor(name);
         musicSource.loop = true;
         musicSource.Play();
       }

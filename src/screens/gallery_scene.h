@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/scene.h"
+#include "services/services.h"
 
 namespace sparkhollow::screens {
 
@@ -16,17 +17,14 @@ class GalleryScene {
   // The scene's name, "gallery".
   static constexpr const char* kName = "gallery";
 
-  // The page shown, counted from 1; kept across the reloads that turn the pages.
-  static inline int page = 1;
+  // Builds the gallery's current page into the scene: the page is the journey's `galleryPage`,
+  // counted from 1 and kept across the reloads that turn the pages; `texts` are shown on extra
+  // pages after the art, one entry a line (the string table of a language).
+  static void Build(platform::Scene& scene, services::Services& services,
+                    const std::vector<std::string>& texts);
 
-  // Texts shown on extra pages after the art, one entry a line (the string table of a language).
-  static inline std::vector<std::string> texts;
-
-  // Builds the gallery's current page into the scene.
-  static void Build(platform::Scene& scene);
-
-  // How many pages the art needs.
-  static int PageCount(const platform::Scene& scene);
+  // How many pages the art and `texts` need.
+  static int PageCount(const platform::Scene& scene, const std::vector<std::string>& texts);
 };
 
 }  // namespace sparkhollow::screens

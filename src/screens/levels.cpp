@@ -27,7 +27,12 @@ using platform::SceneObject;
 using platform::Sprite;
 
 constexpr int kPerPage = 25;
-constexpr int kPages = 6;
+// The pages the largest set of the table needs.
+int PageCount() {
+  int most = 0;
+  for (const LevelSet& set : AllLevelSets()) most = std::max(most, set.levelCount);
+  return std::max(1, (most + kPerPage - 1) / kPerPage);
+}
 constexpr float kPageWidth = 500;
 constexpr float kGridsY = 166;
 constexpr const char* kFace = "lvl_coal_power@1x";
@@ -41,10 +46,10 @@ std::optional<std::string_view> SetName(Difficulties set) {
 
 // How many levels of the set are done, as the completion stores it (a negative count from a
 // damaged store counts as none, so level 1 stays open).
-int DoneCount(const platform::PreferenceStore* store, Difficulties set) {
+int DoneCount(const platform::PreferenceStore& store, Difficulties set) {
   const std::optional<std::string_view> name = SetName(set);
-  if (store == nullptr || !name) return 0;
-  return std::max(0, store->GetInt(state::Keys::SetDone(*name).name));
+  if (!name) return 0;
+  return std::max(0, store.GetInt(state::Keys::SetDone(*name).name));
 }
 
 // The sound object plays the effect on whatever screen is loaded.
@@ -56,36 +61,24 @@ void PlayEffect(platform::Engine& engine, std::string_view effect) {
 
 // ---- Levels -----------------------------------------------------------------------------------
 
-void Levels::ResetStatics() { instance = nullptr; }
-
 void Levels::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&LvlItemTemplate, &Theme2, &Theme1, &Grid1, &Grid2, &Grid3, &Grid4, &PrevButton,
-        &NextButton, &MainPanel, &LoadingPanel, &Grid5, &Grid6}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&LvlItemTemplate, &Grid1, &Grid2, &Grid3, &Grid4, &PrevButton,
+                               &NextButton, &Grid5, &Grid6}) {
     *object = remap(*object);
   }
+  for (SceneObject*& container : pages) container = remap(container);
   SceneObject* owner = DiffLabel != nullptr ? remap(&DiffLabel->Object()) : nullptr;
   DiffLabel = owner != nullptr ? owner->Get<Label>() : nullptr;
-  for (Sprite*& face : ThemeBgs) {
-    SceneObject* faceOwner = face != nullptr ? remap(&face->Object()) : nullptr;
-    face = faceOwner != nullptr ? faceOwner->Get<Sprite>() : nullptr;
-  }
 }
-
-void Levels::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Levels::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
 
 void Levels::Start() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   SetResolution();
-  instance = this;
   SetTheme();
-  ui::SetLabel(engine, "ScoreLabel",
-               std::to_string(store != nullptr ? store->GetInt(state::Keys::Score.name) : 0));
-  ui::SetLabel(engine, "MoneyLabel",
-               std::to_string(store != nullptr ? store->GetInt(state::Keys::Money.name) : 0));
+  ui::SetLabel(engine, "ScoreLabel", std::to_string(store.GetInt(state::Keys::Score.name)));
+  ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
 
   // The grid opens on the page of the current level; a finished set opens on its last page.
   const int done = DoneCount(store, services->journey.levelGridSet);
@@ -93,12 +86,11 @@ void Levels::Start() {
   const int lastPage = std::max(1, (count + kPerPage - 1) / kPerPage);
   page = std::clamp(done / kPerPage + 1, 1, lastPage);
 
-  // The pages in level order and the containers that hold them.
-  SceneObject* const containers[kPages] = {Grid3, Grid4, Grid2, Grid1, Grid5, Grid6};
   try {
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
       if (count > p * kPerPage)
-        LoadLevels(containers[p], services->journey.levelGridSet, p * kPerPage, (p + 1) * kPerPage);
+        LoadLevels(pages[static_cast<std::size_t>(p)], services->journey.levelGridSet, p * kPerPage,
+                   (p + 1) * kPerPage);
     }
   } catch (const std::exception& error) {
     ui::SetLabel(engine, "Error", error.what());
@@ -110,7 +102,7 @@ void Levels::Start() {
   engine.Focus().SetFocus(engine.Find("Level" + std::to_string(std::min(done, count - 1) + 1)));
 
   // Advertising runs once the tutorial's first game has switched it on.
-  if (store == nullptr || !store->HasKey(state::Keys::FirstAd.name)) return;
+  if (!store.HasKey(state::Keys::FirstAd.name)) return;
   if (services->advertising != nullptr && services->advertising->HasBanner())
     services->advertising->ShowBanner();
   // About one visit in three tries an interstitial (it shows only if one has loaded).
@@ -119,13 +111,9 @@ void Levels::Start() {
     services->advertising->ShowInterstitial();
 }
 
-void Levels::Destroyed() {
-  if (instance == this) instance = nullptr;
-}
-
 void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from, std::int32_t to) {
   if (grid == nullptr || LvlItemTemplate == nullptr || !SetName(diff)) return;
-  const int done = DoneCount(GetEngine().Store(), diff);
+  const int done = DoneCount(services->Store(), diff);
   for (std::int32_t i = from; i < to; ++i) {
     const LevelId id{diff, i + 1};
     // The grid opens often and looks at up to 150 files: their presence is enough here.
@@ -162,14 +150,15 @@ void Levels::SetLevels() {
 }
 
 void Levels::SetPageNav() {
-  if (page < 1 || page > kPages) return;
+  const int pageCount = static_cast<int>(pages.size());
+  if (page < 1 || page > pageCount) return;
   const int count = GetLevelCount(services->journey.levelGridSet);
   if (PrevButton != nullptr) PrevButton->SetActive(page > 1);
-  if (NextButton != nullptr) NextButton->SetActive(page < kPages && count > page * kPerPage);
+  if (NextButton != nullptr) NextButton->SetActive(page < pageCount && count > page * kPerPage);
 }
 
 void Levels::PosGrids() {
-  if (page < 1 || page > kPages) return;
+  if (page < 1 || page > static_cast<int>(pages.size())) return;
   SceneObject* grids = GetEngine().Find("Grids");
   if (grids == nullptr) return;
   grids->localPosition = {-kPageWidth * static_cast<float>(page), kGridsY, 0};
@@ -202,7 +191,7 @@ void Levels::Slide(int direction) {
 void Levels::OnBack() {
   platform::Engine& engine = GetEngine();
   PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"), "map");
+  LoadBehindCover("map");
 }
 
 void Levels::OnLederBoard() {
@@ -235,9 +224,9 @@ void LvlItem::Remap(const platform::ObjectRemap& remap) {
 void LvlItem::Start() {
   if (auto* trigger = Object().Get<platform::EventTrigger>())
     trigger->onTap.push_back([this] { OnStartLvl(); });
-  const platform::PreferenceStore* store = GetEngine().Store();
-  if (store != nullptr && score != nullptr && !Name.empty() && store->HasKey(Name))
-    score->text = std::to_string(store->GetInt(Name));
+  if (levels == nullptr || score == nullptr || Name.empty()) return;
+  const platform::PreferenceStore& store = levels->services->Store();
+  if (store.HasKey(Name)) score->text = std::to_string(store.GetInt(Name));
 }
 
 void LvlItem::OnStartLvl() {
@@ -245,8 +234,7 @@ void LvlItem::OnStartLvl() {
   PlayEffect(engine, "button");
   if (levels == nullptr) return;
   levels->services->journey.level = Name;
-  ui::LoadBehindCover(engine, levels->MainPanel, levels->LoadingPanel,
-                      levels->services->Text("loading"), "game");
+  levels->LoadBehindCover("game");
 }
 
 // ---- The scene --------------------------------------------------------------------------------
@@ -314,14 +302,21 @@ void BuildLevelsScene(platform::Scene& scene, services::Services& services) {
   slide.from = slide.to = grids.localPosition;
   slide.duration = 0.3f;
   slide.easing = platform::Easing::EaseInOut;
-  // The page each container holds, Grid1 to Grid6.
-  constexpr int kPageOf[kPages] = {4, 3, 1, 2, 5, 6};
-  SceneObject** const fields[kPages] = {&levels.Grid1, &levels.Grid2, &levels.Grid3,
-                                        &levels.Grid4, &levels.Grid5, &levels.Grid6};
-  for (int g = 0; g < kPages; ++g) {
+  // The first six pages keep their containers' names: page 1 is Grid3, 2 is Grid4, 3 is Grid2,
+  // 4 is Grid1, 5 is Grid5 and 6 is Grid6; any later page p is "Grid" + p. The containers are
+  // made in name order.
+  constexpr int kFirstPages = 6;
+  constexpr int kPageOf[kFirstPages] = {4, 3, 1, 2, 5, 6};
+  SceneObject** const fields[kFirstPages] = {&levels.Grid1, &levels.Grid2, &levels.Grid3,
+                                             &levels.Grid4, &levels.Grid5, &levels.Grid6};
+  const int pageCount = std::max(PageCount(), kFirstPages);
+  levels.pages.assign(static_cast<std::size_t>(pageCount), nullptr);
+  for (int g = 0; g < pageCount; ++g) {
+    const int onPage = g < kFirstPages ? kPageOf[g] : g + 1;
     SceneObject& container = grids.CreateChild("Grid" + std::to_string(g + 1));
-    container.localPosition = {kPageWidth * static_cast<float>(kPageOf[g]), 0, 0};
-    *fields[g] = &container;
+    container.localPosition = {kPageWidth * static_cast<float>(onPage), 0, 0};
+    if (g < kFirstPages) *fields[g] = &container;
+    levels.pages[static_cast<std::size_t>(onPage - 1)] = &container;
   }
 
   levels.PrevButton = &IconButton(main, "PrevButton", "arrow_left", {-150, -205, 0},

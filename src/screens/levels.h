@@ -12,27 +12,24 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
-// The level grid (scene "levels"): the levels of one set as numbered buttons, 25 to a page on up
-// to six pages that slide sideways. Done levels show their best score, the current level glows,
-// later levels are locked. Also the total score and coins, the board size, the leaderboard, the
-// earn-coins panel and the way back to the level-set screen.
-class Levels : public platform::ComponentOf<Levels>, public platform::BackHandler {
+// The level grid (scene "levels"): the levels of one set as numbered buttons, 25 to a page on as
+// many pages as the largest set needs (six for 150 levels), which slide sideways. Done levels show
+// their best score, the current level glows, later levels are locked. Also the total score and
+// coins, the board size, the leaderboard, the earn-coins panel and the way back to the level-set
+// screen.
+class Levels : public ui::ScreenOf<Levels>, public platform::BackHandler {
  public:
-  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey. The
+  // grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it before
+  // it opens the grid, and the game scene moves it on to the next set of a pack.
   services::Services* services = nullptr;
-  // ---- For the run of the app -------------------------------------------------------------
-  // The grid shows the set of `services->journey.levelGridSet`: the level-set screen sets it
-  // before it opens the grid, and the game scene moves it on to the next set of a pack.
-  // The live controller while the scene is loaded (the level buttons reach it).
-  static inline Levels* instance = nullptr;
 
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* LvlItemTemplate = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   // Page containers: page 1 is Grid3, 2 is Grid4, 3 is Grid2, 4 is Grid1, 5 is Grid5, 6 is Grid6.
   platform::SceneObject* Grid1 = nullptr;
   platform::SceneObject* Grid2 = nullptr;
@@ -40,23 +37,20 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   platform::SceneObject* Grid4 = nullptr;
   platform::SceneObject* PrevButton = nullptr;
   platform::SceneObject* NextButton = nullptr;
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* Grid5 = nullptr;
   platform::SceneObject* Grid6 = nullptr;
+  // Every page container in level order (page 1 first): enough pages for the largest set of the
+  // table of level sets, the pages past the sixth in "Grid7", "Grid8", ...
+  std::vector<platform::SceneObject*> pages;
   platform::Label* DiffLabel = nullptr;
-  // The page on view, 1 to 6.
+  // The page on view, 1 to the number of pages.
   std::int32_t page = 1;
-  // Panel faces tinted with the colour of the chosen theme.
-  std::vector<platform::Sprite*> ThemeBgs;
 
-  // Puts back the statics of the run, as at its start (for tests).
-  static void ResetStatics();
+  std::string Text(std::string_view key) const override { return services->Text(key); }
 
   // The scene starts: layout, theme, score and coins, the pages of the set opened on the current
   // level's page, and now and then an interstitial.
   void Start() override;
-  void Destroyed() override;
 
   // Fills `grid` with the buttons of the zero-based level indexes from `from` up to (not
   // including) `to` of set `diff`, stopping at the first level that has no file.
@@ -81,10 +75,6 @@ class Levels : public platform::ComponentOf<Levels>, public platform::BackHandle
   void showEarnMoneyPanel();
   void OnWatchEarnAdPanel();
   void OnCloseEarnAdPanel();
-  // Shows the second theme's decoration exactly when it is the chosen theme.
-  void SetTheme();
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
 
   void Remap(const platform::ObjectRemap& remap) override;
 

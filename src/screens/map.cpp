@@ -1,9 +1,9 @@
 #include "screens/map.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +27,8 @@ using platform::SceneObject;
 using platform::Sprite;
 
 // The stored number of solved levels of a set.
-std::int32_t DoneCount(const platform::PreferenceStore* store, Difficulties set) {
-  return store != nullptr ? store->GetInt(state::Keys::SetDone(DifficultiesName(set)).name) : 0;
+std::int32_t DoneCount(const platform::PreferenceStore& store, Difficulties set) {
+  return store.GetInt(state::Keys::SetDone(DifficultiesName(set)).name);
 }
 
 std::string Progress(std::int32_t done, std::int32_t count) {
@@ -84,174 +84,98 @@ SceneObject& Card(SceneObject& parent, const std::string& name, int row, std::fu
   return card;
 }
 
-struct PackCard {
-  const char* name;  // "Classic" makes "ClassicPackBtn", "ClassicPackTitle", "ClassicPackRule", ...
-  void (Map::*open)();
-  Label* Map::*title;
-  Label* Map::*progress;
-};
+// The text key of a pack's title ("Hard" makes "hardPackage") and of its rule ("ruleNoBorders").
+std::string TitleKey(const LevelPack& pack) {
+  std::string key(pack.stem);
+  if (!key.empty() && key[0] >= 'A' && key[0] <= 'Z')
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+  return key + "Package";
+}
 
-struct SetCard {
-  const char* button;
-  const char* size;
-  void (Map::*open)();
-  Label* Map::*progress;
-};
+std::string RuleKey(const LevelPack& pack) { return "rule" + std::string(pack.name); }
 
-// The four packs that open a panel of three sets, with the panel and its header's text key.
-struct PackPanelLayout {
-  const char* panel;
-  const char* titleKey;
-  SceneObject* Map::*field;
-  std::array<SetCard, 3> sets;
-};
+std::string SetProgressName(Difficulties set) {
+  return std::string(DifficultiesName(set)) + "Progress";
+}
 
-const std::array<PackPanelLayout, 4>& PackPanels() {
-  static const std::array<PackPanelLayout, 4> panels{{
-      {"ClassicPanel",
-       "classicPackage",
-       &Map::ClassicPanel,
-       {{{"EasyBtn", "5x5", &Map::OnEasy, &Map::el},
-         {"NormalBtn", "7x7", &Map::OnNormal, &Map::nl},
-         {"HardBtn", "9x9", &Map::OnHard, &Map::hl}}}},
-      {"HardPanel",
-       "hardPackage",
-       &Map::HardPanel,
-       {{{"EasyHardBtn", "5x5", &Map::OnEasyHard, &Map::ehl},
-         {"NormalHardBtn", "7x7", &Map::OnNormalHard, &Map::nhl},
-         {"VeryHardBtn", "9x9", &Map::OnVeryHard, &Map::hhl}}}},
-      {"InvisPanel",
-       "invisPackage",
-       &Map::InvisPanel,
-       {{{"EasyInvisBtn", "5x5", &Map::OnEasyInvis, &Map::ei},
-         {"NormalInvisBtn", "7x7", &Map::OnNormalInvis, &Map::ni},
-         {"HardInvisBtn", "9x9", &Map::OnHardInvis, &Map::hi}}}},
-      {"GreedyPanel",
-       "greedyPackage",
-       &Map::GreedyPanel,
-       {{{"EasyGreedyBtn", "5x5", &Map::OnEasyGreedy, &Map::eg},
-         {"NormalGreedyBtn", "7x7", &Map::OnNormalGreedy, &Map::ng},
-         {"HardGreedyBtn", "9x9", &Map::OnHardGreedy, &Map::hg}}}},
-  }};
-  return panels;
+template <typename Key, typename Object>
+Object* Lookup(const std::vector<std::pair<Key, Object*>>& rows, Key key) {
+  for (const auto& [rowKey, object] : rows) {
+    if (rowKey == key) return object;
+  }
+  return nullptr;
+}
+
+Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
+  SceneObject* owner = label != nullptr ? remap(&label->Object()) : nullptr;
+  return owner != nullptr ? owner->Get<Label>() : nullptr;
 }
 
 }  // namespace
 
-// ---- Statics and references -----------------------------------------------------------------
+std::string PackButtonName(Pack pack) { return std::string(PackOf(pack).stem) + "PackBtn"; }
 
-void Map::ResetStatics() {
-  instance = nullptr;
-  currentPanel = nullptr;
-  panelName.clear();
-}
+std::string PackPanelName(Pack pack) { return std::string(PackOf(pack).stem) + "Panel"; }
+
+std::string SetButtonName(Difficulties set) { return std::string(DifficultiesName(set)) + "Btn"; }
+
+// ---- References -----------------------------------------------------------------------------
 
 void Map::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel, &LoadingPanel, &PackPanel, &ClassicPanel, &HardPanel,
-                               &InvisPanel, &GreedyPanel, &Theme2, &Theme1, &FogPanel}) {
-    *object = remap(*object);
-  }
-  for (Label** label : {&el,          &nl,           &hl,
-                        &ehl,         &nhl,          &hhl,
-                        &ei,          &classicl,     &hardl,
-                        &invisl,      &ni,           &eg,
-                        &greedyl,     &hi,           &ng,
-                        &hg,          &kidsl,        &classicPackage,
-                        &hardPackage, &invisPackage, &greedyPackage,
-                        &kidsPackage}) {
-    SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
-    *label = owner != nullptr ? owner->Get<Label>() : nullptr;
-  }
-  for (Sprite*& background : ThemeBgs) {
-    SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
-    background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
-  }
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&PackPanel, &FogPanel, &currentPanel}) *object = remap(*object);
+  for (auto& [pack, panel] : packPanels) panel = remap(panel);
+  for (auto& [set, label] : setProgress) label = RemapLabel(label, remap);
+  for (auto& [pack, label] : packProgress) label = RemapLabel(label, remap);
+  for (auto& [pack, label] : packTitles) label = RemapLabel(label, remap);
 }
 
 void Map::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
 
 // ---- Scene start ----------------------------------------------------------------------------
 
-void Map::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Map::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs); }
-
 void Map::Start() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   // A keyboard player starts on the first pack.
-  engine.Focus().SetFocus(engine.Find("ClassicPackBtn"));
+  engine.Focus().SetFocus(engine.Find(PackButtonName(AllPacks().front().value)));
   SetResolution();
-  instance = this;
   SetTheme();
 
-  const auto stored = [store](std::string_view key) {
-    return store != nullptr ? store->GetInt(key) : 0;
-  };
-  ui::SetLabel(engine, "ScoreLabel", std::to_string(stored(state::Keys::Score.name)));
-  ui::SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+  ui::SetLabel(engine, "ScoreLabel", std::to_string(store.GetInt(state::Keys::Score.name)));
+  ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
 
-  using enum Difficulties;
-  const std::array<std::pair<Label*, Difficulties>, 12> sets{{{el, Easy},
-                                                              {nl, Normal},
-                                                              {hl, Hard},
-                                                              {ehl, EasyHard},
-                                                              {nhl, NormalHard},
-                                                              {hhl, VeryHard},
-                                                              {ei, EasyInvis},
-                                                              {ni, NormalInvis},
-                                                              {hi, HardInvis},
-                                                              {eg, EasyGreedy},
-                                                              {ng, NormalGreedy},
-                                                              {hg, HardGreedy}}};
-  for (const auto& [label, set] : sets)
-    SetText(label, Progress(DoneCount(store, set), GetLevelCount(set)));
-
-  for (const auto& [label, key] :
-       {std::pair{classicPackage, "classicPackage"}, std::pair{hardPackage, "hardPackage"},
-        std::pair{invisPackage, "invisPackage"}, std::pair{greedyPackage, "greedyPackage"},
-        std::pair{kidsPackage, "kidsPackage"}}) {
-    SetText(label, services->Text(key));
-  }
-  // Each pack's card tells its rule under its title.
-  for (const auto& [card, key] :
-       {std::pair{"ClassicPackRule", "ruleClassic"}, std::pair{"HardPackRule", "ruleNoBorders"},
-        std::pair{"InvisPackRule", "ruleInvisible"}, std::pair{"GreedyPackRule", "ruleGreedy"},
-        std::pair{"KidsPackRule", "ruleKids"}}) {
-    ui::SetLabel(engine, card, services->Text(key));
-  }
-  // Each pack panel repeats its pack's title above its sets.
-  for (const PackPanelLayout& pack : PackPanels())
-    ui::SetLabel(engine, std::string(pack.panel) + "Title", services->Text(pack.titleKey));
-
-  // A pack's progress counts its sets together; Kids is a pack of one set.
-  const std::array<std::pair<Label*, Pack>, 5> packs{{{classicl, Pack::Classic},
-                                                      {hardl, Pack::NoBorders},
-                                                      {invisl, Pack::Invisible},
-                                                      {greedyl, Pack::Greedy},
-                                                      {kidsl, Pack::Kids}}};
-  for (const auto& [label, pack] : packs) {
+  for (const auto& [set, label] : setProgress)
+    SetText(label, Progress(DoneCount(store, set), LevelSetOf(set).levelCount));
+  for (const LevelPack& pack : AllPacks()) {
+    SetText(Lookup(packTitles, pack.value), services->Text(TitleKey(pack)));
+    // Each pack's card tells its rule under its title, and its panel repeats its title above
+    // its sets.
+    ui::SetLabel(engine, std::string(pack.stem) + "PackRule", services->Text(RuleKey(pack)));
+    if (PanelOf(pack.value) != nullptr)
+      ui::SetLabel(engine, PackPanelName(pack.value) + "Title", services->Text(TitleKey(pack)));
+    // A pack's progress counts its sets together.
     std::int32_t done = 0;
     std::int32_t count = 0;
-    for (Difficulties set : SetsOfPack(pack)) {
+    for (Difficulties set : pack.sets) {
       done += DoneCount(store, set);
-      count += GetLevelCount(set);
+      count += LevelSetOf(set).levelCount;
     }
-    SetText(label, Progress(done, count));
+    SetText(Lookup(packProgress, pack.value), Progress(done, count));
   }
 
   // Back from the level grid, the pack the player left from is open again.
+  const std::string& open = services->journey.packPanel;
   currentPanel = nullptr;
-  for (SceneObject* panel : {ClassicPanel, HardPanel, InvisPanel, GreedyPanel}) {
+  for (const auto& [pack, panel] : packPanels) {
     if (panel == nullptr) continue;
-    const bool open = panelName == panel->Name();
-    panel->SetActive(open);
-    if (open) currentPanel = panel;
+    panel->SetActive(open == panel->Name());
+    if (open == panel->Name()) currentPanel = panel;
   }
-  if (PackPanel != nullptr) PackPanel->SetActive(panelName.empty());
+  if (PackPanel != nullptr) PackPanel->SetActive(open.empty());
 
   // Advertising starts once the tutorial is done: the banner, and now and then an interstitial.
-  if (store != nullptr && store->HasKey(state::Keys::FirstAd.name)) {
+  if (store.HasKey(state::Keys::FirstAd.name)) {
     if (services->advertising != nullptr && services->advertising->HasBanner())
       services->advertising->ShowBanner();
     PortableRandom fresh(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
@@ -260,64 +184,46 @@ void Map::Start() {
   }
 }
 
-void Map::Destroyed() {
-  if (instance == this) instance = nullptr;
-  // The panels go with the scene; panelName alone remembers the open pack.
-  currentPanel = nullptr;
-}
-
 // ---- Sets and packs -------------------------------------------------------------------------
 
 void Map::OpenSet(Difficulties set) {
   PlayEffect("button");
   services->journey.levelGridSet = set;
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "levels");
+  LoadBehindCover("levels");
 }
 
-void Map::OnEasy() { OpenSet(Difficulties::Easy); }
-void Map::OnNormal() { OpenSet(Difficulties::Normal); }
-void Map::OnHard() { OpenSet(Difficulties::Hard); }
-void Map::OnEasyHard() { OpenSet(Difficulties::EasyHard); }
-void Map::OnNormalHard() { OpenSet(Difficulties::NormalHard); }
-void Map::OnVeryHard() { OpenSet(Difficulties::VeryHard); }
-void Map::OnEasyInvis() { OpenSet(Difficulties::EasyInvis); }
-void Map::OnNormalInvis() { OpenSet(Difficulties::NormalInvis); }
-void Map::OnHardInvis() { OpenSet(Difficulties::HardInvis); }
-void Map::OnEasyGreedy() { OpenSet(Difficulties::EasyGreedy); }
-void Map::OnNormalGreedy() { OpenSet(Difficulties::NormalGreedy); }
-void Map::OnHardGreedy() { OpenSet(Difficulties::HardGreedy); }
+SceneObject* Map::PanelOf(Pack pack) const { return Lookup(packPanels, pack); }
 
-void Map::OpenPack(SceneObject* panel) {
+void Map::OpenPack(Pack pack) {
+  const std::span<const Difficulties> sets = PackOf(pack).sets;
+  if (sets.size() == 1) {
+    services->journey.packPanel.clear();
+    OpenSet(sets.front());
+    return;
+  }
   PlayEffect("button");
+  SceneObject* panel = PanelOf(pack);
   if (panel == nullptr) return;
   panel->Show();
   if (PackPanel != nullptr) PackPanel->Hide();
   currentPanel = panel;
-  panelName = panel->Name();
-}
-
-void Map::OnClassicPack() { OpenPack(ClassicPanel); }
-void Map::OnHardPack() { OpenPack(HardPanel); }
-void Map::OnInvisPack() { OpenPack(InvisPanel); }
-void Map::OnGreedyPack() { OpenPack(GreedyPanel); }
-
-void Map::OnKidsPack() {
-  panelName.clear();
-  OpenSet(Difficulties::Kids);
+  services->journey.packPanel = panel->Name();
 }
 
 void Map::OnBack() {
   PlayEffect("button");
   if (PackPanel == nullptr || PackPanel->ActiveSelf()) {
-    panelName.clear();
-    ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "main");
+    services->journey.packPanel.clear();
+    LoadBehindCover("main");
     return;
   }
-  // panelName keeps the closed pack until the next pack, Kids or back from the list changes it.
+  // The journey keeps the closed pack until the next pack, a one-set pack or back from the list
+  // changes it.
   PackPanel->Show();
-  for (SceneObject* panel : {ClassicPanel, HardPanel, InvisPanel, GreedyPanel}) {
+  for (const auto& [pack, panel] : packPanels) {
     if (panel != nullptr) panel->Hide();
   }
+  currentPanel = nullptr;
 }
 
 // ---- Leaderboard and earn-coins panel -------------------------------------------------------
@@ -366,36 +272,38 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
   ui::EarnCoinsButton(top, {-110, 372, 0}, bind(&Map::showEarnMoneyPanel));
   ui::CoinsAndScore(top, "ScoreLabel");
 
-  // The pack list.
+  // The pack list, a card per pack.
   SceneObject& packList = main.CreateChild("PackPanel");
   map.PackPanel = &packList;
-  const std::array<PackCard, 5> packs{{
-      {"Classic", &Map::OnClassicPack, &Map::classicPackage, &Map::classicl},
-      {"Hard", &Map::OnHardPack, &Map::hardPackage, &Map::hardl},
-      {"Invis", &Map::OnInvisPack, &Map::invisPackage, &Map::invisl},
-      {"Greedy", &Map::OnGreedyPack, &Map::greedyPackage, &Map::greedyl},
-      {"Kids", &Map::OnKidsPack, &Map::kidsPackage, &Map::kidsl},
-  }};
-  for (std::size_t row = 0; row < packs.size(); ++row) {
-    const PackCard& pack = packs[row];
-    const std::string name = pack.name;
-    Card(packList, name + "PackBtn", static_cast<int>(row), bind(pack.open), "", 26,
-         &(map.*pack.title), name + "PackProgress", &(map.*pack.progress), name + "PackRule");
+  int row = 0;
+  for (const LevelPack& pack : AllPacks()) {
+    const std::string stem(pack.stem);
+    Label* title = nullptr;
+    Label* progress = nullptr;
+    Card(
+        packList, PackButtonName(pack.value), row++,
+        [&map, value = pack.value] { map.OpenPack(value); }, "", 26, &title, stem + "PackProgress",
+        &progress, stem + "PackRule");
+    map.packTitles.emplace_back(pack.value, title);
+    map.packProgress.emplace_back(pack.value, progress);
   }
 
-  // One panel per pack of three: its title above its sets' cards, one per board size.
-  for (const PackPanelLayout& pack : PackPanels()) {
-    SceneObject& panel = main.CreateChild(pack.panel);
-    map.*pack.field = &panel;
-    ui::LabelObject(panel, std::string(pack.panel) + "Title", {0, CardY(0), 0}, 32, {460, 44})
-        .Get<Label>()
-        ->color = kGold;
-    for (std::size_t row = 0; row < pack.sets.size(); ++row) {
-      const SetCard& set = pack.sets[row];
-      const std::string button = set.button;
-      const std::string stem = button.substr(0, button.size() - 3);  // "EasyBtn" makes "Easy"
-      Card(panel, button, static_cast<int>(row) + 1, bind(set.open), set.size, 34, nullptr,
-           stem + "Progress", &(map.*set.progress));
+  // One panel per pack of several sets: its title above its sets' cards, one per board size.
+  for (const LevelPack& pack : AllPacks()) {
+    if (pack.sets.size() < 2) continue;
+    const std::string name = PackPanelName(pack.value);
+    SceneObject& panel = main.CreateChild(name);
+    map.packPanels.emplace_back(pack.value, &panel);
+    ui::LabelObject(panel, name + "Title", {0, CardY(0), 0}, 32, {460, 44}).Get<Label>()->color =
+        kGold;
+    int setRow = 1;
+    for (const Difficulties set : pack.sets) {
+      const std::string size = std::to_string(LevelSetOf(set).boardSize);
+      Label* progress = nullptr;
+      Card(
+          panel, SetButtonName(set), setRow++, [&map, set] { map.OpenSet(set); }, size + "x" + size,
+          34, nullptr, SetProgressName(set), &progress);
+      map.setProgress.emplace_back(set, progress);
     }
     panel.Hide();
   }

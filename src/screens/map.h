@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/difficulties.h"
@@ -12,114 +13,48 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
-#include "screens/level_counts.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
-// The level-set selection (scene "map"): the five packs, the three sets of the open pack, and how
-// many levels of each are done. A set button opens the level grid for that set; the pack that was
-// open is remembered for the run of the app, so coming back from the level grid shows it again.
-class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
+// The level-set selection (scene "map"): the packs, the sets of the open pack, and how many
+// levels of each are done, all from the table of level sets. A set button opens the level grid for
+// that set; the pack that was open is remembered for the run of the app, so coming back from the
+// level grid shows it again.
+class Map : public ui::ScreenOf<Map>, public platform::BackHandler {
  public:
-  // What the scene runs on: the store, the texts, the outside clients, the run's journey.
+  // What the scene runs on: the store, the texts, the outside clients, the run's journey (whose
+  // `packPanel` remembers the open pack for the run of the app).
   services::Services* services = nullptr;
-  // ---- For the run of the app -------------------------------------------------------------
-  // The live controller while the scene is loaded (the back key reaches it through this).
-  static inline Map* instance = nullptr;
-  // The pack panel opened last in the live scene (null when none is open or no scene is live).
-  static inline platform::SceneObject* currentPanel = nullptr;
-  // The scene-object name of the open pack panel; empty while the pack list is shown.
-  static inline std::string panelName;
-  // How many levels each set has.
-  static inline const std::int32_t EasyCount = screens::GetLevelCount(Difficulties::Easy);
-  static inline const std::int32_t NormalCount = screens::GetLevelCount(Difficulties::Normal);
-  static inline const std::int32_t HardCount = screens::GetLevelCount(Difficulties::Hard);
-  static inline const std::int32_t EasyInvisCount = screens::GetLevelCount(Difficulties::EasyInvis);
-  static inline const std::int32_t NormalInvisCount =
-      screens::GetLevelCount(Difficulties::NormalInvis);
-  static inline const std::int32_t HardInvisCount = screens::GetLevelCount(Difficulties::HardInvis);
-  static inline const std::int32_t EasyHardCount = screens::GetLevelCount(Difficulties::EasyHard);
-  static inline const std::int32_t NormalHardCount =
-      screens::GetLevelCount(Difficulties::NormalHard);
-  static inline const std::int32_t VeryHardCount = screens::GetLevelCount(Difficulties::VeryHard);
-  static inline const std::int32_t EasyGreedyCount =
-      screens::GetLevelCount(Difficulties::EasyGreedy);
-  static inline const std::int32_t NormalGreedyCount =
-      screens::GetLevelCount(Difficulties::NormalGreedy);
-  static inline const std::int32_t HardGreedyCount =
-      screens::GetLevelCount(Difficulties::HardGreedy);
-  static inline const std::int32_t KidsCount = screens::GetLevelCount(Difficulties::Kids);
 
   // ---- Scene references -----------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* PackPanel = nullptr;
-  platform::SceneObject* ClassicPanel = nullptr;
-  platform::SceneObject* HardPanel = nullptr;
-  platform::SceneObject* InvisPanel = nullptr;
-  platform::SceneObject* GreedyPanel = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
+  // The panel of every pack of more than one set, in the packs' order (a pack of one set opens
+  // its set at once and has none).
+  std::vector<std::pair<Pack, platform::SceneObject*>> packPanels;
+  // The pack panel open in this scene (null while the pack list is shown).
+  platform::SceneObject* currentPanel = nullptr;
   // Progress of the sets and packs, "done/count".
-  platform::Label* el = nullptr;
-  platform::Label* nl = nullptr;
-  platform::Label* hl = nullptr;
-  platform::Label* ehl = nullptr;
-  platform::Label* nhl = nullptr;
-  platform::Label* hhl = nullptr;
-  platform::Label* ei = nullptr;
-  platform::Label* classicl = nullptr;
-  platform::Label* hardl = nullptr;
-  platform::Label* invisl = nullptr;
-  platform::Label* ni = nullptr;
-  platform::Label* eg = nullptr;
-  platform::Label* greedyl = nullptr;
-  platform::Label* hi = nullptr;
-  platform::Label* ng = nullptr;
-  platform::Label* hg = nullptr;
-  platform::Label* kidsl = nullptr;
+  std::vector<std::pair<Difficulties, platform::Label*>> setProgress;
+  std::vector<std::pair<Pack, platform::Label*>> packProgress;
   // The packs' titles in the player's language.
-  platform::Label* classicPackage = nullptr;
-  platform::Label* hardPackage = nullptr;
-  platform::Label* invisPackage = nullptr;
-  platform::Label* greedyPackage = nullptr;
-  platform::Label* kidsPackage = nullptr;
+  std::vector<std::pair<Pack, platform::Label*>> packTitles;
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
-  // Panel faces tinted with the colour of the chosen theme.
-  std::vector<platform::Sprite*> ThemeBgs;
 
-  // The number of levels of a set, or 0 for a value that names no set.
-  static std::int32_t GetLevelCount(Difficulties diff) { return screens::GetLevelCount(diff); }
-
-  // Puts back the statics of the run, as at its start (for tests).
-  static void ResetStatics();
+  std::string Text(std::string_view key) const override { return services->Text(key); }
 
   // Fills the score, coins, titles and progress, shows the remembered pack, and may show ads.
   void Start() override;
-  // The scene is going: nothing may keep pointing at its objects.
-  void Destroyed() override;
 
-  // The set buttons: open the level grid for their set.
-  void OnEasy();
-  void OnNormal();
-  void OnHard();
-  void OnEasyHard();
-  void OnNormalHard();
-  void OnVeryHard();
-  void OnEasyInvis();
-  void OnNormalInvis();
-  void OnHardInvis();
-  void OnEasyGreedy();
-  void OnNormalGreedy();
-  void OnHardGreedy();
-  // The pack buttons: show the pack's three sets (Kids, which has one, opens it at once).
-  void OnClassicPack();
-  void OnHardPack();
-  void OnInvisPack();
-  void OnGreedyPack();
-  void OnKidsPack();
+  // A set button: opens the level grid for its set behind the loading cover.
+  void OpenSet(Difficulties set);
+  // A pack button: shows the pack's sets in place of the pack list (a pack of one set opens that
+  // set at once).
+  void OpenPack(Pack pack);
+  // The panel of a pack's sets, or null for a pack of one set.
+  platform::SceneObject* PanelOf(Pack pack) const;
   // From a pack's sets back to the pack list; from the pack list back to the main menu.
   void OnBack();
   // The leaderboard screen of the game-services platform.
@@ -128,27 +63,25 @@ class Map : public platform::ComponentOf<Map>, public platform::BackHandler {
   void showEarnMoneyPanel();
   void OnWatchEarnAdPanel();
   void OnCloseEarnAdPanel();
-  // Shows the chosen colour theme.
-  void SetTheme();
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
   // The device's back key does what the back button does.
   void OnBackKey() override { OnBack(); }
 
   void Remap(const platform::ObjectRemap& remap) override;
 
  private:
-  // Opens the level grid for a set behind the loading cover.
-  void OpenSet(Difficulties set);
-  // Shows one pack's sets in place of the pack list.
-  void OpenPack(platform::SceneObject* panel);
   // Plays a sound effect on this screen's sound object.
   void PlayEffect(std::string_view effect);
 };
 
-// Builds the scene "map": the pack list, the four pack panels with their set buttons, the score
-// and coins, the leaderboard and earn-coins buttons, the back button, the earn-coins panel and
-// the loading cover, with the Map controller.
+// The scene-object names the level-set screen gives a pack and a set, made from their names in
+// the table of level sets: "ClassicPackBtn", "ClassicPanel", "EasyBtn", "EasyProgress", ...
+std::string PackButtonName(Pack pack);
+std::string PackPanelName(Pack pack);
+std::string SetButtonName(Difficulties set);
+
+// Builds the scene "map": the pack list, a panel of set buttons for every pack of several sets, the
+// score and coins, the leaderboard and earn-coins buttons, the back button, the earn-coins panel
+// and the loading cover, with the Map controller.
 void BuildMapScene(platform::Scene& scene, services::Services& services);
 
 }  // namespace sparkhollow::screens

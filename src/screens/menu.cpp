@@ -99,16 +99,10 @@ std::string UrlEncoded(const std::string& text) {
 
 // ---- Menu -------------------------------------------------------------------------------------
 
-void Menu::ResetStatics() {
-  soundGO = musicGO = nullptr;
-  exitCounter = 0;
-  showAd = true;
-  instance = nullptr;
-}
-
 void Menu::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel, &LoadingPanel, &FogPanel, &RatePanel, &AdPanel,
-                               &DrAdPanel, &Theme2, &Theme1, &PairTrailBtn, &ConsentPanel}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object :
+       {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
   }
   for (platform::Label** label :
@@ -118,23 +112,13 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
   }
 }
 
-void Menu::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Menu::SetTheme() {
-  SceneObject* rate = GetEngine().Find("RateApp");
-  Sprite* face = rate != nullptr ? rate->Get<Sprite>() : nullptr;
-  ui::ApplyStoredTheme(GetEngine().Store(), Theme2, {face});
-}
-
 void Menu::Start() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   SetResolution();
-  instance = this;
   exitCounter = 0;
   const chrono::local_seconds now = LocalNow(engine);
-  if (store != nullptr)
-    state::WriteFirstRunDefaults(*store, FormatDate(chrono::floor<chrono::days>(now)));
+  state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();
   CountVisit();
   if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
@@ -145,10 +129,7 @@ void Menu::Start() {
   }
   // The sound and music objects are made once and live for the run.
   if (engine.Find("Sound") == nullptr) services::CreateSoundAndMusic(engine);
-  soundGO = engine.Find("Sound");
-  musicGO = engine.Find("Music");
-  if (store != nullptr)
-    state::WritePromotionDateDefaults(*store, FormatDateTime(now - chrono::days{3}));
+  state::WritePromotionDateDefaults(store, FormatDateTime(now - chrono::days{3}));
   OfferRating();
   if (AdText != nullptr) AdText->text = services->Text("adtext");
   if (AdPlayText != nullptr) AdPlayText->text = services->Text("adplaytext");
@@ -157,10 +138,9 @@ void Menu::Start() {
 
 void Menu::CountVisit() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr) return;
+  platform::PreferenceStore& store = services->Store();
   const chrono::local_days today = chrono::floor<chrono::days>(LocalNow(engine));
-  const std::string stored = store->GetString(state::Keys::LastVisit.name);
+  const std::string stored = store.GetString(state::Keys::LastVisit.name);
   const std::optional<chrono::local_days> last = ParseDate(stored);
   if (!last) {
     engine.GetLog().Warning("The last visit \"" + stored +
@@ -169,25 +149,25 @@ void Menu::CountVisit() {
   if (last && FormatDate(*last) == FormatDate(today)) return;
   // A skipped day starts the count again; yesterday's visit adds one.
   const bool skipped = !last || *last + chrono::days{1} < today;
-  store->SetInt(state::Keys::LastVisitCount.name,
-                skipped ? 1 : store->GetInt(state::Keys::LastVisitCount.name) + 1);
+  store.SetInt(state::Keys::LastVisitCount.name,
+               skipped ? 1 : store.GetInt(state::Keys::LastVisitCount.name) + 1);
   services::CheckAchievement(*services, state::Keys::AchVisits.name,
-                             state::Keys::LastVisitCount.name, 5, visitsAchievementId);
-  store->SetString(state::Keys::LastVisit.name, FormatDate(today));
+                             state::Keys::LastVisitCount.name, 5, services->Ids().achievement_fan);
+  store.SetString(state::Keys::LastVisit.name, FormatDate(today));
 }
 
 void Menu::OfferRating() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   // Without a page to send the player to, asking for a rating would promise what "Rate" cannot
   // do.
-  if (storeUrl.empty() || store == nullptr || store->HasKey(state::Keys::Rated.name) ||
-      !services->journey.playedThisRun || store->GetInt(state::Keys::Turns.name) <= 500) {
+  if (services->StorePage().empty() || store.HasKey(state::Keys::Rated.name) ||
+      !services->journey.playedThisRun || store.GetInt(state::Keys::Turns.name) <= 500) {
     return;
   }
   const chrono::local_seconds now = LocalNow(engine);
-  if (store->HasKey(state::Keys::RateSug.name)) {
-    const std::string stored = store->GetString(state::Keys::RateSug.name);
+  if (store.HasKey(state::Keys::RateSug.name)) {
+    const std::string stored = store.GetString(state::Keys::RateSug.name);
     const std::optional<chrono::local_seconds> offered = ParseDateTime(stored);
     if (!offered) {
       engine.GetLog().Warning("The last rating offer \"" + stored +
@@ -200,43 +180,40 @@ void Menu::OfferRating() {
   if (RatePanel != nullptr) {
     if (auto* tween = RatePanel->Get<platform::ScaleTween>()) tween->PlayForward();
   }
-  store->SetString(state::Keys::RateSug.name, FormatDateTime(now));
+  store.SetString(state::Keys::RateSug.name, FormatDateTime(now));
 }
 
 void Menu::OnApplicationPause(bool pause) {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  if (pause || store == nullptr || store->HasKey(state::Keys::SharedUnpaudesed.name) || !shared)
-    return;
+  platform::PreferenceStore& store = services->Store();
+  if (pause || store.HasKey(state::Keys::SharedUnpaudesed.name) || !shared) return;
   shared = false;
   engine.ShowToast("+20");
-  store->SetInt(state::Keys::Money.name, store->GetInt(state::Keys::Money.name) + 20);
-  store->SetInt(state::Keys::SharedUnpaudesed.name, 1);
+  store.SetInt(state::Keys::Money.name, store.GetInt(state::Keys::Money.name) + 20);
+  store.SetInt(state::Keys::SharedUnpaudesed.name, 1);
 }
 
 void Menu::OnPlay() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"),
-                      GetEngine().Store()->HasKey(state::Keys::Tut.name) ? "map" : "game");
+  LoadBehindCover(services->Store().HasKey(state::Keys::Tut.name) ? "map" : "game");
 }
 
 void Menu::OnSettings() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "settings");
+  LoadBehindCover("settings");
 }
 
 void Menu::OnShop() {
   ui::PlayEffect(GetEngine(), "button");
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, services->Text("loading"), "shop");
+  LoadBehindCover("shop");
 }
 
 void Menu::OnRateApp() {
   ui::PlayEffect(GetEngine(), "button");
   // Only a page that really opens counts as rated.
-  if (!storeUrl.empty()) {
-    if (platform::PreferenceStore* store = GetEngine().Store())
-      store->SetInt(state::Keys::Rated.name, 1);
-    GetEngine().OpenUrl(storeUrl);
+  if (const std::string page = services->StorePage(); !page.empty()) {
+    services->Store().SetInt(state::Keys::Rated.name, 1);
+    GetEngine().OpenUrl(page);
   }
   CloseRateDialog();
 }
@@ -279,16 +256,14 @@ void Menu::ShareScreenShot() {
     engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
 }
 
-void Menu::OnVK() {
-  if (!socialUrl.empty()) GetEngine().OpenUrl(socialUrl);
-}
+void Menu::OnVK() { OpenPage(services->settings.Pages.SocialNetwork); }
 
-void Menu::OnPartners() {
-  if (!partnersUrl.empty()) GetEngine().OpenUrl(partnersUrl);
-}
+void Menu::OnPartners() { OpenPage(services->settings.Pages.Partners); }
 
-void Menu::OnPolicy() {
-  if (!partnerPolicyUrl.empty()) GetEngine().OpenUrl(partnerPolicyUrl);
+void Menu::OnPolicy() { OpenPage(services->settings.Pages.AdPartnerPrivacy); }
+
+void Menu::OpenPage(const std::string& page) {
+  if (!page.empty()) GetEngine().OpenUrl(page);
 }
 
 void Menu::OnCloseAd() {
@@ -309,8 +284,8 @@ void Menu::OnCloseDrAd() {
 
 void Menu::LateAch(std::string_view achName, std::string_view achId) {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr || !store->HasKey(achName) || store->GetInt(achName) != 1) return;
+  platform::PreferenceStore* store = &services->Store();
+  if (!store->HasKey(achName) || store->GetInt(achName) != 1) return;
   platform::Log& log = engine.GetLog();
   const std::string key(achName);
   services->gameServices->ReportProgress(achId, 100, [store, &log, key](bool success) {
@@ -398,6 +373,8 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
       &menu.rateNotNow);
   rate.Add<platform::Dismissable>([&menu] { menu.OnNotNow(); });
   menu.RatePanel = &rate;
+  // The rate dialog takes on the theme's colour.
+  menu.ThemeBgs.push_back(rate.Get<Sprite>());
 
   // The advertising consent dialog (asked elsewhere; hidden until then).
   SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);

@@ -11,25 +11,22 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
 // The main menu (scene "main"): play, settings, shop and share, and the place where the app sets
 // itself up at every start: the first-run defaults, the daily visit count, the long-lived sound
 // and music objects and the rate dialog. The back key warns once and quits on the second press.
-class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
+class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
   // ---- Scene references -----------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* FogPanel = nullptr;
   platform::SceneObject* RatePanel = nullptr;
   platform::SceneObject* AdPanel = nullptr;
   platform::SceneObject* DrAdPanel = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   platform::SceneObject* PairTrailBtn = nullptr;
   platform::SceneObject* ConsentPanel = nullptr;
   // A share was started from this screen and has not been rewarded yet.
@@ -41,23 +38,10 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   platform::Label* AdPlayText = nullptr;
   platform::Label* AdDrPlayText = nullptr;
 
-  // ---- For the run of the app -------------------------------------------------------------
-  static inline platform::SceneObject* soundGO = nullptr;
-  static inline platform::SceneObject* musicGO = nullptr;
-  static inline int exitCounter = 0;
-  // A promotion panel may still open in this run.
-  static inline bool showAd = true;
-  static inline Menu* instance = nullptr;
-  // The leaderboard's game-services id.
-  static inline std::string LbId = "leaderboard_energy";
-  // The outside pages: the game's store page, the social-network page, the advertising partners
-  // and their privacy page; an empty address opens nothing.
-  static inline std::string storeUrl, socialUrl, partnersUrl, partnerPolicyUrl;
-  // The id of the five-days-in-a-row achievement.
-  static inline std::string visitsAchievementId = "achievement_fan";
+  // Back-key presses since the screen started: the first warns, the second quits.
+  int exitCounter = 0;
 
-  // Puts back the statics of the run (for tests).
-  static void ResetStatics();
+  std::string Text(std::string_view key) const override { return services->Text(key); }
 
   void Start() override;
   // Coming back to the game pays the first share.
@@ -87,8 +71,6 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void OnCloseDrAd();
   // Reports an achievement again when its key says it was earned but never confirmed.
   void LateAch(std::string_view achName, std::string_view achId);
-  void SetTheme();
-  void SetResolution();
   // The back key, once no dialog is open to take it: closes a promotion panel still shown,
   // else warns and then quits.
   void OnBackKey() override;
@@ -96,6 +78,8 @@ class Menu : public platform::ComponentOf<Menu>, public platform::BackHandler {
   void Remap(const platform::ObjectRemap& remap) override;
 
  private:
+  // Opens an outside page; an empty address opens nothing.
+  void OpenPage(const std::string& page);
   void CountVisit();
   void OfferRating();
 };

@@ -37,14 +37,6 @@ Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
 
 }  // namespace
 
-void Settings::ResetStatics() {
-  instance = nullptr;
-  gameServices = nullptr;
-  leaderboardId.clear();
-  policyUrl.clear();
-  onNpaChanged = nullptr;
-}
-
 void Settings::Start() {
   SetResolution();
   ShowSoundSwitch();
@@ -53,63 +45,53 @@ void Settings::Start() {
   if (policyLbl != nullptr) policyLbl->text = services->Text("policy");
   ShowAnimText();
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
+  platform::PreferenceStore& store = services->Store();
   // A product without a privacy page shows no button that would open nothing.
   if (platform::SceneObject* policy = engine.Find("PolicyBtn"))
-    policy->SetActive(!policyUrl.empty());
+    policy->SetActive(!services->settings.Pages.PrivacyPolicy.empty());
   // Only players in the European area choose ad personalisation.
-  if (store != nullptr && state::Get(*store, state::Keys::FromEEA) != 0) {
+  if (state::Get(store, state::Keys::FromEEA) != 0) {
     ShowNpaText();
   } else if (SceneObject* npa = engine.Find("NPABtn")) {
     npa->Hide();
   }
-  instance = this;
   // The network comes up later than the screens do, so it is asked for at every start.
   platform::Advertising* ads = services->advertising;
-  if (store != nullptr && state::Has(*store, state::Keys::FirstAd) && ads != nullptr) {
+  if (state::Has(store, state::Keys::FirstAd) && ads != nullptr) {
     if (ads->HasBanner()) ads->ShowBanner();
     ads->RequestInterstitial();
   }
 }
 
-void Settings::Destroyed() {
-  // The back key must never reach a settings screen whose scene is gone.
-  if (instance == this) instance = nullptr;
-}
-
-void Settings::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Settings::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2); }
+std::string Settings::Text(std::string_view key) const { return services->Text(key); }
 
 void Settings::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"), "main");
+  LoadBehindCover("main");
 }
 
 // ---- Switches -------------------------------------------------------------------------------
 
 int Settings::Toggle(std::string_view key) {
-  platform::PreferenceStore* store = GetEngine().Store();
-  if (store == nullptr) return 0;
-  const int value = store->GetInt(key) != 1 ? 1 : 0;
-  store->SetInt(key, value);
+  platform::PreferenceStore& store = services->Store();
+  const int value = store.GetInt(key) != 1 ? 1 : 0;
+  store.SetInt(key, value);
   return value;
 }
 
 void Settings::OnSound() {
   // The click plays on the source as it is, so switching off is still heard.
   ui::PlayEffect(GetEngine(), "button");
-  Sound::SoundEnabled = Toggle(state::Keys::Sound.name) == 1;
-  if (Sound::Source != nullptr) Sound::Source->SetMute(!Sound::SoundEnabled);
+  const bool on = Toggle(state::Keys::Sound.name) == 1;
+  if (Sound* sound = services::FindSound(GetEngine())) sound->SetEnabled(on);
   ShowSoundSwitch();
 }
 
 void Settings::OnMusic() {
   ui::PlayEffect(GetEngine(), "button");
-  Music::MusicEnabled = Toggle(state::Keys::Music.name) == 1;
-  // Muted, not stopped: the music goes on where it is when switched back on.
-  if (Music::Source != nullptr) Music::Source->SetMute(!Music::MusicEnabled);
+  const bool on = Toggle(state::Keys::Music.name) == 1;
+  if (Music* music = services::FindMusic(GetEngine())) music->SetEnabled(on);
   ShowMusicSwitch();
 }
 
@@ -120,71 +102,77 @@ void Settings::OnAnim() {
 
 void Settings::OnNPA() {
   const bool npa = Toggle(state::Keys::NPA.name) == 1;
-  if (onNpaChanged) onNpaChanged(npa);
+  if (services->advertising != nullptr) services->advertising->SetNonPersonalized(npa);
   ShowNpaText();
 }
 
+bool Settings::SwitchOn(std::string_view key) const {
+  // The sound objects read the same switches; a missing one counts as on, as they write it.
+  const platform::PreferenceStore& store = services->Store();
+  return !store.HasKey(key) || store.GetInt(key) == 1;
+}
+
 void Settings::ShowSoundSwitch() {
-  SetSpriteName(soundBtn, Sound::SoundEnabled ? "sound_on" : "sound_off");
+  SetSpriteName(soundBtn, SwitchOn(state::Keys::Sound.name) ? "sound_on" : "sound_off");
 }
 
 void Settings::ShowMusicSwitch() {
-  SetSpriteName(musicBtn, Music::MusicEnabled ? "music_on" : "music_off");
+  SetSpriteName(musicBtn, SwitchOn(state::Keys::Music.name) ? "music_on" : "music_off");
 }
 
 void Settings::ShowAnimText() {
   if (animEnabled == nullptr) return;
-  platform::PreferenceStore* store = GetEngine().Store();
-  const bool animated = store == nullptr || state::Get(*store, state::Keys::AnimEnabled) == 1;
+  const bool animated = state::Get(services->Store(), state::Keys::AnimEnabled) == 1;
   // The label names what a press will do.
   animEnabled->text = services->Text(animated ? "animEnabled" : "animDisabled");
 }
 
 void Settings::ShowNpaText() {
   if (npaLbl == nullptr) return;
-  platform::PreferenceStore* store = GetEngine().Store();
-  const bool npa = store != nullptr && state::Get(*store, state::Keys::NPA) != 0;
+  const bool npa = state::Get(services->Store(), state::Keys::NPA) != 0;
   npaLbl->text = npa ? "Personalized ads: Off" : "Personalized ads: On";
 }
 
 // ---- Outside views ----------------------------------------------------------------------------
 
 void Settings::WhenSignedIn(std::function<void(platform::GameServices&)> show) {
-  if (gameServices == nullptr) {
+  platform::GameServices* client = services->gameServices;
+  if (client == nullptr) {
     // Nobody is signed in without a client: the sign-in fails at once and nothing opens.
     platform::OfflineGameServices offline(GetEngine().GetLog());
     offline.SignIn([](bool) {});
     return;
   }
-  platform::GameServices* services = gameServices;
-  if (services->IsSignedIn()) {
-    show(*services);
+  if (client->IsSignedIn()) {
+    show(*client);
     return;
   }
   // The answer may come after this screen is gone; it only opens the platform's own view.
-  services->SignIn([services, show = std::move(show)](bool success) {
-    if (success) show(*services);
+  client->SignIn([client, show = std::move(show)](bool success) {
+    if (success) show(*client);
   });
 }
 
 void Settings::OnLederBoard() {
   ui::PlayEffect(GetEngine(), "button");
-  WhenSignedIn(
-      [id = leaderboardId](platform::GameServices& services) { services.ShowLeaderboard(id); });
+  WhenSignedIn([id = services->Ids().leaderboard_energy](platform::GameServices& client) {
+    client.ShowLeaderboard(id);
+  });
 }
 
 void Settings::OnShowAchievements() {
   ui::PlayEffect(GetEngine(), "button");
-  WhenSignedIn([](platform::GameServices& services) { services.ShowAchievements(); });
+  WhenSignedIn([](platform::GameServices& client) { client.ShowAchievements(); });
 }
 
 void Settings::OnPolicy() {
-  if (!policyUrl.empty()) GetEngine().OpenUrl(policyUrl);
+  const std::string& page = services->settings.Pages.PrivacyPolicy;
+  if (!page.empty()) GetEngine().OpenUrl(page);
 }
 
 void Settings::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object :
-       {&SettPanel, &soundBtn, &musicBtn, &MainPanel, &LoadingPanel, &Theme2, &Theme1}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&SettPanel, &soundBtn, &musicBtn}) {
     if (*object != nullptr) *object = remap(*object);
   }
   animEnabled = RemapLabel(animEnabled, remap);

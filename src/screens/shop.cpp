@@ -31,8 +31,10 @@ enum class Purchase { Chosen, TooFewCoins, Bought };
 // The shared part of a tap on an entry: an owned entry becomes current for free; a locked one is
 // bought when the coins reach its price, and becomes current at once; otherwise the earn-coins
 // panel opens and nothing changes.
-Purchase ChooseOrBuy(platform::Engine& engine, platform::PreferenceStore& store,
-                     const std::string& name, const state::TextKey& currentKey, int price) {
+Purchase ChooseOrBuy(Shop& shop, const std::string& name, const state::TextKey& currentKey,
+                     int price) {
+  platform::Engine& engine = shop.GetEngine();
+  platform::PreferenceStore& store = shop.services->Store();
   const state::FamilyFlagKey owned = state::Keys::ShopEntry(name);
   if (state::Has(store, owned)) {
     ui::PlayEffect(engine, "button");
@@ -41,16 +43,12 @@ Purchase ChooseOrBuy(platform::Engine& engine, platform::PreferenceStore& store,
   }
   const int money = state::Get(store, state::Keys::Money);
   if (money < price) {
-    if (Shop::instance != nullptr) {
-      Shop::instance->OpenEarnCoins();
-    } else {
-      ui::PlayPanel(engine, "WatchAdsPanel", true);
-    }
+    shop.OpenEarnCoins();
     return Purchase::TooFewCoins;
   }
   ui::PlayEffect(engine, "hint");
   state::Set(store, state::Keys::Money, money - price);
-  if (Shop::instance != nullptr) Shop::instance->ShowMoney();
+  shop.ShowMoney();
   state::Set(store, currentKey, name);
   state::Set(store, owned);
   return Purchase::Bought;
@@ -102,19 +100,11 @@ void RemapEntries(std::vector<Entry*>& entries, const platform::ObjectRemap& rem
 
 // ---- Shop -------------------------------------------------------------------------------------
 
-void Shop::ResetStatics() {
-  openedHousCount = 1;
-  openedThemesCount = 1;
-  instance = nullptr;
-  reffMenu = "main";
-}
-
 void Shop::Start() {
   // The shop opens from the main menu and from the game, and goes back where it came from.
   const std::string& from = GetEngine().PreviousSceneName();
-  if (from == "main" || from == "game") reffMenu = from;
+  if (from == "main" || from == "game") services->journey.shopReturn = from;
   SetResolution();
-  instance = this;
   SetTheme();
   if (headerLbl != nullptr) headerLbl->text = services->Text("store");
   if (housesLbl != nullptr) housesLbl->text = services->Text("housesShop");
@@ -124,14 +114,7 @@ void Shop::Start() {
   ShowTab(BtnHouses, BtnThemes);
 }
 
-void Shop::Destroyed() {
-  // The back key must never reach a shop whose scene is gone.
-  if (instance == this) instance = nullptr;
-}
-
-void Shop::SetResolution() { ui::SetResolution(GetEngine()); }
-
-void Shop::SetTheme() { ui::ApplyStoredTheme(GetEngine().Store(), Theme2); }
+std::string Shop::Text(std::string_view key) const { return services->Text(key); }
 
 void Shop::OnHouses() {
   ui::PlayEffect(GetEngine(), "button");
@@ -151,9 +134,9 @@ void Shop::OnBack() {
   platform::Engine& engine = GetEngine();
   ui::PlayEffect(engine, "button");
   // After the last level of a pack there is no level to go back to in the game.
-  const bool nothingToPlay = reffMenu == "game" && services->journey.PackFinished();
-  ui::LoadBehindCover(engine, MainPanel, LoadingPanel, services->Text("loading"),
-                      nothingToPlay ? "map" : reffMenu);
+  const std::string& from = services->journey.shopReturn;
+  const bool nothingToPlay = from == "game" && services->journey.PackFinished();
+  LoadBehindCover(nothingToPlay ? "map" : from);
 }
 
 void Shop::OpenEarnCoins() {
@@ -175,14 +158,14 @@ void Shop::OnCloseEarnCoins() {
 }
 
 void Shop::ShowMoney() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  const int money = store != nullptr ? state::Get(*store, state::Keys::Money) : 0;
+  const int money = state::Get(services->Store(), state::Keys::Money);
   ui::SetLabel(GetEngine(), "MoneyLabel", std::to_string(money));
 }
 
 void Shop::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel, &LoadingPanel, &HousesGrid, &ThemesGrid, &Theme2,
-                               &BtnHouses, &BtnThemes, &NewLbl, &Theme1, &FogPanel}) {
+  ui::Screen::Remap(remap);
+  for (SceneObject** object :
+       {&HousesGrid, &ThemesGrid, &BtnHouses, &BtnThemes, &NewLbl, &FogPanel}) {
     if (*object != nullptr) *object = remap(*object);
   }
   headerLbl = RemapLabel(headerLbl, remap);
@@ -195,37 +178,30 @@ void Shop::Remap(const platform::ObjectRemap& remap) {
 // ---- House ------------------------------------------------------------------------------------
 
 void House::UpdateState() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  if (store == nullptr) return;
+  if (shop == nullptr) return;
+  const platform::PreferenceStore& store = shop->services->Store();
   if (checkSprite != nullptr)
-    checkSprite->enabled = state::Get(*store, state::Keys::CurrentHouse) == name;
+    checkSprite->enabled = state::Get(store, state::Keys::CurrentHouse) == name;
   // The free look is drawn unlocked from the start.
-  if (name == state::Keys::House0.name || !state::Has(*store, state::Keys::ShopEntry(name))) return;
+  if (name == state::Keys::House0.name || !state::Has(store, state::Keys::ShopEntry(name))) return;
   if (houseSprite != nullptr) houseSprite->color = platform::Color{1, 1, 1, 1};
   if (lockSprite != nullptr) lockSprite->enabled = false;
   if (priceSprite != nullptr) priceSprite->Object().Hide();
-  ++Shop::openedHousCount;
+  ++shop->openedHousCount;
 }
 
 void House::OnBuy() {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr) return;
-  const Purchase purchase =
-      ChooseOrBuy(engine, *store, name, state::Keys::CurrentHouse, Shop::HOUSE_PRICE);
+  if (shop == nullptr) return;
+  const Purchase purchase = ChooseOrBuy(*shop, name, state::Keys::CurrentHouse, Shop::HOUSE_PRICE);
   if (purchase == Purchase::TooFewCoins) return;
   // Counting again from the free look leaves the number of owned looks.
-  if (purchase == Purchase::Bought) Shop::openedHousCount = 1;
-  if (Shop::instance != nullptr) {
-    for (House* house : Shop::instance->houses) {
-      if (house != nullptr) house->UpdateState();
-    }
-  } else {
-    UpdateState();
+  if (purchase == Purchase::Bought) shop->openedHousCount = 1;
+  for (House* house : shop->houses) {
+    if (house != nullptr) house->UpdateState();
   }
-  if (purchase == Purchase::Bought && shop != nullptr) {
+  if (purchase == Purchase::Bought) {
     services::CheckTableAchievement(*shop->services, state::Keys::AchHouses.name,
-                                    Shop::openedHousCount);
+                                    shop->openedHousCount);
   }
 }
 
@@ -239,32 +215,26 @@ void House::Remap(const platform::ObjectRemap& remap) {
 // ---- Theme ------------------------------------------------------------------------------------
 
 void Theme::UpdateState() {
-  platform::PreferenceStore* store = GetEngine().Store();
-  if (store == nullptr) return;
+  if (shop == nullptr) return;
+  const platform::PreferenceStore& store = shop->services->Store();
   if (checkSprite != nullptr)
-    checkSprite->enabled = state::Get(*store, state::Keys::CurrentTheme) == name;
-  if (name == state::Keys::Theme1.name || !state::Has(*store, state::Keys::ShopEntry(name))) return;
+    checkSprite->enabled = state::Get(store, state::Keys::CurrentTheme) == name;
+  if (name == state::Keys::Theme1.name || !state::Has(store, state::Keys::ShopEntry(name))) return;
   if (lockSprite != nullptr) lockSprite->enabled = false;
   if (priceSprite != nullptr) priceSprite->Object().Hide();
-  ++Shop::openedThemesCount;
+  ++shop->openedThemesCount;
 }
 
 void Theme::OnBuy() {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore* store = engine.Store();
-  if (store == nullptr) return;
-  if (ChooseOrBuy(engine, *store, name, state::Keys::CurrentTheme, Shop::THEME_PRICE) ==
+  if (shop == nullptr) return;
+  if (ChooseOrBuy(*shop, name, state::Keys::CurrentTheme, Shop::THEME_PRICE) ==
       Purchase::TooFewCoins)
     return;
-  if (Shop::instance == nullptr) {
-    UpdateState();
-    return;
-  }
-  for (Theme* theme : Shop::instance->themes) {
+  for (Theme* theme : shop->themes) {
     if (theme != nullptr) theme->UpdateState();
   }
   // The shop itself takes on the chosen theme at once.
-  Shop::instance->SetTheme();
+  shop->SetTheme();
 }
 
 void Theme::Remap(const platform::ObjectRemap& remap) {
@@ -420,6 +390,7 @@ void BuildShopScene(platform::Scene& scene, services::Services& services) {
     SceneObject& entry = themesGrid.CreateChild(name);
     Theme& theme = entry.Add<Theme>();
     theme.name = name;
+    theme.shop = &shop;
     const EntryLook look{{200, 370}, "decor", name + "_bg", {160, 285}, 20, {68, 150, 0}, -152};
     const EntryParts parts = BuildEntry(entry, {number == 1 ? -112.0f : 112.0f, 0, 0}, look,
                                         Shop::THEME_PRICE, number == 1);

@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::screens {
 
@@ -21,38 +22,32 @@ class Theme;
 // The controller of the scene "shop": coins buy house looks for the board and colour themes for
 // every screen, on two tabs. The choices are stored at once; the other screens read them when
 // they start.
-class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
+class Shop : public ui::ScreenOf<Shop>, public platform::BackHandler {
  public:
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.
   services::Services* services = nullptr;
-  // ---- State shared with the rest of the game ----------------------------------------------
+  // ---- Prices and counts ------------------------------------------------------------------
   // Coins for one house look.
   static constexpr int HOUSE_PRICE = 125;
   // House looks on sale: "house0" (free) to "house8".
   static constexpr int HOUS_COUNT = 9;
   // Owned house looks, counted again at every house purchase.
-  static inline int openedHousCount = 1;
+  int openedHousCount = 1;
   // Coins for one colour theme.
   static constexpr int THEME_PRICE = 250;
   // Colour themes: "theme1" (free) and "theme2".
   static constexpr int THEMES_COUNT = 2;
   // Grows with every owned theme other than the free one that an entry finds.
-  static inline int openedThemesCount = 1;
-  // The live shop controller (null while no shop scene is loaded).
-  static inline Shop* instance = nullptr;
-  // The scene the back button returns to: "main" or "game", whichever opened the shop last.
-  static inline std::string reffMenu = "main";
+  int openedThemesCount = 1;
+  // The scene the back button returns to is the journey's `shopReturn`: "main" or "game",
+  // whichever opened the shop last.
 
   // ---- Scene references -------------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* HousesGrid = nullptr;
   platform::SceneObject* ThemesGrid = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
   platform::SceneObject* BtnHouses = nullptr;
   platform::SceneObject* BtnThemes = nullptr;
   platform::SceneObject* NewLbl = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
   platform::Label* headerLbl = nullptr;
   platform::Label* housesLbl = nullptr;
   platform::Label* themesLbl = nullptr;
@@ -62,16 +57,10 @@ class Shop : public platform::ComponentOf<Shop>, public platform::BackHandler {
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
 
-  // Puts the statics back to their values at the start of the app (for tests).
-  static void ResetStatics();
+  std::string Text(std::string_view key) const override;
 
   // Lays the screen out, shows the coins and the texts, and opens on the houses tab.
   void Start() override;
-  void Destroyed() override;
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
-  // Shows the decorations of the stored colour theme.
-  void SetTheme();
   // The tab buttons: show the houses or the themes.
   void OnHouses();
   void OnThemes();
@@ -117,6 +106,8 @@ class House : public platform::ComponentOf<House> {
 class Theme : public platform::ComponentOf<Theme> {
  public:
   std::string name;
+  // The shop the entry belongs to.
+  Shop* shop = nullptr;
   platform::Sprite* themeSprite = nullptr;
   platform::Sprite* lockSprite = nullptr;
   platform::Sprite* checkSprite = nullptr;

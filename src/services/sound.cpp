@@ -19,10 +19,9 @@ std::shared_ptr<const platform::AudioClip> Clip(std::string_view name, bool musi
 }
 
 // Reads an on-off switch: 1 is on, anything else off; a missing switch is written as on.
-bool Switch(platform::PreferenceStore* store, std::string_view key) {
-  if (store == nullptr) return true;
-  if (!store->HasKey(key)) store->SetInt(key, 1);
-  return store->GetInt(key) == 1;
+bool Switch(platform::PreferenceStore& store, std::string_view key) {
+  if (!store.HasKey(key)) store.SetInt(key, 1);
+  return store.GetInt(key) == 1;
 }
 
 // The first component in a hierarchy that answers the back key.
@@ -53,9 +52,13 @@ Sound& Sound::Create(platform::SceneObject& parent) {
 }
 
 void Sound::Start() {
-  Source = Object().Get<platform::AudioSource>();
-  SoundEnabled = Switch(GetEngine().Store(), state::Keys::Sound.name);
-  if (Source != nullptr) Source->SetMute(!SoundEnabled);
+  source_ = Object().Get<platform::AudioSource>();
+  SetEnabled(Switch(*GetEngine().Store(), state::Keys::Sound.name));
+}
+
+void Sound::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (source_ != nullptr) source_->SetMute(!enabled_);
 }
 
 void Sound::Update(float dt) {
@@ -75,10 +78,6 @@ void Sound::Update(float dt) {
   }
 }
 
-void Sound::Destroyed() {
-  if (Source == Object().Get<platform::AudioSource>()) Source = nullptr;
-}
-
 void Sound::PlayEffect(std::string_view effect) {
   const std::array<std::pair<std::string_view, const std::shared_ptr<const platform::AudioClip>*>,
                    7>
@@ -95,9 +94,9 @@ void Sound::PlayEffect(std::string_view effect) {
 }
 
 void Sound::Play(const std::shared_ptr<const platform::AudioClip>& clip) {
-  if (Source == nullptr || clip == nullptr) return;
-  Source->Stop();
-  Source->PlayOneShot(clip);
+  if (source_ == nullptr || clip == nullptr) return;
+  source_->Stop();
+  source_->PlayOneShot(clip);
 }
 
 void CreateSoundAndMusic(platform::Engine& engine) {
@@ -114,15 +113,24 @@ Music& Music::Create(platform::SceneObject& parent) {
 }
 
 void Music::Start() {
-  Source = Object().Get<platform::AudioSource>();
-  MusicEnabled = Switch(GetEngine().Store(), state::Keys::Music.name);
-  if (Source == nullptr) return;
-  Source->SetMute(!MusicEnabled);
-  Source->Play();
+  source_ = Object().Get<platform::AudioSource>();
+  SetEnabled(Switch(*GetEngine().Store(), state::Keys::Music.name));
+  if (source_ != nullptr) source_->Play();
 }
 
-void Music::Destroyed() {
-  if (Source == Object().Get<platform::AudioSource>()) Source = nullptr;
+void Music::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (source_ != nullptr) source_->SetMute(!enabled_);
+}
+
+Sound* FindSound(platform::Engine& engine) {
+  platform::SceneObject* object = engine.Find("Sound");
+  return object != nullptr ? object->Get<Sound>() : nullptr;
+}
+
+Music* FindMusic(platform::Engine& engine) {
+  platform::SceneObject* object = engine.Find("Music");
+  return object != nullptr ? object->Get<Music>() : nullptr;
 }
 
 }  // namespace sparkhollow::services

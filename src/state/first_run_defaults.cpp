@@ -28,7 +28,7 @@ std::vector<std::string> WriteFirstRunDefaults(platform::PreferenceStore& store,
                                                std::string_view today) {
   std::vector<std::string> written;
   auto transaction = store.Transaction();
-  for (std::string_view setName : Keys::SetNames) {
+  for (std::string_view setName : Keys::SetNames()) {
     const FamilyIntKey done = Keys::SetDone(setName);
     WriteIntIfAbsent(store, done.name, *done.first, written);
   }
@@ -65,7 +65,7 @@ bool WriteFirstValueIfAbsent(platform::PreferenceStore& store, const IntKey& key
 
 std::vector<std::string> FreshInstallKeys() {
   std::vector<std::string> keys;
-  for (std::string_view setName : Keys::SetNames) keys.push_back(Keys::SetDone(setName).name);
+  for (std::string_view setName : Keys::SetNames()) keys.push_back(Keys::SetDone(setName).name);
   for (std::string_view name :
        {Keys::Score.name, Keys::Money.name, Keys::Turns.name, Keys::TipsUsed.name,
         Keys::LastVisit.name, Keys::LastVisitCount.name, Keys::Clockwise.name,

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/difficulties.h"
+
 namespace sparkhollow::state {
 
 namespace {
@@ -14,6 +16,12 @@ std::string Join(std::string_view name, std::string_view part) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> Keys::SetNames() {
+  std::vector<std::string_view> names;
+  for (const LevelSet& set : AllLevelSets()) names.push_back(set.name);
+  return names;
+}
 
 FamilyIntKey Keys::SetDone(std::string_view setName) { return {Join(setName, "Done"), 0}; }
 

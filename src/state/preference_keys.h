@@ -159,11 +159,9 @@ class Keys {
 
   // ---- Key families ----
 
-  // The names of the thirteen level sets in set order (Easy first, Kids last), as keys spell them.
-  static constexpr std::array<std::string_view, 13> SetNames{
-      "Easy",         "Normal",     "Hard",        "VeryHard",  "EasyHard",
-      "NormalHard",   "EasyInvis",  "NormalInvis", "HardInvis", "EasyGreedy",
-      "NormalGreedy", "HardGreedy", "Kids"};
+  // The names of the level sets in set order (Easy first, Kids last), as keys spell them: the
+  // names of the table of level sets.
+  static std::vector<std::string_view> SetNames();
 
   // The highest level number of the set solved so far; the set's current level is one more.
   static FamilyIntKey SetDone(std::string_view setName);

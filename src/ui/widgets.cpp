@@ -164,23 +164,31 @@ SceneObject& EarnCoinsButton(SceneObject& parent, Vec3 position, std::function<v
   return earn;
 }
 
-void SetResolution(Engine& engine) {
-  const Vec2 screen = engine.ScreenSize();
-  if (screen.x <= 0 || screen.y / screen.x < 2.0f) return;
+bool IsTallScreen(Vec2 screen) { return screen.x > 0 && screen.y / screen.x >= 2.0f; }
+
+void ApplyScreenShape(Engine& engine, bool tall) {
   if (SceneObject* camera = engine.Find("Camera")) {
-    if (auto* view = camera->Get<Camera>()) view->orthographicSize = 1.15f;
+    if (auto* view = camera->Get<Camera>()) view->orthographicSize = tall ? 1.15f : 1.0f;
   }
   for (int theme = 0; theme < 2; ++theme) {
     SceneObject* decor = engine.Find(theme == 0 ? "Theme1" : "Theme2");
     if (decor == nullptr) continue;
-    decor->localPosition = {0, kTallThemeY[theme], 0};
+    const float y = tall ? kTallThemeY[theme] : kThemeY[theme];
+    decor->localPosition = {0, y, 0};
     if (SceneObject* sky = decor->Find("Sky")) {
-      sky->localPosition = {0, -kTallThemeY[theme], 0};
-      sky->localScale = {1.3f, 1.3f, 1};
+      sky->localPosition = {0, -y, 0};
+      sky->localScale = tall ? Vec3{1.3f, 1.3f, 1} : Vec3{1, 1, 1};
     }
-    if (SceneObject* skyline = decor->Find("Skyline")) skyline->localScale = {1.15f, 1.15f, 1};
+    // The skyline keeps its place in the decoration, so it moves down with it to the taller
+    // screen's bottom.
+    if (SceneObject* skyline = decor->Find("Skyline"))
+      skyline->localScale = tall ? Vec3{1.15f, 1.15f, 1} : Vec3{1, 1, 1};
   }
-  if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, 65, 0};
+  if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, tall ? 65.0f : 0.0f, 0};
+}
+
+void SetResolution(Engine& engine) {
+  if (IsTallScreen(engine.ScreenSize())) ApplyScreenShape(engine, true);
 }
 
 void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadingPanel,

@@ -77,9 +77,16 @@ void CoinsAndScore(platform::SceneObject& top, const std::string& scoreName);
 platform::SceneObject& EarnCoinsButton(platform::SceneObject& parent, platform::Vec3 position,
                                        std::function<void()> handler);
 
-// Every screen's tall-screen layout: when the screen is at least twice as high as it is wide,
-// the camera "Camera" shows more (size 1.15) and "Theme1", "Theme2" and "TopPanel" move; the
-// themes' skies stay centred and grow to fill the taller view, their skylines to its width.
+// True for a screen at least twice as high as it is wide.
+bool IsTallScreen(platform::Vec2 screen);
+
+// Every screen's layout for its shape: on a tall screen the camera "Camera" shows more (size
+// 1.15) and "Theme1", "Theme2" and "TopPanel" move; the themes' skies stay centred and grow to
+// fill the taller view, their skylines to its width. Not tall puts all of it back as built.
+void ApplyScreenShape(platform::Engine& engine, bool tall);
+
+// The tall-screen layout, applied once when a screen starts on a tall screen (a screen that
+// starts otherwise keeps its layout as built).
 void SetResolution(platform::Engine& engine);
 
 // The loading transition: hides `mainPanel`, shows `loadingPanel` with `loadingText` in

@@ -31,6 +31,19 @@ TEST(LevelSets, TableHoldsThirteenSetsWithTheirCountsAndSuccessors) {
       EXPECT_EQ(LevelSetOf(sets[i]).next, next) << DifficultiesName(sets[i]);
     }
   }
+  // Every set is in exactly one pack's list, the pack its own row names, so the level-set
+  // screen, built from the packs, offers every set once.
+  std::vector<int> listed(AllLevelSets().size() + 1, 0);
+  for (const LevelPack& pack : AllPacks()) {
+    EXPECT_EQ(PackOf(pack.value).value, pack.value) << pack.name;
+    for (const Difficulties set : pack.sets) {
+      EXPECT_EQ(LevelSetOf(set).pack, pack.value) << DifficultiesName(set);
+      ++listed[static_cast<std::size_t>(set)];
+    }
+  }
+  for (const LevelSet& set : AllLevelSets())
+    EXPECT_EQ(listed[static_cast<std::size_t>(set.value)], 1) << set.name;
+  EXPECT_EQ(PackName(Pack::NoBorders), "No borders");
   EXPECT_TRUE(Wraps(Difficulties::VeryHard) && Wraps(Difficulties::EasyHard) &&
               Wraps(Difficulties::NormalHard));
   EXPECT_FALSE(Wraps(Difficulties::Hard) || Wraps(Difficulties::Kids));

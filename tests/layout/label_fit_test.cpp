@@ -147,14 +147,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     ResetScreens();
   }
 
-  static void ResetScreens() {
-    game::Game::ResetStatics();
-    screens::Menu::ResetStatics();
-    screens::Map::ResetStatics();
-    screens::Levels::ResetStatics();
-    screens::Shop::ResetStatics();
-    screens::Settings::ResetStatics();
-  }
+  static void ResetScreens() { game::Game::ResetStatics(); }
 
   // Opens `screen` in `language` on a fresh store, with every panel the screen may open standing
   // open where it opens (grown to full size, slid to its place).

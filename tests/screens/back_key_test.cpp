@@ -23,22 +23,12 @@ class BackKeyTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Menu::ResetStatics();
-    Map::ResetStatics();
-    Levels::ResetStatics();
     Register("main", BuildMenuScene);
     Register("map", BuildMapScene);
     Register("levels", BuildLevelsScene);
     // The real sound object: it hands the back key on.
     services::Sound::Create(harness->GetEngine().PersistentRoot());
     store->SetInt("Tut", 1);
-  }
-  void TearDown() override {
-    Menu::ResetStatics();
-    Menu::storeUrl.clear();
-    Map::ResetStatics();
-    Levels::ResetStatics();
-    ScreenTest::TearDown();
   }
 
   // True when the panel is drawn at all: shown and not shrunk to nothing.
@@ -53,6 +43,12 @@ class BackKeyTest : public ScreenTest {
   }
 
   std::string Scene() { return harness->GetEngine().SceneName(); }
+
+  // The main menu's count of back-key presses (0 on the other screens).
+  int ExitCounter() {
+    platform::SceneObject* menu = harness->Find("Menu");
+    return menu != nullptr ? menu->Get<Menu>()->exitCounter : 0;
+  }
 };
 
 TEST_F(BackKeyTest, AnOpenDialogClosesFirstThenTheScreenGoesBack) {
@@ -83,11 +79,10 @@ TEST_F(BackKeyTest, AnOpenDialogClosesFirstThenTheScreenGoesBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The menu offers the rate dialog to a player who has played a lot in this run.
-    Menu::storeUrl = "https://example.org/store";
+    app->services.settings.Store.PackageId = "org.example.sparkhollow";
     app->services.journey.playedThisRun = std::string(c.panel) == "RateApp";
     store->SetInt("Turns", 900);
     store->DeleteKey("RateSug");
-    Menu::exitCounter = 0;
     Load(c.scene);
     c.open();
     harness->StepSeconds(c.secondsBeforeBack);
@@ -98,7 +93,7 @@ TEST_F(BackKeyTest, AnOpenDialogClosesFirstThenTheScreenGoesBack) {
     EXPECT_FALSE(Open(c.panel));
     EXPECT_FALSE(Shown("FogPanel"));
     EXPECT_EQ(Scene(), c.scene) << "the screen behind stays";
-    EXPECT_EQ(Menu::exitCounter, 0);
+    EXPECT_EQ(ExitCounter(), 0);
     EXPECT_EQ(harness->GetEngine().ToastText(), "");
     EXPECT_FALSE(store->HasKey("Rated")) << "closing is not rating";
 

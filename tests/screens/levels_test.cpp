@@ -46,7 +46,6 @@ class LevelsTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Levels::ResetStatics();
     Register("levels", BuildLevelsScene);
     Register("map", [](platform::Scene&) {});
     Register("game", [](platform::Scene&) {});
@@ -54,7 +53,6 @@ class LevelsTest : public ScreenTest {
   }
   void TearDown() override {
     ScreenTest::TearDown();
-    Levels::ResetStatics();
     if (!assetsCopy.empty()) std::filesystem::remove_all(assetsCopy);
   }
 
@@ -66,8 +64,8 @@ class LevelsTest : public ScreenTest {
   }
 
   Levels& Screen() {
-    EXPECT_NE(Levels::instance, nullptr);
-    return *Levels::instance;
+    EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
+    return *harness->Object("Levels").Get<Levels>();
   }
 
   // The world position of an object's centre.
@@ -328,7 +326,6 @@ TEST_F(LevelsTest, OpeningALevelAndGoingBackHideTheScreenBehindTheLoadingCover) 
   covered();
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "map");
-  EXPECT_EQ(Levels::instance, nullptr);
 }
 
 // ---- Services ----------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/headless/fake_game_services.h"
 #include "platform/text_source.h"
 #include "screen_fixture.h"
+#include "screens/level_counts.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::screens {
@@ -41,25 +42,22 @@ class MapTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Map::ResetStatics();
     Register("map", BuildMapScene);
     Register("levels", [](platform::Scene&) {});
     Register("main", [](platform::Scene&) {});
     harness->GetEngine().PersistentRoot().CreateChild("Sound").Add<RecordingSound>(effects);
   }
-  void TearDown() override {
-    Map::ResetStatics();
-    ScreenTest::TearDown();
-  }
-
   void SetDone(Difficulties set, int done) {
     store->SetInt(state::Keys::SetDone(DifficultiesName(set)).name, done);
   }
 
   Map& Screen() {
-    EXPECT_NE(Map::instance, nullptr) << "the level-set screen is not loaded";
-    return *Map::instance;
+    EXPECT_EQ(harness->GetEngine().SceneName(), "map") << "the level-set screen is not loaded";
+    return *harness->Object("Map").Get<Map>();
   }
+
+  // The open pack as the journey remembers it for the run of the app.
+  const std::string& PackPanel() { return app->services.journey.packPanel; }
 
   // The four pack panels and the pack list that are shown, in that order.
   std::vector<std::string> ShownPanels() {
@@ -189,7 +187,7 @@ TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
     EXPECT_LT(y, harness->Object(pack + "PackBtnTitle").WorldTransform().Apply({0, 0}).y) << pack;
     EXPECT_GT(y, harness->Object(pack + "PackProgress").WorldTransform().Apply({0, 0}).y) << pack;
   }
-  Screen().OnKidsPack();
+  Screen().OpenPack(Pack::Kids);
   EXPECT_EQ(harness->Text("LoadingLabel"), "<loading>");
   harness->Step();
   app->services.texts = nullptr;
@@ -221,32 +219,29 @@ TEST_F(MapTest, EverySetButtonOpensItsSetAndItsPackIsOpenOnReturn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setButton);
-    Map::ResetStatics();
+    app->services.journey.packPanel.clear();
     app->services.journey.levelGridSet = Kids;
     Load("map");
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
     harness->Tap(c.packButton);
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
-    EXPECT_EQ(Map::panelName, c.panel);
-    EXPECT_EQ(Map::currentPanel, harness->Find(c.panel));
+    EXPECT_EQ(PackPanel(), c.panel);
+    EXPECT_EQ(Screen().currentPanel, harness->Find(c.panel));
     harness->Tap(c.setButton);
     EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
     EXPECT_EQ(app->services.journey.levelGridSet, c.set);
-    // Nothing points into the scene that has gone.
-    EXPECT_EQ(Map::instance, nullptr);
-    EXPECT_EQ(Map::currentPanel, nullptr);
 
     Load("map");
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.panel});
-    EXPECT_EQ(Map::currentPanel, harness->Find(c.panel));
-    EXPECT_EQ(Map::panelName, c.panel);
+    EXPECT_EQ(Screen().currentPanel, harness->Find(c.panel));
+    EXPECT_EQ(PackPanel(), c.panel);
   }
 }
 
 TEST_F(MapTest, ASetButtonShowsTheLoadingCoverBeforeTheGridLoads) {
   Load("map");
   harness->Tap("InvisPackBtn");
-  Screen().OnNormalInvis();
+  Screen().OpenSet(Difficulties::NormalInvis);
   EXPECT_FALSE(Shown("MainPanel"));
   EXPECT_TRUE(Shown("LoadingPanel"));
   EXPECT_EQ(harness->Text("LoadingLabel"), "loading");
@@ -260,11 +255,11 @@ TEST_F(MapTest, KidsOpensItsGridAtOnceAndComesBackToThePackList) {
   // A pack opened and closed earlier is still remembered until Kids is chosen.
   harness->Tap("ClassicPackBtn");
   harness->Tap("BackBtn");
-  EXPECT_EQ(Map::panelName, "ClassicPanel");
+  EXPECT_EQ(PackPanel(), "ClassicPanel");
   harness->Tap("KidsPackBtn");
   EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
   EXPECT_EQ(app->services.journey.levelGridSet, Difficulties::Kids);
-  EXPECT_EQ(Map::panelName, "");
+  EXPECT_EQ(PackPanel(), "");
 
   Load("map");
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
@@ -279,13 +274,12 @@ TEST_F(MapTest, BackClosesAPackAndThenLeavesForTheMainMenu) {
   harness->Step();
   EXPECT_EQ(harness->GetEngine().SceneName(), "map");
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"PackPanel"});
-  EXPECT_EQ(Map::panelName, "HardPanel");
+  EXPECT_EQ(PackPanel(), "HardPanel");
   EXPECT_EQ(effects, std::vector<std::string>{"button"});
 
   harness->Tap("BackBtn");
   EXPECT_EQ(harness->GetEngine().SceneName(), "main");
-  EXPECT_EQ(Map::panelName, "");
-  EXPECT_EQ(Map::instance, nullptr);
+  EXPECT_EQ(PackPanel(), "");
   EXPECT_EQ(effects, (std::vector<std::string>{"button", "button"}));
 }
 
@@ -382,7 +376,7 @@ TEST_F(MapTest, AdvertisingWaitsForTheTutorialThenShowsTheBannerAndSomeInterstit
   // Without a network the screen starts all the same.
   app->services.advertising = nullptr;
   Load("map");
-  EXPECT_NE(Map::instance, nullptr);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "map");
 }
 
 // ---- Screen and theme -----------------------------------------------------------------------
@@ -414,29 +408,14 @@ TEST_F(MapTest, TallScreensAndTheSecondThemeChangeTheLayout) {
 
 TEST(MapLevelCounts, EverySetHasItsCountAndOtherValuesNone) {
   using enum Difficulties;
-  const std::vector<std::pair<Difficulties, std::int32_t>> counts{
-      {Easy, Map::EasyCount},
-      {Normal, Map::NormalCount},
-      {Hard, Map::HardCount},
-      {VeryHard, Map::VeryHardCount},
-      {EasyHard, Map::EasyHardCount},
-      {NormalHard, Map::NormalHardCount},
-      {EasyInvis, Map::EasyInvisCount},
-      {NormalInvis, Map::NormalInvisCount},
-      {HardInvis, Map::HardInvisCount},
-      {EasyGreedy, Map::EasyGreedyCount},
-      {NormalGreedy, Map::NormalGreedyCount},
-      {HardGreedy, Map::HardGreedyCount},
-      {Kids, Map::KidsCount}};
-  const std::vector<std::int32_t> expected{150, 150, 150, 125, 125, 125, 150,
-                                           150, 150, 75,  75,  75,  150};
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    EXPECT_EQ(counts[i].second, expected[i]) << DifficultiesName(counts[i].first);
-    EXPECT_EQ(Map::GetLevelCount(counts[i].first), expected[i])
-        << DifficultiesName(counts[i].first);
-  }
+  const std::vector<std::pair<Difficulties, std::int32_t>> expected{
+      {Easy, 150},        {Normal, 150},    {Hard, 150},        {VeryHard, 125},  {EasyHard, 125},
+      {NormalHard, 125},  {EasyInvis, 150}, {NormalInvis, 150}, {HardInvis, 150}, {EasyGreedy, 75},
+      {NormalGreedy, 75}, {HardGreedy, 75}, {Kids, 150}};
+  for (const auto& [set, count] : expected)
+    EXPECT_EQ(GetLevelCount(set), count) << DifficultiesName(set);
   for (std::int32_t outside : {0, 14, -1, 1000})
-    EXPECT_EQ(Map::GetLevelCount(static_cast<Difficulties>(outside)), 0) << outside;
+    EXPECT_EQ(GetLevelCount(static_cast<Difficulties>(outside)), 0) << outside;
 }
 
 }  // namespace

@@ -64,20 +64,27 @@ class MenuTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Menu::ResetStatics();
     recording = std::make_unique<RecordingStore>(*store);
+    app.reset();
     harness = std::make_unique<platform::SceneHarness>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", recording.get(), &random);
+    // The screens write through the services' store: the recording one.
+    app = std::make_unique<testing::TestServices>(harness->GetEngine());
     Register("main", BuildMenuScene);
     Register("splash", BuildSplashScene);
     for (const char* other : {"map", "game", "settings", "shop"})
       Register(other, [](platform::Scene&) {});
     harness->SetNow(Day(0));
   }
-  void TearDown() override {
-    Menu::ResetStatics();
-    ScreenTest::TearDown();
+  // The product's store page: the rating dialog opens it ("" when the product names none).
+  void SetStorePage(std::string_view page) {
+    const std::string_view prefix = "https://example.org/";
+    app->services.settings.Store.WebPagePrefix = prefix;
+    app->services.settings.Store.PackageId = page.empty() ? "" : page.substr(prefix.size());
+    ASSERT_EQ(app->services.StorePage(), page);
   }
+
+  Menu& Screen() { return *harness->Object("Menu").Get<Menu>(); }
 
   // Starts the menu on a day (counted from 1 December 2026).
   void StartOn(int day) {
@@ -160,7 +167,7 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
       {true, 501, false, "", false, ""},                 // no page for "Rate" to open
   };
   for (const Case& c : cases) {
-    Menu::storeUrl = c.page;
+    SetStorePage(c.page);
     store->DeleteKey("RateSug");
     store->DeleteKey("Rated");
     if (c.rated) store->SetInt("Rated", 1);
@@ -178,7 +185,7 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
     }
   }
   // "Not now" closes it and stores nothing; "Rate" stores the choice and opens the page.
-  Menu::storeUrl = "https://example.org/store";
+  SetStorePage("https://example.org/store");
   store->DeleteKey("RateSug");
   StartOn(0);
   harness->StepSeconds(0.5f);
@@ -191,7 +198,6 @@ TEST_F(MenuTest, TheRateDialogWaitsForAPlayedRunManyTurnsAndTwoDays) {
   harness->Tap("RateBtn");
   EXPECT_EQ(store->GetInt("Rated"), 1);
   EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/store");
-  Menu::storeUrl.clear();
 }
 
 TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
@@ -234,22 +240,22 @@ TEST_F(MenuTest, AQuickFirstTapOnPlayStillOpensTheTutorial) {
 
 TEST_F(MenuTest, TheBackKeyWarnsOnceThenQuitsAndCountsAgainOnANewStart) {
   StartOn(0);
-  Menu::instance->OnBackKey();
+  Screen().OnBackKey();
   EXPECT_EQ(harness->GetEngine().ToastText(), "exit");
   EXPECT_FALSE(harness->GetEngine().QuitRequested());
   StartOn(0);  // away and back: the count starts again
-  Menu::instance->OnBackKey();
+  Screen().OnBackKey();
   EXPECT_FALSE(harness->GetEngine().QuitRequested());
-  Menu::instance->OnBackKey();
+  Screen().OnBackKey();
   EXPECT_TRUE(harness->GetEngine().QuitRequested());
 }
 
 TEST_F(MenuTest, AnOpenPromotionTakesTheBackKeyInsteadOfTheCount) {
   StartOn(0);
-  Menu::instance->AdPanel->Show();
-  Menu::instance->OnBackKey();
+  Screen().AdPanel->Show();
+  Screen().OnBackKey();
   EXPECT_FALSE(Shown("AdPanel"));
-  EXPECT_EQ(Menu::exitCounter, 0);
+  EXPECT_EQ(Screen().exitCounter, 0);
 }
 
 TEST_F(MenuTest, AShareCopiesTheMessageSaysSoAndOpensAMailOnlyWhereThereIsAMailProgram) {
@@ -293,14 +299,14 @@ TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
   StartOn(0);
   store->SetInt("AchTips", 1);
   services.SetSucceed(false);
-  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  Screen().LateAch("AchTips", "achievement_not_so_easy");
   EXPECT_EQ(store->GetInt("AchTips"), 1);
   EXPECT_TRUE(harness->Log().Contains("Ach Fail!"));
   services.SetSucceed(true);
-  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  Screen().LateAch("AchTips", "achievement_not_so_easy");
   EXPECT_EQ(store->GetInt("AchTips"), 2);
   services.ClearCalls();
-  Menu::instance->LateAch("AchTips", "achievement_not_so_easy");
+  Screen().LateAch("AchTips", "achievement_not_so_easy");
   EXPECT_TRUE(services.Calls().empty()) << "a confirmed achievement is not reported again";
 }
 

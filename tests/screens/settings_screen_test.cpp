@@ -45,7 +45,6 @@ class FixedRandom final : public platform::RandomSource {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::ResetStatics();
     game::Game::ResetStatics();
     localizations = std::make_unique<Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
@@ -57,13 +56,10 @@ class SettingsTest : public ::testing::Test {
     std::filesystem::remove(file);
     store = platform::SqlitePreferenceStore::Open(file, log);
     state::WriteFirstRunDefaults(*store, "2025-12-22");
-    Settings::gameServices = &services;
-    Settings::leaderboardId = "leaderboard_energy";
   }
   void TearDown() override {
     app.reset();
     harness.reset();
-    Settings::ResetStatics();
     game::Game::ResetStatics();
   }
 
@@ -75,8 +71,9 @@ class SettingsTest : public ::testing::Test {
     platform::Engine& engine = harness->GetEngine();
     app = std::make_unique<testing::TestServices>(engine);
     app->services.texts = texts.get();
-    app->services.gameServices = &services;
+    app->services.gameServices = gameServices;
     app->services.advertising = advertising;
+    app->services.settings.Pages.PrivacyPolicy = policyPage;
     app->Register(engine, "settings", BuildSettingsScene);
     engine.RegisterScene("main", [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
@@ -110,6 +107,17 @@ class SettingsTest : public ::testing::Test {
   std::unique_ptr<testing::TestServices> app;
   // The advertising network the next Open gives the screen (none by default).
   platform::Advertising* advertising = nullptr;
+  // The game-services client the next Open gives the screen (the scripted one by default).
+  platform::GameServices* gameServices = &services;
+  // The product's privacy-policy page the next Open gives the screen.
+  std::string policyPage;
+
+  platform::AudioSource& EffectSource() {
+    return *services::FindSound(harness->GetEngine())->Source();
+  }
+  platform::AudioSource& MusicSource() {
+    return *services::FindMusic(harness->GetEngine())->Source();
+  }
 };
 
 TEST_F(SettingsTest, TheSoundSwitchTurnsAnythingButOneOnAndClicksBeforeItMutes) {
@@ -126,11 +134,11 @@ TEST_F(SettingsTest, TheSoundSwitchTurnsAnythingButOneOnAndClicksBeforeItMutes) 
     harness->Tap("soundBtn");
     const bool on = c.after == 1;
     EXPECT_EQ(store->GetInt(Keys::Sound.name), c.after);
-    EXPECT_EQ(Sound::SoundEnabled, on);
-    EXPECT_EQ(Sound::Source->Mute(), !on);
+    EXPECT_EQ(services::FindSound(harness->GetEngine())->Enabled(), on);
+    EXPECT_EQ(EffectSource().Mute(), !on);
     EXPECT_EQ(SpriteOf("soundBtn"), on ? "sound_on" : "sound_off");
-    ASSERT_NE(Sound::Source->Playing(), nullptr);
-    EXPECT_EQ(Sound::Source->Playing()->name, "button");
+    ASSERT_NE(EffectSource().Playing(), nullptr);
+    EXPECT_EQ(EffectSource().Playing()->name, "button");
     if (!on) {
       // Switching off is heard: the click starts on the still audible source, which is muted
       // only afterwards.
@@ -154,20 +162,20 @@ TEST_F(SettingsTest, TheMusicSwitchMutesTheMusicWithoutStoppingIt) {
   harness->Backend().audio.clear();
   harness->Tap("musicBtn");
   EXPECT_EQ(store->GetInt(Keys::Music.name), 0);
-  EXPECT_FALSE(Music::MusicEnabled);
-  EXPECT_TRUE(Music::Source->Mute());
-  EXPECT_NE(Music::Source->Playing(), nullptr);
+  EXPECT_FALSE(services::FindMusic(harness->GetEngine())->Enabled());
+  EXPECT_TRUE(MusicSource().Mute());
+  EXPECT_NE(MusicSource().Playing(), nullptr);
   EXPECT_EQ(SpriteOf("musicBtn"), "music_off");
   harness->Tap("musicBtn");
   EXPECT_EQ(store->GetInt(Keys::Music.name), 1);
-  EXPECT_TRUE(Music::MusicEnabled);
-  EXPECT_FALSE(Music::Source->Mute());
+  EXPECT_TRUE(services::FindMusic(harness->GetEngine())->Enabled());
+  EXPECT_FALSE(MusicSource().Mute());
   EXPECT_EQ(SpriteOf("musicBtn"), "music_on");
   // Only the clicks were played; the music itself was never restarted or stopped.
   int plays = 0;
   for (const Audio& event : harness->Backend().audio) plays += event.kind == Audio::Kind::Play;
   EXPECT_EQ(plays, 2);
-  EXPECT_EQ(Music::Source->Playing()->name, "music");
+  EXPECT_EQ(MusicSource().Playing()->name, "music");
 }
 
 TEST_F(SettingsTest, TheAnimationLabelNamesWhatAPressWillDo) {
@@ -213,8 +221,8 @@ TEST_F(SettingsTest, OnlyPlayersInTheEuropeanAreaSeeTheAdSwitch) {
 }
 
 TEST_F(SettingsTest, TheAdSwitchStoresAndPassesOnTheChoice) {
-  std::vector<bool> told;
-  Settings::onNpaChanged = [&told](bool npa) { told.push_back(npa); };
+  platform::FakeAdvertising ads;
+  advertising = &ads;
   store->SetInt(Keys::FromEEA.name, 1);
   Open();
   harness->Tap("NPABtn");
@@ -223,7 +231,8 @@ TEST_F(SettingsTest, TheAdSwitchStoresAndPassesOnTheChoice) {
   harness->Tap("NPABtn");
   EXPECT_EQ(store->GetInt(Keys::NPA.name), 0);
   EXPECT_EQ(harness->Text("npaLbl"), "Personalized ads: On");
-  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ads.Calls(),
+            (std::vector<std::string>{"SetNonPersonalized(1)", "SetNonPersonalized(0)"}));
 }
 
 TEST_F(SettingsTest, TheGameServiceViewsOpenAfterASignInThatWorks) {
@@ -253,8 +262,8 @@ TEST_F(SettingsTest, TheGameServiceViewsOpenAfterASignInThatWorks) {
     Open();
     harness->Tap(c.button);
     EXPECT_EQ(services.Calls(), c.calls);
-    ASSERT_NE(Sound::Source->Playing(), nullptr);
-    EXPECT_EQ(Sound::Source->Playing()->name, "button");
+    ASSERT_NE(EffectSource().Playing(), nullptr);
+    EXPECT_EQ(EffectSource().Playing()->name, "button");
   }
 }
 
@@ -273,7 +282,7 @@ TEST_F(SettingsTest, ASignInAnsweredAfterLeavingStillOpensTheView) {
 }
 
 TEST_F(SettingsTest, WithoutAGameServicesClientTheViewsStayShut) {
-  Settings::gameServices = nullptr;
+  gameServices = nullptr;
   Open();
   harness->Tap("LeaderboardBtn");
   harness->Tap("AchievementsBtn");
@@ -282,14 +291,14 @@ TEST_F(SettingsTest, WithoutAGameServicesClientTheViewsStayShut) {
 }
 
 TEST_F(SettingsTest, ThePrivacyButtonOpensThePolicyPage) {
-  Settings::policyUrl = "https://example.org/privacy";
+  policyPage = "https://example.org/privacy";
   Open();
   EXPECT_EQ(harness->Text("policyLbl"), "Privacy policy");
   harness->Tap("PolicyBtn");
   EXPECT_EQ(harness->Backend().openedUrls,
             (std::vector<std::string>{"https://example.org/privacy"}));
   // Without a page there is no button.
-  Settings::policyUrl.clear();
+  policyPage.clear();
   Open();
   EXPECT_FALSE(harness->Object("PolicyBtn").ActiveInHierarchy());
 }
@@ -298,7 +307,6 @@ TEST_F(SettingsTest, BackButtonAndBackKeyReturnToTheMainMenu) {
   for (const bool key : {false, true}) {
     SCOPED_TRACE(key ? "back key" : "back button");
     Open();
-    ASSERT_EQ(Settings::instance, harness->Object("Settings").Get<Settings>());
     if (key) {
       harness->Back();
     } else {
@@ -306,7 +314,6 @@ TEST_F(SettingsTest, BackButtonAndBackKeyReturnToTheMainMenu) {
     }
     harness->Step();
     EXPECT_EQ(harness->GetEngine().SceneName(), "main");
-    EXPECT_EQ(Settings::instance, nullptr);
   }
 }
 

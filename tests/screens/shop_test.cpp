@@ -47,7 +47,6 @@ class FixedRandom final : public platform::RandomSource {
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Shop::ResetStatics();
     Game::ResetStatics();
     services.SetSignedIn(true);
     localizations = std::make_unique<Localizations>(
@@ -75,7 +74,6 @@ class ShopTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     harness.reset();
-    Shop::ResetStatics();
     Game::ResetStatics();
   }
 
@@ -98,11 +96,13 @@ class ShopTest : public ::testing::Test {
     const auto* tween = harness->Object("WatchAdsPanel").Get<platform::ScaleTween>();
     return tween->Forward() && tween->Factor() > 0;
   }
-  std::string LastEffect() {
-    return Sound::Source != nullptr && Sound::Source->Playing() != nullptr
-               ? Sound::Source->Playing()->name
-               : "";
+  platform::AudioSource& EffectSource() {
+    return *services::FindSound(harness->GetEngine())->Source();
   }
+  std::string LastEffect() {
+    return EffectSource().Playing() != nullptr ? EffectSource().Playing()->name : "";
+  }
+  Shop& TheShop() { return *harness->Object("Shop").Get<Shop>(); }
 
   platform::MemoryLog log;
   std::unique_ptr<Localizations> localizations;
@@ -143,7 +143,7 @@ TEST_F(ShopTest, OpensOnTheHousesWithTheCoinsAndShowsEachLookAsOwnedOrLocked) {
   EXPECT_TRUE(SpriteOf("house5", "Lock").enabled);
   EXPECT_TRUE(PriceShown("house5"));
   EXPECT_EQ(harness->Object("house5").Find("PriceLabel")->Get<platform::Label>()->text, "125");
-  EXPECT_EQ(Shop::openedHousCount, 2);
+  EXPECT_EQ(TheShop().openedHousCount, 2);
 }
 
 TEST_F(ShopTest, AHouseIsBoughtExactlyWhenTheCoinsReachItsPrice) {
@@ -156,7 +156,7 @@ TEST_F(ShopTest, AHouseIsBoughtExactlyWhenTheCoinsReachItsPrice) {
     store->DeleteKey(Keys::ShopEntry("house3").name);
     state::Set(*store, Keys::CurrentHouse, "house0");
     Open(c.money);
-    Sound::Source->Stop();
+    EffectSource().Stop();
     harness->Tap("house3");
     harness->Step(30);
     EXPECT_EQ(state::Get(*store, Keys::Money), c.bought ? 0 : c.money);
@@ -313,8 +313,7 @@ TEST_F(ShopTest, GoesBackWhereItWasOpenedFromUnlessThePackIsOver) {
     }
     harness->Step();
     EXPECT_EQ(harness->GetEngine().SceneName(), c.expected);
-    EXPECT_EQ(Shop::instance, nullptr) << "the shop is gone";
-    EXPECT_EQ(Shop::reffMenu, c.openedFrom) << "kept for the next visit";
+    EXPECT_EQ(app->services.journey.shopReturn, c.openedFrom) << "kept for the next visit";
   }
 }
 

@@ -57,6 +57,7 @@ class SoundTest : public ::testing::Test {
   }
 
   Sound& TheSound() { return *harness->Object("Sound").Get<Sound>(); }
+  Music& TheMusic() { return *harness->Object("Music").Get<Music>(); }
 
   platform::MemoryLog storeLog;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
@@ -68,12 +69,12 @@ TEST_F(SoundTest, AFirstRunSwitchesSoundAndMusicOnAndTheMusicLoops) {
   Start();
   EXPECT_EQ(store->GetInt(state::Keys::Sound.name), 1);
   EXPECT_EQ(store->GetInt(state::Keys::Music.name), 1);
-  EXPECT_TRUE(Sound::SoundEnabled);
-  EXPECT_TRUE(Music::MusicEnabled);
-  EXPECT_FALSE(Sound::Source->Mute());
-  EXPECT_FALSE(Music::Source->Mute());
-  ASSERT_NE(Music::Source->Playing(), nullptr);
-  EXPECT_EQ(Music::Source->Playing()->name, "music");
+  EXPECT_TRUE(TheSound().Enabled());
+  EXPECT_TRUE(TheMusic().Enabled());
+  EXPECT_FALSE(TheSound().Source()->Mute());
+  EXPECT_FALSE(TheMusic().Source()->Mute());
+  ASSERT_NE(TheMusic().Source()->Playing(), nullptr);
+  EXPECT_EQ(TheMusic().Source()->Playing()->name, "music");
   bool looping = false;
   for (const Audio& event : harness->Backend().audio)
     looping = looping || (event.kind == Audio::Kind::Play && event.loop);
@@ -84,12 +85,13 @@ TEST_F(SoundTest, OnlyOneMeansOnAndOffMutesWithoutStopping) {
   store->SetInt(state::Keys::Sound.name, 2);
   store->SetInt(state::Keys::Music.name, 0);
   Start();
-  EXPECT_FALSE(Sound::SoundEnabled);
-  EXPECT_TRUE(Sound::Source->Mute());
-  EXPECT_TRUE(Music::Source->Mute());
-  EXPECT_NE(Music::Source->Playing(), nullptr) << "muted music keeps running";
+  EXPECT_FALSE(TheSound().Enabled());
+  EXPECT_TRUE(TheSound().Source()->Mute());
+  EXPECT_TRUE(TheMusic().Source()->Mute());
+  EXPECT_NE(TheMusic().Source()->Playing(), nullptr) << "muted music keeps running";
   TheSound().PlayButton();
-  EXPECT_EQ(Sound::Source->Playing()->name, "button") << "a muted effect still plays, silently";
+  EXPECT_EQ(TheSound().Source()->Playing()->name, "button")
+      << "a muted effect still plays, silently";
 }
 
 TEST_F(SoundTest, ANewEffectCutsTheOnePlaying) {
@@ -97,7 +99,7 @@ TEST_F(SoundTest, ANewEffectCutsTheOnePlaying) {
   harness->Backend().audio.clear();
   TheSound().PlayEffect("turn");
   TheSound().PlayEffect("win");
-  EXPECT_EQ(Sound::Source->Playing()->name, "win");
+  EXPECT_EQ(TheSound().Source()->Playing()->name, "win");
   int plays = 0;
   bool stoppedBeforeSecond = false;
   for (const Audio& event : harness->Backend().audio) {
@@ -107,7 +109,7 @@ TEST_F(SoundTest, ANewEffectCutsTheOnePlaying) {
   EXPECT_EQ(plays, 2);
   EXPECT_TRUE(stoppedBeforeSecond);
   TheSound().PlayEffect("no such effect");
-  EXPECT_EQ(Sound::Source->Playing()->name, "win");
+  EXPECT_EQ(TheSound().Source()->Playing()->name, "win");
 }
 
 TEST_F(SoundTest, TheBackKeyGoesToTheScreensControllerOnEveryScreenButTheGallery) {

@@ -197,8 +197,8 @@ TEST_F(FirstRunDefaultsTest, FreshInstallHoldsExactlyTheListedKeys) {
       EXPECT_FALSE(store_.HasKey(key)) << key;
     }
   }
-  for (std::size_t value = 1; value <= Keys::SetNames.size(); ++value) {
-    const std::string_view set = Keys::SetNames[value - 1];
+  for (std::size_t value = 1; value <= Keys::SetNames().size(); ++value) {
+    const std::string_view set = Keys::SetNames()[value - 1];
     EXPECT_TRUE(freshSet.count(Keys::SetDone(set).name)) << set;
     EXPECT_FALSE(Has(store_, Keys::SetSave(set))) << set;
     EXPECT_FALSE(Has(store_, Keys::SetMixedAnglesSave(set))) << set;
@@ -260,8 +260,8 @@ TEST(KeyFamiliesTest, OnlyTheFirstHouseAndThemeComeWithAFreshInstall) {
 TEST(KeyIndexTest, NoTwoKeysCollide) {
   std::vector<std::string> all;
   for (std::string_view fixed : Keys::FixedKeyNames()) all.emplace_back(fixed);
-  for (std::size_t value = 1; value <= Keys::SetNames.size(); ++value) {
-    const std::string_view set = Keys::SetNames[value - 1];
+  for (std::size_t value = 1; value <= Keys::SetNames().size(); ++value) {
+    const std::string_view set = Keys::SetNames()[value - 1];
     all.push_back(Keys::SetDone(set).name);
     all.push_back(Keys::SetSave(set).name);
     all.push_back(Keys::SetMixedAnglesSave(set).name);

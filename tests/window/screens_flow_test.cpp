@@ -56,7 +56,6 @@ std::map<std::string, Point> ButtonPlaces() {
   app.services.journey.levelGridSet = Difficulties::Normal;
   place("levels", {"Level1"});
   game::Game::ResetStatics();
-  screens::Menu::ResetStatics();
   return places;
 }
 

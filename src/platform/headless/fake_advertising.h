@@ -27,6 +27,10 @@ class FakeAdvertising final : public Advertising {
   bool HasBanner() const override { return hasBanner_; }
   void ShowBanner() override { calls_.emplace_back("ShowBanner"); }
   void HideBanner() override { calls_.emplace_back("HideBanner"); }
+  // Recorded as "SetNonPersonalized(1)" or "SetNonPersonalized(0)".
+  void SetNonPersonalized(bool npa) override {
+    calls_.push_back(std::string("SetNonPersonalized(") + (npa ? "1" : "0") + ")");
+  }
 
  private:
   bool videoLoaded_ = false;
