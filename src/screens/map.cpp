@@ -55,8 +55,6 @@ const platform::Color kGold = platform::Color::FromHex("FFD34D");
 // The rule lines are quieter than the titles above them.
 const platform::Color kRule = platform::Color::FromHex("C9D6F2");
 
-float CardY(int row) { return kCardTop - kCardStep * static_cast<float>(row); }
-
 Label* LeftLabel(SceneObject& parent, const std::string& name, platform::Vec3 position, float size,
                  float width, platform::Color color = {}) {
   Label* label = ui::LabelObject(parent, name, position, size, {width, size * 1.3f}).Get<Label>();
@@ -67,12 +65,12 @@ Label* LeftLabel(SceneObject& parent, const std::string& name, platform::Vec3 po
 
 // A card button with a big heading (a title, or a board size) and its progress below it; a pack's
 // card (with `ruleName`) also tells its rule in one line between the two.
-SceneObject& Card(SceneObject& parent, const std::string& name, int row, std::function<void()> tap,
-                  const std::string& heading, float headingSize, Label** headingLabel,
-                  const std::string& progressName, Label** progressLabel,
+SceneObject& Card(SceneObject& parent, const std::string& name, const CardColumn& column, int row,
+                  std::function<void()> tap, const std::string& heading, float headingSize,
+                  Label** headingLabel, const std::string& progressName, Label** progressLabel,
                   const std::string& ruleName = "") {
-  SceneObject& card =
-      ui::IconButton(parent, name, "pack_card", {0, CardY(row), 0}, std::move(tap), kCardScale);
+  SceneObject& card = ui::IconButton(parent, name, "pack_card", {0, column.Y(row), 0},
+                                     std::move(tap), column.Scale());
   const bool withRule = !ruleName.empty();
   Label* title = LeftLabel(card, name + "Title", {kCardTextX, withRule ? 22.0f : 14.0f, 0},
                            headingSize, kCardTitleWidth);
@@ -112,6 +110,16 @@ Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
 }
 
 }  // namespace
+
+float CardColumn::Step() const {
+  constexpr int kFullSizeRows = 5;
+  if (rows <= kFullSizeRows) return kCardStep;
+  return kCardStep * static_cast<float>(kFullSizeRows - 1) / static_cast<float>(rows - 1);
+}
+
+float CardColumn::Scale() const { return kCardScale * Step() / kCardStep; }
+
+float CardColumn::Y(int row) const { return kCardTop - Step() * static_cast<float>(row); }
 
 std::string PackButtonName(Pack pack) { return std::string(PackOf(pack).stem) + "PackBtn"; }
 
@@ -275,13 +283,14 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
   // The pack list, a card per pack.
   SceneObject& packList = main.CreateChild("PackPanel");
   map.PackPanel = &packList;
+  const CardColumn packColumn{static_cast<int>(AllPacks().size())};
   int row = 0;
   for (const LevelPack& pack : AllPacks()) {
     const std::string stem(pack.stem);
     Label* title = nullptr;
     Label* progress = nullptr;
     Card(
-        packList, PackButtonName(pack.value), row++,
+        packList, PackButtonName(pack.value), packColumn, row++,
         [&map, value = pack.value] { map.OpenPack(value); }, "", 26, &title, stem + "PackProgress",
         &progress, stem + "PackRule");
     map.packTitles.emplace_back(pack.value, title);
@@ -294,15 +303,17 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
     const std::string name = PackPanelName(pack.value);
     SceneObject& panel = main.CreateChild(name);
     map.packPanels.emplace_back(pack.value, &panel);
-    ui::LabelObject(panel, name + "Title", {0, CardY(0), 0}, 32, {460, 44}).Get<Label>()->color =
-        kGold;
+    const CardColumn setColumn{static_cast<int>(pack.sets.size()) + 1};
+    ui::LabelObject(panel, name + "Title", {0, setColumn.Y(0), 0}, 32, {460, 44})
+        .Get<Label>()
+        ->color = kGold;
     int setRow = 1;
     for (const Difficulties set : pack.sets) {
       const std::string size = std::to_string(LevelSetOf(set).boardSize);
       Label* progress = nullptr;
       Card(
-          panel, SetButtonName(set), setRow++, [&map, set] { map.OpenSet(set); }, size + "x" + size,
-          34, nullptr, SetProgressName(set), &progress);
+          panel, SetButtonName(set), setColumn, setRow++, [&map, set] { map.OpenSet(set); },
+          size + "x" + size, 34, nullptr, SetProgressName(set), &progress);
       map.setProgress.emplace_back(set, progress);
     }
     panel.Hide();

@@ -79,6 +79,17 @@ std::string PackButtonName(Pack pack);
 std::string PackPanelName(Pack pack);
 std::string SetButtonName(Difficulties set);
 
+// Where the cards of a column stand: five fill the room between the top bar and the back button
+// 115 units apart at their full size; more share the same room, closer and smaller alike, so a
+// table with more packs (or a pack with more sets) still fits the screen.
+struct CardColumn {
+  int rows = 1;
+  float Step() const;
+  float Scale() const;
+  // The card centre's height of a row, 0 at the top.
+  float Y(int row) const;
+};
+
 // Builds the scene "map": the pack list, a panel of set buttons for every pack of several sets, the
 // score and coins, the leaderboard and earn-coins buttons, the back button, the earn-coins panel
 // and the loading cover, with the Map controller.

@@ -404,6 +404,21 @@ TEST_F(MapTest, TallScreensAndTheSecondThemeChangeTheLayout) {
   }
 }
 
+// A longer table of packs (or a pack of more sets) keeps its cards on the screen and apart: the
+// first stays where five have it, the last no lower than the fifth, and the cards shrink with the
+// gap between them.
+TEST(MapCardColumn, MoreCardsShareTheRoomOfFive) {
+  const CardColumn five{5};
+  for (const int rows : {1, 3, 5, 6, 8, 12}) {
+    SCOPED_TRACE(rows);
+    const CardColumn column{rows};
+    EXPECT_FLOAT_EQ(column.Y(0), five.Y(0));
+    EXPECT_GE(column.Y(rows - 1), five.Y(4) - 0.01f);
+    EXPECT_FLOAT_EQ(column.Scale() / five.Scale(), column.Step() / five.Step());
+    if (rows <= 5) EXPECT_FLOAT_EQ(column.Step(), five.Step());
+  }
+}
+
 // ---- Level counts ---------------------------------------------------------------------------
 
 TEST(MapLevelCounts, EverySetHasItsCountAndOtherValuesNone) {
