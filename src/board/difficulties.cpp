@@ -28,11 +28,11 @@ constexpr std::array<Difficulties, 3> kGreedy = {EasyGreedy, NormalGreedy, HardG
 constexpr std::array<Difficulties, 1> kKids = {Kids};
 
 constexpr std::array<LevelPack, 5> kPacks = {{
-    {Pack::Classic, "Classic", "Classic", "Classic", kClassic},
-    {Pack::NoBorders, "NoBorders", "No borders", "Hard", kNoBorders},
-    {Pack::Invisible, "Invisible", "Invisible", "Invis", kInvisible},
-    {Pack::Greedy, "Greedy", "Greedy", "Greedy", kGreedy},
-    {Pack::Kids, "Kids", "Kids", "Kids", kKids},
+    {Pack::Classic, "Classic", "Classic", "Classic", kClassic, PackRule::Classic},
+    {Pack::NoBorders, "NoBorders", "No borders", "Hard", kNoBorders, PackRule::Wrapping},
+    {Pack::Invisible, "Invisible", "Invisible", "Invis", kInvisible, PackRule::Invisible},
+    {Pack::Greedy, "Greedy", "Greedy", "Greedy", kGreedy, PackRule::Greedy},
+    {Pack::Kids, "Kids", "Kids", "Kids", kKids, PackRule::Kids},
 }};
 
 }  // namespace
@@ -65,17 +65,14 @@ std::span<const Difficulties> SetsOfPack(Pack pack) { return PackOf(pack).sets; 
 
 std::string_view PackName(Pack pack) { return PackOf(pack).displayName; }
 
-namespace {
-
-// A value from nowhere belongs to no pack.
-bool InPack(Difficulties set, Pack pack) {
-  return DifficultiesFromValue(static_cast<std::int32_t>(set)) && LevelSetOf(set).pack == pack;
+PackRule RuleOf(Difficulties set) {
+  // A value from nowhere belongs to no pack and plays by the plain rule.
+  if (!DifficultiesFromValue(static_cast<std::int32_t>(set))) return PackRule::Classic;
+  return PackOf(LevelSetOf(set).pack).rule;
 }
 
-}  // namespace
+bool Wraps(Difficulties set) { return RuleOf(set) == PackRule::Wrapping; }
 
-bool Wraps(Difficulties set) { return InPack(set, Pack::NoBorders); }
-
-bool IsInvisible(Difficulties set) { return InPack(set, Pack::Invisible); }
+bool IsInvisible(Difficulties set) { return RuleOf(set) == PackRule::Invisible; }
 
 }  // namespace sparkhollow

@@ -32,6 +32,16 @@ enum class Difficulty : std::int32_t { Easy = 2, Normal = 3, Hard = 4 };
 // The groups under which the level-set selection offers the sets.
 enum class Pack : std::int32_t { Classic = 0, NoBorders = 1, Invisible = 2, Greedy = 3, Kids = 4 };
 
+// How a pack plays: the rule its boards are made and checked by and the game applies. Packs may
+// share a rule; a new rule is the only part of a new pack that needs code.
+enum class PackRule : std::int32_t {
+  Classic,    // bordered boards
+  Wrapping,   // the board's edges wrap around
+  Invisible,  // unpowered pieces are not drawn; no empty squares
+  Greedy,     // houses with several ports, each wanting power on every one
+  Kids,       // small boards, one station, no crosses
+};
+
 // The fixed properties of one level set.
 struct LevelSet {
   Difficulties value;
@@ -54,6 +64,7 @@ struct LevelPack {
   // makes "HardPackBtn", "HardPanel" and the text "hardPackage").
   std::string_view stem;
   std::span<const Difficulties> sets;  // in the order they are played
+  PackRule rule;
 };
 
 // Every set, in value order.
@@ -83,10 +94,13 @@ std::span<const Difficulties> SetsOfPack(Pack pack);
 // The pack's name as shown to designers ("Classic", "No borders", ...).
 std::string_view PackName(Pack pack);
 
-// True for the sets of the No-borders pack, whose board edges wrap around.
+// The rule of the set's pack.
+PackRule RuleOf(Difficulties set);
+
+// True for the sets whose board edges wrap around.
 bool Wraps(Difficulties set);
 
-// True for the sets of the Invisible pack, where unpowered pieces are not drawn.
+// True for the sets where unpowered pieces are not drawn.
 bool IsInvisible(Difficulties set);
 
 }  // namespace sparkhollow

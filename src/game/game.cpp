@@ -257,7 +257,7 @@ void Game::Start() {
     explainOnce(Step4, state::Keys::HardHelp.name);
   if (!has(state::Keys::InvisHelp.name) && IsInvisible(Diff))
     explainOnce(StepInvis, state::Keys::InvisHelp.name);
-  if (!has(state::Keys::GreedyHelp.name) && LevelSetOf(Diff).pack == Pack::Greedy)
+  if (!has(state::Keys::GreedyHelp.name) && RuleOf(Diff) == PackRule::Greedy)
     explainOnce(StepGreedy, state::Keys::GreedyHelp.name);
   SetTheme();
   GameOver = DrawTip = load = false;

@@ -49,6 +49,16 @@ TEST(LevelSets, TableHoldsThirteenSetsWithTheirCountsAndSuccessors) {
   EXPECT_FALSE(Wraps(Difficulties::Hard) || Wraps(Difficulties::Kids));
   EXPECT_TRUE(IsInvisible(Difficulties::NormalInvis));
   EXPECT_FALSE(IsInvisible(Difficulties::NormalGreedy));
+  // Each pack plays by its rule, and every set by its pack's.
+  const std::vector<std::pair<Pack, PackRule>> rules{{Pack::Classic, PackRule::Classic},
+                                                     {Pack::NoBorders, PackRule::Wrapping},
+                                                     {Pack::Invisible, PackRule::Invisible},
+                                                     {Pack::Greedy, PackRule::Greedy},
+                                                     {Pack::Kids, PackRule::Kids}};
+  for (const auto& [pack, rule] : rules) {
+    for (const Difficulties set : SetsOfPack(pack)) EXPECT_EQ(RuleOf(set), rule) << PackName(pack);
+  }
+  EXPECT_EQ(RuleOf(static_cast<Difficulties>(14)), PackRule::Classic);
   EXPECT_EQ(static_cast<int>(Difficulty::Easy), 2);
   EXPECT_EQ(static_cast<int>(Difficulty::Hard), 4);
 }

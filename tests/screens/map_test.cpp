@@ -415,7 +415,9 @@ TEST(MapCardColumn, MoreCardsShareTheRoomOfFive) {
     EXPECT_FLOAT_EQ(column.Y(0), five.Y(0));
     EXPECT_GE(column.Y(rows - 1), five.Y(4) - 0.01f);
     EXPECT_FLOAT_EQ(column.Scale() / five.Scale(), column.Step() / five.Step());
-    if (rows <= 5) EXPECT_FLOAT_EQ(column.Step(), five.Step());
+    if (rows <= 5) {
+      EXPECT_FLOAT_EQ(column.Step(), five.Step());
+    }
   }
 }
 

@@ -542,32 +542,32 @@ Recipe RecipeFor(Difficulties set, double t) {
   Recipe r;
   const LevelSet& info = LevelSetOf(set);
   const int size = info.boardSize;
-  switch (info.pack) {
-    case Pack::Kids:
+  switch (RuleOf(set)) {
+    case PackRule::Kids:
       r.fill = Lerp(0.45, 0.7, t);
       r.walk = Lerp(0.75, 0.55, t);
       r.stations = 1;
       return r;
-    case Pack::Classic:
+    case PackRule::Classic:
       r.fill = Lerp(size == 5 ? 0.5 : 0.6, size == 9 ? 0.92 : 0.88, t);
       r.walk = Lerp(0.6, 0.3, t);
       r.stations = size == 5 ? 1 + Round(t) : 1 + Round(t * (size == 7 ? 1 : 2));
       r.crosses = size == 5 ? (t < 0.5 ? 0 : 1 + Round((t - 0.5) * 2))
                             : Round(Lerp(size == 7 ? 1 : 2, size == 7 ? 3 : 5, t));
       return r;
-    case Pack::NoBorders:
+    case PackRule::Wrapping:
       r.fill = Lerp(size == 5 ? 0.6 : 0.7, size == 9 ? 1.0 : 0.92, t);
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
       r.crosses = RisingCrosses(size, t);
       return r;
-    case Pack::Invisible:
+    case PackRule::Invisible:
       r.fill = 1.0;
       r.walk = Lerp(0.55, 0.3, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
       r.crosses = RisingCrosses(size, t);
       return r;
-    case Pack::Greedy:
+    case PackRule::Greedy:
       r.fill = Lerp(size == 5 ? 0.55 : 0.6, 0.85, t);
       r.walk = Lerp(0.55, 0.35, t);
       r.stations = 1 + Round(t * (size == 9 ? 2 : 1));
@@ -581,7 +581,7 @@ Recipe RecipeFor(Difficulties set, double t) {
 
 std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe,
                                           PortableRandom& random, Effort* effort) {
-  const bool emptiesAllowed = LevelSetOf(set).pack != Pack::Invisible;
+  const bool emptiesAllowed = RuleOf(set) != PackRule::Invisible;
   for (int attempt = 0; attempt < 200; ++attempt) {
     if (effort != nullptr) ++effort->attempts;
     Layout layout(set);

@@ -47,7 +47,7 @@ std::vector<std::string> LevelRules::ScrambleLeavesItUnsolved(Board& board) {
 
 std::vector<std::string> LevelRules::PackRules(const Puzzle& solution) {
   std::vector<std::string> problems;
-  const Pack pack = LevelSetOf(solution.set).pack;
+  const PackRule rule = RuleOf(solution.set);
   const int cells = solution.CellCount();
   int stations = 0;
   for (int cell = 0; cell < cells; ++cell) {
@@ -63,30 +63,30 @@ std::vector<std::string> LevelRules::PackRules(const Puzzle& solution) {
         }
       }
     }
-    if (kind == PieceKind::House && SideCount(solution.sides[at]) > 1 && pack != Pack::Greedy) {
+    if (kind == PieceKind::House && SideCount(solution.sides[at]) > 1 && rule != PackRule::Greedy) {
       problems.push_back("a house with several ports outside the Greedy pack");
     }
   }
   if (stations == 0) problems.push_back("no power station");
-  switch (pack) {
-    case Pack::NoBorders:
+  switch (rule) {
+    case PackRule::Wrapping:
       if (solution.EdgeCrossingCount() == 0) problems.push_back("no connection across an edge");
       break;
-    case Pack::Invisible:
+    case PackRule::Invisible:
       if (solution.ElementCount() != cells)
         problems.push_back("an empty square on an Invisible board");
       break;
-    case Pack::Greedy:
+    case PackRule::Greedy:
       if (solution.MultiPortHouseCount() < 2)
         problems.push_back("fewer than two houses with several ports");
       break;
-    case Pack::Kids:
+    case PackRule::Kids:
       if (stations != 1) problems.push_back("a Kids level has exactly one station");
       if (solution.CountOf(PieceKind::House) > 5)
         problems.push_back("more than five houses on a Kids board");
       if (solution.CountOf(PieceKind::Cross) > 0) problems.push_back("a cross on a Kids board");
       break;
-    case Pack::Classic:
+    case PackRule::Classic:
       break;
   }
   return problems;
