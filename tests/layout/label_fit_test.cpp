@@ -148,7 +148,6 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   }
 
   static void ResetScreens() {
-    game::Game::ResetStatics();
     screens::Menu::ResetStatics();
     screens::Map::ResetStatics();
     screens::Levels::ResetStatics();

@@ -46,7 +46,6 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::ResetStatics();
-    game::Game::ResetStatics();
     localizations = std::make_unique<Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
         "https://example.org");
@@ -64,7 +63,6 @@ class SettingsTest : public ::testing::Test {
     app.reset();
     harness.reset();
     Settings::ResetStatics();
-    game::Game::ResetStatics();
   }
 
   // Starts the app's sound and music as stored, then opens the settings.

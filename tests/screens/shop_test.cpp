@@ -48,7 +48,6 @@ class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Shop::ResetStatics();
-    Game::ResetStatics();
     services.SetSignedIn(true);
     localizations = std::make_unique<Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
@@ -76,7 +75,6 @@ class ShopTest : public ::testing::Test {
     app.reset();
     harness.reset();
     Shop::ResetStatics();
-    Game::ResetStatics();
   }
 
   void Open(int money) {
