@@ -15,6 +15,7 @@
 #include "platform/game_services.h"
 #include "services/achievements.h"
 #include "services/ad_pacing.h"
+#include "services/promotion.h"
 #include "services/rating.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"

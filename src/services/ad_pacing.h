@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <string_view>
 
 namespace sparkhollow::services {
 
@@ -35,9 +34,5 @@ struct AdPacing {
     }
   }
 };
-
-// True when the promotion banner of our word game shows after a solved level: to players whose
-// system speaks Spanish.
-inline bool PromotionShows(std::string_view systemLanguage) { return systemLanguage == "Spanish"; }
 
 }  // namespace sparkhollow::services
