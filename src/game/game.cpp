@@ -427,7 +427,7 @@ void Game::LoadBehindCover(const std::string& scene) {
 
 void Game::OfferHint() {
   platform::Engine& engine = GetEngine();
-  PlayPanel(engine, session.level.Tutorialed ? "TipPanel" : "TutTipPanel", true);
+  PlayPanel(engine, tutorial.HintPanel(), true);
   if (FogPanel != nullptr) FogPanel->Show();
   hintOffered = true;
 }
@@ -439,25 +439,19 @@ void Game::OnUseTip() {
   if (!hintOffered) return;
   hintOffered = false;
   const bool tutorialed = session.level.Tutorialed;
-  const int money = store.GetInt(state::Keys::Money.name);
-  const int price = session.HintPrice();
-  if (money < price) {
+  if (!session.PayForHint(store)) {
     // Coins are short: the earn-coins panel takes the offer's place.
     PlayPanel(engine, "WatchAdsPanel", true);
     ui::HidePanel(engine, "TipPanel");
     return;
   }
   PlayEffect("hint");
+  PlayPanel(engine, tutorial.HintPanel(), false);
   if (tutorialed) {
-    store.SetInt(state::Keys::Money.name, money - price);
-    store.SetInt(state::Keys::TipsUsed.name, store.GetInt(state::Keys::TipsUsed.name) + 1);
     services::CheckTableAchievement(*services, state::Keys::AchTips.name);
-    SetLabel(engine, "MoneyLabel", std::to_string(money - price));
-    PlayPanel(engine, "TipPanel", false);
+    SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
     // The board is free again to see the opened piece and play on.
     if (FogPanel != nullptr) FogPanel->Hide();
-  } else {
-    PlayPanel(engine, "TutTipPanel", false);
   }
   if (Buttons* buttons = input.CellToOpen != nullptr ? input.CellToOpen->Get<Buttons>() : nullptr) {
     if (session.OpenHint(buttons->pos)) {

@@ -101,6 +101,15 @@ bool LevelSession::IsOpened(const Point& pos) const {
   return opened_.Contains(pos.X, pos.Y) && opened_[pos] != 0;
 }
 
+bool LevelSession::PayForHint(platform::PreferenceStore& store) const {
+  const int money = store.GetInt(state::Keys::Money.name);
+  if (money < HintPrice()) return false;
+  if (!level.Tutorialed) return true;
+  store.SetInt(state::Keys::Money.name, money - HintPrice());
+  store.SetInt(state::Keys::TipsUsed.name, store.GetInt(state::Keys::TipsUsed.name) + 1);
+  return true;
+}
+
 bool LevelSession::OpenHint(const Point& pos) {
   Node* node = board.ElementAt(pos);
   if (node == nullptr) return false;

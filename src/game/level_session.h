@@ -104,6 +104,10 @@ class LevelSession {
   // The coins a hint costs now: nothing in the tutorial.
   int HintPrice() const { return level.Tutorialed ? TipPrice : 0; }
 
+  // Pays for a hint from the player's coins and counts it (the tutorial's costs and counts
+  // nothing); false, and nothing paid, when the coins are short.
+  bool PayForHint(platform::PreferenceStore& store) const;
+
   // Opens the piece at pos at its solution angle: the turns end (a hint cannot be undone), and
   // the piece is held by the hint instead of a lock. False on an empty square.
   bool OpenHint(const Point& pos);

@@ -43,6 +43,8 @@ class Tutorial {
   bool BlocksTurn(bool fogShown) const;
   // The tutorial keeps its dimming layer until the player has turned or used the hint.
   bool KeepsFog() const;
+  // The hint offer's panel: the tutorial's own (a free hint) while it runs.
+  const char* HintPanel() const { return Running() ? "TutTipPanel" : "TipPanel"; }
   // The hint was used: the lesson is learnt, and the board is free again.
   void OnHintUsed();
 

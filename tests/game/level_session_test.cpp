@@ -213,6 +213,24 @@ TEST(LevelRules, AHintOpensItsPieceAtTheSolutionForItsPriceAndEndsTheTurns) {
   EXPECT_FALSE(played.IsOpened(kEmpty));
 }
 
+TEST(LevelRules, AHintIsPaidForAndCountedOutsideTheTutorialOnly) {
+  struct Case {
+    bool tutorialed;
+    int coins;
+    bool paid;
+    int coinsAfter, counted;
+  };
+  for (const Case c : {Case{true, 12, true, 7, 1}, Case{true, 5, true, 0, 1},
+                       Case{true, 4, false, 4, 0}, Case{false, 0, true, 0, 0}}) {
+    platform::MemoryPreferenceStore store;
+    store.SetInt(state::Keys::Money.name, c.coins);
+    const LevelSession played = Playing(c.tutorialed ? "1-4" : "1-0", c.tutorialed);
+    EXPECT_EQ(played.PayForHint(store), c.paid) << c.coins << " coins";
+    EXPECT_EQ(store.GetInt(state::Keys::Money.name), c.coinsAfter) << c.coins << " coins";
+    EXPECT_EQ(store.GetInt(state::Keys::TipsUsed.name), c.counted) << c.coins << " coins";
+  }
+}
+
 TEST(LevelRules, AReshuffleGivesBackTheStartAndAReplayIsScrambledAnew) {
   for (const bool replay : {false, true}) {
     LevelSession played = Playing("1-4");
