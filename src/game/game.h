@@ -30,6 +30,7 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   // What a hint costs, in coins.
   static constexpr int TipPrice = LevelSession::TipPrice;
 
+  // The parts play on this controller and its session (a copy binds them again at its start).
   Game() { Bind(); }
 
   // What the scene runs on: the store, the texts, the outside clients, the run's journey.

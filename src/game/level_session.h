@@ -55,8 +55,8 @@ class LevelSession {
   // tutorial is played while `tutorialed` is false. Returns the level's label ("7x7: 12").
   std::string Choose(const std::string& id, bool tutorialed, int levelsInGrid);
 
-  // A fresh session on `level`: no history, nothing locked or opened, not solved.
-  void Begin(Board level);
+  // Plays the board `played` afresh: no history, nothing locked or opened.
+  void Begin(Board played);
 
   // True when the last power pass lit every house: the level is solved.
   bool IsSolved() const { return board.PoweredHouseCount() == board.HostCount; }
