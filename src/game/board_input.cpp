@@ -86,7 +86,7 @@ bool BoardInput::TurnAt(const Point& pos, TurnDirection direction) {
   const bool fogShown = game_->FogPanel != nullptr && game_->FogPanel->ActiveInHierarchy();
   const bool tutorialed = session.level.Tutorialed;
   if (session.IsOpened(pos) || session.board.ElementAt(pos) == nullptr ||
-      view.CellObject(pos.X, pos.Y) == nullptr || (fogShown && tutorialed) ||
+      view.FieldCell(pos) == nullptr || (fogShown && tutorialed) ||
       game_->tutorial.BlocksTurn(fogShown) || session.GameOver || session.complete ||
       session.IsLocked(pos)) {
     return false;
@@ -133,7 +133,7 @@ void BoardInput::ShowHistoryStep(const Point& square) {
 
 bool BoardInput::ToggleLock(const Point& pos) {
   LevelSession& session = game_->session;
-  if (session.board.ElementAt(pos) == nullptr || game_->view.CellObject(pos.X, pos.Y) == nullptr ||
+  if (session.board.ElementAt(pos) == nullptr || game_->view.FieldCell(pos) == nullptr ||
       session.IsOpened(pos) || !BoardInPlay())
     return false;
   if (!session.ToggleLock(pos)) return false;
@@ -157,9 +157,8 @@ bool BoardInput::ToggleLockAtCursor() { return ToggleLock(cursor.Square()); }
 bool BoardInput::OfferHintAtCursor() {
   const Point square = cursor.Square();
   const LevelSession& session = game_->session;
-  platform::SceneObject* cell = session.board.ElementAt(square) != nullptr
-                                    ? game_->view.CellObject(square.X, square.Y)
-                                    : nullptr;
+  platform::SceneObject* cell =
+      session.board.ElementAt(square) != nullptr ? game_->view.FieldCell(square) : nullptr;
   if (cell == nullptr || session.IsOpened(square) || session.IsLocked(square) || !BoardInPlay())
     return false;
   CellToOpen = cell;

@@ -57,6 +57,11 @@ SceneObject* BoardView::CellObject(int row, int column) const {
                             : nullptr;
 }
 
+SceneObject* BoardView::FieldCell(const Point& pos) const {
+  Cell* cell = CellAt(pos);
+  return cell != nullptr ? &cell->Object() : nullptr;
+}
+
 Cell* BoardView::CellAt(const Point& pos) const {
   return GameFieldCells.Contains(pos.X, pos.Y) ? GameFieldCells[pos] : nullptr;
 }

@@ -55,6 +55,8 @@ class BoardView {
   platform::Vec3 CellPosition(int row, int column) const;
   // The cell object of a square ("11" is the top left).
   platform::SceneObject* CellObject(int row, int column) const;
+  // The cell object of a square the field has made, or null (off the board, no field).
+  platform::SceneObject* FieldCell(const Point& pos) const;
   // The "@2x" art for screens of 10 dots per inch or more, "@1x" below.
   bool HighDensity() const;
 
