@@ -109,7 +109,7 @@ void Game::Start() {
     store.SetInt(state::Keys::FirstAd.name, 1);
   view.AnimDuration = stored(state::Keys::AnimEnabled.name) != 0 ? 0.1f : 0.0f;
   view.bUpdateConnected = false;
-  bAnimateCoins = false;
+  coins = {};
   view.bReshuffle = false;
   services->adPacing.SceneStarted(engine.Now());
   // The grid counted the set's level files; opened without it (--level), the set's own count
@@ -220,21 +220,15 @@ void Game::Update(float dt) {
     view.UpdateConnected();
     view.bUpdateConnected = false;
   }
-  // The money label counts up one coin every step until it shows the goal.
-  if (bAnimateCoins) {
+  if (coins.bAnimateCoins) {
     GetEngine().RequestFrame();
-    animateCoinsTime -= dt;
-    if (animateCoinsTime < 0) {
-      SceneObject* money = GetEngine().Find("MoneyLabel");
-      auto* label = money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
-      const int shown = label != nullptr ? ParseDecimal(label->text).value_or(0) : 0;
-      if (label != nullptr && static_cast<float>(shown) < animateCoinsGoal)
-        label->text = std::to_string(shown + 1);
-      if (label == nullptr || static_cast<float>(shown + 1) >= animateCoinsGoal)
-        bAnimateCoins = false;
-      animateCoinsTime = animateCoinsStep;
-    }
+    coins.Update(MoneyLabel(), dt);
   }
+}
+
+platform::Label* Game::MoneyLabel() {
+  SceneObject* money = GetEngine().Find("MoneyLabel");
+  return money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
 }
 
 bool Game::FillField() {
@@ -355,7 +349,7 @@ void Game::OnLvlComplete() {
     if (auto* tween = panel->Get<platform::PositionTween>()) tween->PlayForward();
   }
   if (SceneObject* next = engine.Find("NextBtn")) next->localScale = {0.2f, 0.2f, 0};
-  if (done.first) AnimateCoins(done.moneyGained);
+  if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
   if (level.Mixed && services->internet && level.Tutorialed && ads != nullptr &&
@@ -389,16 +383,6 @@ void Game::OnCompleteFinished() {
     if (GuessoBanner != nullptr) GuessoBanner->Show();
     if (ads != nullptr && ads->HasBanner()) ads->HideBanner();
   }
-}
-
-void Game::AnimateCoins(int count) {
-  platform::Engine& engine = GetEngine();
-  SceneObject* money = engine.Find("MoneyLabel");
-  auto* label = money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
-  const int shown = label != nullptr ? ParseDecimal(label->text).value_or(0) : 0;
-  animateCoinsGoal = static_cast<float>(shown + count);
-  animateCoinsStep = 0.1f;
-  bAnimateCoins = true;
 }
 
 void Game::OnNext() {

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "game/board_input.h"
 #include "game/board_view.h"
+#include "game/coin_count_up.h"
 #include "game/level_session.h"
 #include "game/tutorial.h"
 #include "platform/advertising.h"
@@ -83,10 +84,8 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   std::vector<platform::Sprite*> ThemeBgs;
   // A hint offer is open and its confirm has not been used.
   bool hintOffered = false;
-  bool bAnimateCoins = false;
-  float animateCoinsStep = 0.1f;
-  float animateCoinsGoal = 0;
-  float animateCoinsTime = 0;
+  // The money label's count-up after a solved level.
+  CoinCountUp coins;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -106,8 +105,6 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   virtual void OnLvlComplete();
   // After a solved level: paces the interstitials and shows the promotion banner.
   void OnCompleteFinished();
-  // Starts the money label's count-up by `count` coins.
-  void AnimateCoins(int count);
   // The completion panel's next button: the next level, or the level-set screen.
   void OnNext();
   // The back button: the level grid (the main menu from the tutorial).
@@ -169,6 +166,8 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   void Bind();
   // Shows the level's score.
   void ShowScore();
+  // The label of the coins above the board.
+  platform::Label* MoneyLabel();
   // Loads a scene behind the loading cover (or logs that there is no such scene and stays).
   void LoadBehindCover(const std::string& scene);
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel

@@ -115,6 +115,9 @@ TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
   EXPECT_EQ(app->services.journey.level, "2-2");
   EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+" + std::to_string(score));
   EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+2");
+  EXPECT_LT(std::stoi(harness->Text("MoneyLabel")), 12) << "the coins above the board count up";
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Text("MoneyLabel"), "12");
 
   // A worse replay adds nothing and pays nothing.
   Open("2-1");

@@ -129,7 +129,7 @@ class RandomPlayTest : public GameSceneTest {
   // What every settled step must show, beyond the board's pictures.
   void CheckModel(const std::string& where) {
     EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(Level().LevelScore)) << where;
-    if (!TheGame().bAnimateCoins) {
+    if (!TheGame().coins.bAnimateCoins) {
       EXPECT_EQ(harness->Text("MoneyLabel"), std::to_string(Money())) << where;
     }
     EXPECT_EQ(TheGame().session.GameOver, TheGame().session.complete)
