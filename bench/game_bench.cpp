@@ -26,10 +26,7 @@ struct Setup {
   platform::SceneHarness harness{std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", nullptr,
                                  &random};
   testing::TestServices app{harness.GetEngine()};
-  Setup() {
-    game::Game::ResetStatics();
-    app.Register(harness.GetEngine(), "game", game::BuildGameScene);
-  }
+  Setup() { app.Register(harness.GetEngine(), "game", game::BuildGameScene); }
 };
 
 void SceneStart9x9(benchmark::State& state) {
@@ -47,18 +44,19 @@ void OneTurn9x9(benchmark::State& state) {
   Setup setup;
   setup.app.services.journey.level = "3-150";
   setup.harness.Load("game");
+  game::Game& scene = *setup.harness.Object("Game").Get<game::Game>();
   platform::SceneObject* cell = nullptr;
   for (int r = 0; r < 9 && cell == nullptr; ++r) {
     for (int c = 0; c < 9 && cell == nullptr; ++c) {
-      const Node* node = game::Game::Instance->session.board.At(r, c);
+      const Node* node = scene.session.board.At(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
-        cell = game::Game::CellObject(r, c);
+        cell = scene.view.CellObject(r, c);
       }
     }
   }
   auto* buttons = cell->Get<game::Buttons>();
   for (auto _ : state) {
-    game::Game::AnimDuration = 0;
+    scene.view.AnimDuration = 0;
     buttons->OnMouseDown();
     setup.harness.Step(2);
   }
@@ -73,7 +71,6 @@ namespace {
 // pictures of the board are rasterised on the first start and come from the cache afterwards,
 // as they do when a player moves from level to level.
 void SceneStart9x9Window(benchmark::State& state) {
-  game::Game::ResetStatics();
   const platform::ArtCatalog art(std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;

@@ -47,7 +47,6 @@ std::unique_ptr<platform::SqlitePreferenceStore> PlayedStore(platform::Log& log)
 }
 
 void SceneChange(benchmark::State& state, const std::string& from, const std::string& to) {
-  game::Game::ResetStatics();
   const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;
@@ -87,7 +86,6 @@ BENCHMARK_CAPTURE(SceneChange, LevelsToGame, std::string("levels"), std::string(
 // The level grid of a 150-level set on the headless engine: the 150 level files looked for and
 // the buttons laid out, without drawing.
 void LevelGridStart(benchmark::State& state) {
-  game::Game::ResetStatics();
   platform::MemoryLog log;
   const auto store = PlayedStore(log);
   game::PortableRandomSource random;
@@ -122,7 +120,6 @@ namespace {
 // The first move from the splash to the main menu of a run, pictures not yet rasterised but for
 // what the splash itself drew while it waited (half a second of frames).
 void SplashToMenuFirstTime(benchmark::State& state) {
-  game::Game::ResetStatics();
   const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::MemoryLog log;
   const auto store = PlayedStore(log);

@@ -1,6 +1,6 @@
 #include "game/cell.h"
 
-#include "game/game.h"
+#include "game/board_view.h"
 
 namespace sparkhollow::game {
 
@@ -29,13 +29,14 @@ void Cell::ShowLock(bool locked) {
 }
 
 void Cell::Start() {
+  if (board == nullptr) return;
   for (int k = 1; k <= 4; ++k) {
     if (platform::SceneObject* stub = Out(k)) {
       if (auto* sprite = stub->Get<platform::Sprite>())
-        sprite->spriteName = Game::HighDensity() ? "halflinel" : "halflinel1";
+        sprite->spriteName = board->HighDensity() ? "halflinel" : "halflinel1";
     }
   }
-  Game::UpdateConnected();
+  board->UpdateConnected();
 }
 
 void Cell::Remap(const platform::ObjectRemap& remap) {

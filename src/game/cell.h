@@ -6,6 +6,8 @@
 
 namespace sparkhollow::game {
 
+class BoardView;
+
 // The view of one board cell: the four connection stubs of a house or station, the hint frame,
 // the cross picture with its two channels, and the piece's sprite used for transparency.
 class Cell : public platform::ComponentOf<Cell> {
@@ -20,6 +22,7 @@ class Cell : public platform::ComponentOf<Cell> {
   platform::SceneObject* cross2 = nullptr;
   platform::SceneObject* lockMark = nullptr;  // made at the first lock; shown while locked
   platform::Sprite* sprite = nullptr;
+  BoardView* board = nullptr;  // the board view that made the cell (null on the template)
 
   // Stub k (1 to 4).
   platform::SceneObject* Out(int k) const;

@@ -160,7 +160,7 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   SceneObject& board = main.CreateChild("Board");
   BuildFrames(board, game);
   board.CreateChild("GameField").localScale = {1.14f, 1.14f, 0};
-  game.CellTemplate = &BuildCellTemplate(main);
+  game.view.CellTemplate = &BuildCellTemplate(main);
 
   // The bottom bar: back, undo, reshuffle and the turn direction, evenly spaced.
   SceneObject& bar = main.CreateChild("BottomBar");

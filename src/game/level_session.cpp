@@ -4,7 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "board/level_id.h"
 #include "game/saved_game.h"
+#include "state/preference_keys.h"
 
 namespace sparkhollow::game {
 namespace {
@@ -25,10 +27,23 @@ std::optional<long long> ParseNumber(std::string_view token) {
 
 }  // namespace
 
-void LevelSession::Begin(Board level) {
-  board = std::move(level);
+std::string LevelSession::Choose(const std::string& id, bool tutorialed, int levelsInGrid) {
+  level.LevelString = id;
+  level.LevelStringPrev = id;
+  level.Tutorialed = tutorialed;
+  level.Mixed = tutorialed;
+  const std::string label = level.GetLevelString();
+  level.StartLevelScore = level.LevelScore;
+  level.LevelCount = levelsInGrid > 0 ? levelsInGrid : LevelSetOf(level.Diff).levelCount;
+  complete = GameOver = false;
+  return label;
+}
+
+void LevelSession::Begin(Board played) {
+  board = std::move(played);
   GameFieldSave.Reset(board.GameField.Size());
   locked_.Reset(board.GameField.Size());
+  opened_.Reset(board.GameField.Size());
   EndHistory();
 }
 
@@ -81,6 +96,129 @@ bool LevelSession::IsLocked(const Point& pos) const {
 }
 
 void LevelSession::ClearLocks() { locked_.Reset(board.GameField.Size()); }
+
+bool LevelSession::IsOpened(const Point& pos) const {
+  return opened_.Contains(pos.X, pos.Y) && opened_[pos] != 0;
+}
+
+bool LevelSession::PayForHint(platform::PreferenceStore& store) const {
+  const int money = store.GetInt(state::Keys::Money.name);
+  if (money < HintPrice()) return false;
+  if (!level.Tutorialed) return true;
+  store.SetInt(state::Keys::Money.name, money - HintPrice());
+  store.SetInt(state::Keys::TipsUsed.name, store.GetInt(state::Keys::TipsUsed.name) + 1);
+  return true;
+}
+
+bool LevelSession::OpenHint(const Point& pos) {
+  Node* node = board.ElementAt(pos);
+  if (node == nullptr) return false;
+  node->Angle = board.GameFieldAngles[pos];
+  // A hint ends the history, and the opened piece is held by the hint, not by a lock.
+  EndHistory();
+  if (IsLocked(pos)) ToggleLock(pos);
+  if (opened_.Size() != board.GameField.Size()) opened_.Reset(board.GameField.Size());
+  opened_[pos] = 1;
+  return true;
+}
+
+// ---- The set's progress and its saved game -------------------------------------------------
+
+bool LevelSession::LevelSolved(const platform::PreferenceStore& store) const {
+  return store.GetInt(state::Keys::SetDone(DifficultiesName(level.Diff)).name) >= level.LevelNumber;
+}
+
+LevelSession::Completion LevelSession::Complete(platform::PreferenceStore& store) {
+  complete = true;
+  Completion done;
+  const std::string set(DifficultiesName(level.Diff));
+  const std::string doneKey = state::Keys::SetDone(set).name;
+  const std::string bestKey = state::Keys::LevelBest(level.LevelString).name;
+  const auto add = [&store](std::string_view key, int amount) {
+    store.SetInt(key, store.GetInt(key) + amount);
+  };
+  done.first = store.GetInt(doneKey) < level.LevelNumber;
+  if (done.first) {
+    DeleteSave(store);
+    store.SetInt(bestKey, level.LevelScore);
+    add(state::Keys::Score.name, level.LevelScore);
+    add(state::Keys::Money.name, level.LevelMoney);
+    done.scoreGained = level.LevelScore;
+    done.moneyGained = level.LevelMoney;
+  } else if (!level.Tutorialed) {
+    // The tutorial gives its coins every time it is played to the end, and is then done.
+    add(state::Keys::Money.name, 20);
+    done.moneyGained = 20;
+    store.SetInt(state::Keys::Tut.name, 1);
+  } else {
+    // A replay adds only what it improves on the level's best.
+    const int best = store.GetInt(bestKey);
+    if (best < level.LevelScore) {
+      done.scoreGained = level.LevelScore - best;
+      add(state::Keys::Score.name, done.scoreGained);
+      store.SetInt(bestKey, level.LevelScore);
+    }
+  }
+  ++level.LevelNumber;
+  if (store.GetInt(doneKey) < level.LevelNumber) store.SetInt(doneKey, level.LevelNumber - 1);
+  const std::optional<Difficulties> next = LevelSetOf(level.Diff).next;
+  if (level.LevelCount < level.LevelNumber && next && level.LevelNumber != 1) {
+    level.LevelNumber = 1;
+    level.Diff = *next;
+    done.nextSet = true;
+  }
+  level.LevelString = LevelId{level.Diff, level.LevelNumber}.ToString();
+  return done;
+}
+
+void LevelSession::SaveGame(platform::PreferenceStore& store) const {
+  if (LevelSolved(store)) return;
+  const int size = board.GameField.Size();
+  Grid<std::uint8_t> opened(size);
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) opened(r, c) = IsOpened(Point(r, c)) ? 1 : 0;
+  }
+  const std::string set(DifficultiesName(level.Diff));
+  store.SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, level.LevelScore));
+  store.SetString(state::Keys::SetMixedAnglesSave(set).name,
+                  FormatMixedAngles(board, board.GameFieldMixedAngles));
+  store.SetString(state::Keys::SetHistory(set).name, FormatHistory());
+  store.SetString(state::Keys::SetLocks(set).name, FormatLocks());
+}
+
+bool LevelSession::HasSave(const platform::PreferenceStore& store) const {
+  return store.HasKey(state::Keys::SetSave(std::string(DifficultiesName(level.Diff))).name);
+}
+
+bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string* error) {
+  const std::string set(DifficultiesName(level.Diff));
+  const std::optional<SavedGame> saved =
+      ParseSave(store.GetString(state::Keys::SetSave(set).name),
+                store.GetString(state::Keys::SetMixedAnglesSave(set).name), board, error);
+  if (!saved) return false;
+  const int size = board.GameField.Size();
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      if (board.At(r, c) == nullptr) continue;
+      GameFieldSave(r, c) = saved->angles(r, c);
+      board.GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
+      opened_(r, c) = saved->opened(r, c) != 0 ? 1 : 0;
+    }
+  }
+  level.LevelScore = saved->levelScore;
+  // The history and the locks came later than the save: a game saved before them, or with texts
+  // that do not fit, restores without them.
+  ParseHistory(store.GetString(state::Keys::SetHistory(set).name));
+  ParseLocks(store.GetString(state::Keys::SetLocks(set).name));
+  return true;
+}
+
+void LevelSession::DeleteSave(platform::PreferenceStore& store) const {
+  const std::string set(DifficultiesName(level.Diff));
+  store.DeleteKey(state::Keys::SetSave(set).name);
+  store.DeleteKey(state::Keys::SetHistory(set).name);
+  store.DeleteKey(state::Keys::SetLocks(set).name);
+}
 
 // ---- Stored texts ---------------------------------------------------------------------------
 

@@ -8,16 +8,33 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/chosen_level.h"
 #include "board/grid.h"
 #include "board/move.h"
+#include "board/scramble.h"
+#include "platform/preference_store.h"
 
 namespace sparkhollow::game {
 
-// The rules' side of the level being played: the board the game scene shows, the angles of a
-// restored game, the turns made with their undo history, and the pieces the player has locked.
-// It knows nothing of the scene: the game scene plays it and draws it.
+// The rules' side of the level being played: the level chosen and its score, the board the game
+// scene shows, the angles of a restored game, the turns made with their undo history, the pieces
+// the player has locked or a hint has opened, the hints' price, the reshuffle, the completion
+// and the set's saved game. It knows nothing of the scene: the game scene plays it and draws it.
 class LevelSession {
  public:
+  // What a hint costs, in coins (the tutorial's is free).
+  static constexpr int TipPrice = 5;
+  // The highest total score the leaderboard takes.
+  static constexpr int maxScore = 1000000;
+
+  // What solving the level gave, as the completion panel shows it.
+  struct Completion {
+    bool first = false;  // the set's progress moved on: the level was solved for the first time
+    int scoreGained = 0;
+    int moneyGained = 0;
+    bool nextSet = false;  // the set is done and the next level is the next set's first
+  };
+
   // One turn as the history keeps it: the square and the angle before and after it.
   struct Turn {
     Point square;
@@ -27,11 +44,19 @@ class LevelSession {
     bool operator==(const Turn& other) const = default;
   };
 
+  ChosenLevel level;        // the level being played, its values and its score
   Board board;              // the board of the level being played
   Grid<int> GameFieldSave;  // angles read back from a saved game
+  bool complete = false;    // the level was solved in this scene
+  bool GameOver = false;    // every house is powered
 
-  // A fresh session on `level`: no history, nothing locked.
-  void Begin(Board level);
+  // Chooses the level `id` to play: its set's values, its score, and how many levels its set
+  // has (`levelsInGrid` when the level grid counted them, else the set's own count). The
+  // tutorial is played while `tutorialed` is false. Returns the level's label ("7x7: 12").
+  std::string Choose(const std::string& id, bool tutorialed, int levelsInGrid);
+
+  // Plays the board `played` afresh: no history, nothing locked or opened.
+  void Begin(Board played);
 
   // True when the last power pass lit every house: the level is solved.
   bool IsSolved() const { return board.PoweredHouseCount() == board.HostCount; }
@@ -40,6 +65,11 @@ class LevelSession {
   // stepCost (never below 0), and the turn joins the history, ending whatever could be redone.
   // False (and nothing changes) on an empty or locked square. Power is left as it was.
   bool TurnAt(const Point& pos, TurnDirection direction, int& score, int stepCost);
+
+  // A player's turn: the piece at pos turns a quarter turn and the level's score pays StepCost.
+  bool TakeTurn(const Point& pos, TurnDirection direction) {
+    return TurnAt(pos, direction, level.LevelScore, level.StepCost);
+  }
 
   // Puts the piece of the last turn made back where it stood; the score stays as it is. The
   // square it turned, or nothing when there is no turn to undo.
@@ -68,6 +98,48 @@ class LevelSession {
   // Frees every locked piece.
   void ClearLocks();
 
+  // True when a hint has opened the square's piece: it stands at its solution and takes no input.
+  bool IsOpened(const Point& pos) const;
+
+  // The coins a hint costs now: nothing in the tutorial.
+  int HintPrice() const { return level.Tutorialed ? TipPrice : 0; }
+
+  // Pays for a hint from the player's coins and counts it (the tutorial's costs and counts
+  // nothing); false, and nothing paid, when the coins are short.
+  bool PayForHint(platform::PreferenceStore& store) const;
+
+  // Opens the piece at pos at its solution angle: the turns end (a hint cannot be undone), and
+  // the piece is held by the hint instead of a lock. False on an empty square.
+  bool OpenHint(const Point& pos);
+
+  // Puts every piece back where the level started and gives back the starting score: the turns,
+  // the locks and the hints go. A solved level (`replay`) is scrambled anew with `random`,
+  // keeping its first scramble as it was.
+  template <typename Random>
+  void Reshuffle(bool replay, Random& random);
+
+  // ---- The set's progress and its saved game ----------------------------------------------
+  // True when the set's progress already counts this level as solved.
+  bool LevelSolved(const platform::PreferenceStore& store) const;
+
+  // Stores the solved level: the score, the coins and the set's progress (first solution), the
+  // improvement of a better replay, or the tutorial's coins; then moves on to the next level (or
+  // the next set's first). `complete` is set.
+  Completion Complete(platform::PreferenceStore& store);
+
+  // Writes the set's game in progress (nothing once the level is solved).
+  void SaveGame(platform::PreferenceStore& store) const;
+
+  // Reads the set's game in progress back onto GameFieldSave, the first scramble, the opened
+  // pieces, the score, the history and the locks; false (with the reason) when it does not fit.
+  bool LoadSave(const platform::PreferenceStore& store, std::string* error);
+
+  // True when the store holds a game in progress of the set.
+  bool HasSave(const platform::PreferenceStore& store) const;
+
+  // Drops the set's game in progress with its history and locks.
+  void DeleteSave(platform::PreferenceStore& store) const;
+
   // The stored text of the history: the number of turns made on the first line, then one line
   // "row column before after" per turn kept.
   std::string FormatHistory() const;
@@ -89,6 +161,28 @@ class LevelSession {
   std::vector<Turn> history_;
   std::size_t done_ = 0;
   Grid<std::uint8_t> locked_;
+  Grid<std::uint8_t> opened_;
 };
+
+template <typename Random>
+void LevelSession::Reshuffle(bool replay, Random& random) {
+  EndHistory();
+  ClearLocks();
+  opened_.Reset(board.GameField.Size());
+  const int size = board.GameField.Size();
+  if (replay) {
+    // A replay is scrambled anew (never into a solved board); the level's first scramble stays.
+    const Grid<int> firstScramble = board.GameFieldMixedAngles;
+    ScrambleUntilDark(board, random);
+    board.GameFieldMixedAngles = firstScramble;
+  } else {
+    for (int r = 0; r < size; ++r) {
+      for (int c = 0; c < size; ++c) {
+        if (Node* node = board.At(r, c)) node->Angle = board.GameFieldMixedAngles(r, c);
+      }
+    }
+  }
+  level.LevelScore = level.StartLevelScore;
+}
 
 }  // namespace sparkhollow::game

@@ -14,6 +14,7 @@
 #include "platform/game_services.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
+#include "services/ad_pacing.h"
 
 namespace sparkhollow::services {
 
@@ -29,6 +30,9 @@ struct Journey {
   int levelsInGrid = 0;
   // A level was opened in this run of the app (the main menu's rating rule asks).
   bool playedThisRun = false;
+  // The last game scene of this run was past the tutorial (or finished it): the next one
+  // switches advertising on.
+  bool pastTutorial = false;
   // The level-set screen's open pack panel ("" for the packs themselves).
   std::string packPanel;
   // The scene the shop goes back to.
@@ -41,15 +45,6 @@ struct Journey {
     const std::optional<LevelId> id = LevelId::Parse(level);
     return id && !LevelSetOf(id->set).next && id->number == LevelSetOf(id->set).levelCount + 1;
   }
-};
-
-// Interstitial pacing for the run of the app: levels solved since the last interstitial, when it
-// was shown (the epoch until the first game scene, which puts it a day before that), and whether
-// the next level shows one.
-struct AdPacing {
-  int levelsSinceAd = 0;
-  std::chrono::system_clock::time_point lastShown{};
-  bool showInterstitial = false;
 };
 
 // Everything a scene is given to run on, made once by the program (or a test) and handed to

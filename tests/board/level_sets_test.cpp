@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/chosen_level.h"
 #include "board/difficulties.h"
-#include "board/game_board.h"
 #include "board/level_id.h"
 
 namespace sparkhollow {
@@ -80,28 +80,30 @@ TEST(LevelSets, GetLevelStringDecodesTheIdentifier) {
       {"1-0", "5x5: 0", 5, Difficulties::Easy, 0, 250, 1},
   };
   for (const LevelStringCase& c : cases) {
-    GameBoard::LevelString = c.id;
-    EXPECT_EQ(GameBoard::GetLevelString(), c.label) << c.id;
-    EXPECT_EQ(GameBoard::Size, c.size) << c.id;
-    EXPECT_EQ(GameBoard::Diff, c.diff) << c.id;
-    EXPECT_EQ(GameBoard::LevelNumber, c.number) << c.id;
-    EXPECT_EQ(GameBoard::LevelScore, c.score) << c.id;
-    EXPECT_EQ(GameBoard::LevelMoney, c.money) << c.id;
+    ChosenLevel level;
+    level.LevelString = c.id;
+    EXPECT_EQ(level.GetLevelString(), c.label) << c.id;
+    EXPECT_EQ(level.Size, c.size) << c.id;
+    EXPECT_EQ(level.Diff, c.diff) << c.id;
+    EXPECT_EQ(level.LevelNumber, c.number) << c.id;
+    EXPECT_EQ(level.LevelScore, c.score) << c.id;
+    EXPECT_EQ(level.LevelMoney, c.money) << c.id;
   }
 }
 
 TEST(LevelSets, BadIdentifiersTakeTheErrorPathAndKeepTheLevelValues) {
   for (const std::string id : {"0-3", "14-1", "", "-", "x-1", "2-", "2-x", "-2-3", "2-3-4", " 2-3",
                                "99999999999-1", "2-99999999999", "+2-3"}) {
-    GameBoard::LevelString = "9-30";
-    GameBoard::GetLevelString();
-    GameBoard::LevelString = id;
-    EXPECT_EQ(GameBoard::GetLevelString(), "Error") << id;
-    EXPECT_EQ(GameBoard::Size, 5) << id;
-    EXPECT_EQ(GameBoard::Diff, Difficulties::Easy) << id;
-    EXPECT_EQ(GameBoard::LevelNumber, 30) << id;
-    EXPECT_EQ(GameBoard::LevelScore, 1200) << id;
-    EXPECT_EQ(GameBoard::LevelMoney, 3) << id;
+    ChosenLevel level;
+    level.LevelString = "9-30";
+    level.GetLevelString();
+    level.LevelString = id;
+    EXPECT_EQ(level.GetLevelString(), "Error") << id;
+    EXPECT_EQ(level.Size, 5) << id;
+    EXPECT_EQ(level.Diff, Difficulties::Easy) << id;
+    EXPECT_EQ(level.LevelNumber, 30) << id;
+    EXPECT_EQ(level.LevelScore, 1200) << id;
+    EXPECT_EQ(level.LevelMoney, 3) << id;
   }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/game_board.h"
 #include "board_fixture.h"
 
 namespace sparkhollow {

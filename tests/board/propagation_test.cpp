@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/game_board.h"
 #include "board/power_map.h"
 #include "board_fixture.h"
 

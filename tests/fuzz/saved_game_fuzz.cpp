@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "board/game_board.h"
 #include "board/level_reader.h"
 #include "game/saved_game.h"
 

@@ -18,10 +18,10 @@ namespace {
 using platform::SceneObject;
 
 // The cell of the first house on the board.
-std::string FirstHouseCell() {
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = LiveBoard().At(r, c);
+std::string FirstHouseCell(const Board& board) {
+  for (int r = 0; r < board.GameField.Size(); ++r) {
+    for (int c = 0; c < board.GameField.Size(); ++c) {
+      const Node* node = board.At(r, c);
       if (node != nullptr && node->Type == NodeType::Host)
         return std::to_string(r + 1) + std::to_string(c + 1);
     }
@@ -29,9 +29,9 @@ std::string FirstHouseCell() {
   return "";
 }
 
-std::vector<int> Angles() {
+std::vector<int> Angles(Board& board) {
   std::vector<int> angles;
-  for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : 0);
+  for (const Node* node : BoardElements(board)) angles.push_back(node ? node->Angle : 0);
   return angles;
 }
 
@@ -55,7 +55,7 @@ TEST_F(GameSceneTest, HousesShowTheChosenLookAtItsSizeBeforeAndAfterTheWin) {
     SCOPED_TRACE(c.look);
     store->SetString(state::Keys::CurrentHouse.name, c.look);
     Open("13-3");
-    SceneObject& house = *harness->Object(FirstHouseCell()).Find("Item");
+    SceneObject& house = *harness->Object(FirstHouseCell(LiveBoard())).Find("Item");
     const auto* sprite = house.Get<platform::Sprite>();
     EXPECT_EQ(sprite->spriteName, c.dark);
     EXPECT_EQ(house.localScale, (platform::Vec3{c.scale, c.scale, 0}));
@@ -63,7 +63,7 @@ TEST_F(GameSceneTest, HousesShowTheChosenLookAtItsSizeBeforeAndAfterTheWin) {
     // The win makes every house pulse, and it comes back to its look's size.
     Solve();
     harness->StepSeconds(1.0f);
-    ASSERT_TRUE(Game::complete);
+    ASSERT_TRUE(TheGame().session.complete);
     EXPECT_EQ(sprite->spriteName, c.lit);
     EXPECT_FLOAT_EQ(house.localScale.x, c.scale);
     EXPECT_FLOAT_EQ(house.localScale.y, c.scale);
@@ -75,13 +75,13 @@ TEST_F(GameSceneTest, ASolvedLevelTakesNoTapsAndItsPicturesStayAsTheyWere) {
   Open("1-4");
   Solve();
   harness->StepSeconds(0.5f);
-  ASSERT_TRUE(Game::complete);
-  const std::vector<int> solved = Angles();
+  ASSERT_TRUE(TheGame().session.complete);
+  const std::vector<int> solved = Angles(LiveBoard());
   const int turns = store->GetInt(state::Keys::Turns.name);
   const std::string cell = FirstPieceCell();
   harness->Tap(cell);
   harness->StepSeconds(0.3f);
-  EXPECT_EQ(Angles(), solved);
+  EXPECT_EQ(Angles(LiveBoard()), solved);
   EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns);
 
   // Power that changed now would not reach the pictures: the board is finished.
@@ -90,7 +90,7 @@ TEST_F(GameSceneTest, ASolvedLevelTakesNoTapsAndItsPicturesStayAsTheyWere) {
   const auto* sprite = harness->Object(cell).Find("Item")->Get<platform::Sprite>();
   const std::string shown = sprite->spriteName;
   node->IsOn = !node->IsOn;
-  Game::UpdateConnected();
+  TheGame().view.UpdateConnected();
   EXPECT_EQ(sprite->spriteName, shown);
 }
 
@@ -104,7 +104,7 @@ TEST_F(GameSceneTest, ALevelAlreadySolvedNeitherRestoresNorWritesTheSetsSave) {
   const std::string mixed = store->GetString(state::Keys::SetMixedAnglesSave("Normal").name);
   ASSERT_FALSE(save.empty());
   Open("2-3");
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << "level 6's score is not level 3's";
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore) << "level 6's score is not level 3's";
   harness->Tap(FirstPieceCell());
   harness->StepSeconds(0.3f);
   harness->Tap("ReshuffleBtn");
@@ -120,12 +120,12 @@ TEST_F(GameSceneTest, AReshuffleClosesTheCellsHintsOpened) {
   harness->StepSeconds(0.4f);
   TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
   harness->StepSeconds(0.4f);
-  ASSERT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  ASSERT_TRUE(IsOpened(cell));
   harness->Tap("ReshuffleBtn");
-  EXPECT_FALSE(harness->Object(cell).Get<Buttons>()->opened);
+  EXPECT_FALSE(IsOpened(cell));
   EXPECT_FALSE(harness->Object(cell).Find("frame")->ActiveSelf());
   Open("2-9");
-  EXPECT_FALSE(harness->Object(cell).Get<Buttons>()->opened) << "nor does the save keep it";
+  EXPECT_FALSE(IsOpened(cell)) << "nor does the save keep it";
 }
 
 TEST_F(GameSceneTest, TheEndOfTheGreedyPackAsksForARatingOnce) {
@@ -135,7 +135,7 @@ TEST_F(GameSceneTest, TheEndOfTheGreedyPackAsksForARatingOnce) {
   Open("12-75");
   Solve();
   harness->StepSeconds(0.5f);
-  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(TheGame().session.complete);
   EXPECT_GT(harness->Object("RateApp").localScale.x, 0);
   EXPECT_TRUE(store->HasKey(state::Keys::SetRate("HardGreedy").name));
   harness->Tap("NotNowBtn");

@@ -30,8 +30,8 @@ class KeyTexts final : public platform::TextSource {
 };
 
 // The back key as the sound object hands it on: to the topmost open dialog, else to the screen.
-void BackKey() {
-  if (!platform::DismissTopmost(Game::Instance->GetEngine())) Game::Instance->OnBackKey();
+void BackKey(Game& game) {
+  if (!platform::DismissTopmost(game.GetEngine())) game.OnBackKey();
 }
 
 bool Shown(platform::SceneHarness& harness, std::string_view name) {
@@ -47,11 +47,11 @@ class TutorialTest : public GameSceneTest {
 TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   store->SetInt(state::Keys::Money.name, 30);
   Open("1-1");
-  EXPECT_EQ(Game::LevelNumber, 0);
+  EXPECT_EQ(Level().LevelNumber, 0);
   EXPECT_EQ(harness->Text("LevelLabel"), "lvl[EDE676]0");
   EXPECT_EQ(harness->Text("MoneyLabel"), "0") << "the tutorial shows no coins";
   EXPECT_FALSE(Shown(*harness, "ReshuffleBtn"));
-  EXPECT_EQ(Game::TutStep, 1);
+  EXPECT_EQ(TheGame().tutorial.TutStep, 1);
   EXPECT_TRUE(Shown(*harness, "FogPanel"));
   EXPECT_TRUE(Shown(*harness, "Step1"));
   EXPECT_EQ(harness->Object("33").Parent(), harness->Find("TutPanel"));
@@ -63,7 +63,7 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   EXPECT_TRUE(Shown(*harness, "Step2"));
   harness->Tap("33");
   harness->StepSeconds(0.3f);
-  EXPECT_EQ(Game::TutStep, 2);
+  EXPECT_EQ(TheGame().tutorial.TutStep, 2);
   EXPECT_FALSE(Shown(*harness, "FogPanel"));
   EXPECT_EQ(harness->Object("33").Parent(), harness->Find("GameField"));
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Easy").name)) << "tutorial turns are not saved";
@@ -73,7 +73,7 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   harness->StepSeconds(0.3f);
   harness->Tap("33");
   harness->StepSeconds(0.3f);
-  EXPECT_EQ(Game::TutCounter, 3);
+  EXPECT_EQ(TheGame().tutorial.TutCounter, 3);
   EXPECT_TRUE(Shown(*harness, "Step3"));
   EXPECT_TRUE(Shown(*harness, "FogPanel"));
   EXPECT_EQ(harness->Object("32").Parent(), harness->Find("TutPanel"));
@@ -92,7 +92,7 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   EXPECT_GT(offer.localScale.x, 0);
   TapObject(*offer.Find("UseTipBtn"));
   EXPECT_EQ(hinted->Angle, 270);
-  EXPECT_EQ(Game::TutStep, 3);
+  EXPECT_EQ(TheGame().tutorial.TutStep, 3);
   EXPECT_FALSE(Shown(*harness, "Step3"));
   EXPECT_EQ(store->GetInt(state::Keys::Money.name), 30) << "the tutorial's hint is free";
 
@@ -101,14 +101,14 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   EXPECT_FALSE(Shown(*harness, "FogPanel"));
   EXPECT_EQ(harness->Object("32").Parent(), harness->Find("GameField"));
   for (const char* cell : {"32", "33"}) {
-    EXPECT_EQ(harness->Object(cell).localScale, Game::Instance->CellTemplate->localScale) << cell;
+    EXPECT_EQ(harness->Object(cell).localScale, TheGame().view.CellTemplate->localScale) << cell;
   }
-  EXPECT_EQ(harness->Object("32").localPosition, Game::CellPosition(2, 1));
+  EXPECT_EQ(harness->Object("32").localPosition, TheGame().view.CellPosition(2, 1));
   harness->StepSeconds(0.5f);  // the offer shrinks away
   Solve();
   harness->Step(2);
-  ASSERT_TRUE(Game::complete);
-  EXPECT_EQ(Game::TutStep, 4);
+  ASSERT_TRUE(TheGame().session.complete);
+  EXPECT_EQ(TheGame().tutorial.TutStep, 4);
   EXPECT_EQ(harness->Object("32").Parent(), harness->Find("GameField"));
   EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+20");
   EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+0");
@@ -121,11 +121,11 @@ TEST_F(TutorialTest, AFirstLaunchPlaysTheGuidedLevelToItsCoins) {
   harness->Tap("NextBtn");
   harness->Step();
   EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"map\""));
-  EXPECT_TRUE(Game::Tutorialed);
+  EXPECT_TRUE(Level().Tutorialed);
 
   // The next game scene is an ordinary level that switches advertising on.
   Open("1-1");
-  EXPECT_EQ(Game::LevelNumber, 1);
+  EXPECT_EQ(Level().LevelNumber, 1);
   EXPECT_FALSE(Shown(*harness, "Step1"));
   EXPECT_FALSE(Shown(*harness, "FogPanel"));
   EXPECT_TRUE(store->HasKey(state::Keys::FirstAd.name));
@@ -196,7 +196,7 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
     harness->StepSeconds(0.4f);
     ASSERT_NE(platform::TopmostOpen(harness->GetEngine().CurrentScene()), nullptr);
     if (c.backKey) {
-      BackKey();
+      BackKey(TheGame());
     } else {
       harness->PressAt({0, -420});
       harness->ReleaseAt({0, -420});
@@ -215,7 +215,7 @@ TEST_F(GameSceneTest, TheDimmingLayerAndTheBackKeyCloseTheOpenDialogFirst) {
   }
   // With nothing open, the back key leaves the level.
   harness->StepSeconds(0.3f);
-  BackKey();
+  BackKey(TheGame());
   EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"levels\""));
 }
 
@@ -229,7 +229,7 @@ TEST_F(GameSceneTest, AHintLeavesTheFirstScrambleForTheReshuffle) {
   harness->Hold(cell, 0.6f);
   harness->StepSeconds(0.4f);
   TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
-  EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  EXPECT_TRUE(IsOpened(cell));
   EXPECT_EQ(LiveBoard().GameFieldMixedAngles.Cells(), first.Cells());
   harness->StepSeconds(0.4f);
   harness->Tap("ReshuffleBtn");
@@ -271,7 +271,7 @@ TEST_F(GameSceneTest, LabelsAndPanelsShowTheTextsOfThePlayersLanguage) {
   for (const auto& [object, text] : expected) EXPECT_EQ(harness->Text(object), text) << object;
   // The loading cover shows while the next level loads.
   harness->GetEngine().RegisterScene("levels", [](platform::Scene&) {});
-  Game::Instance->OnBack();  // the load takes effect at the end of the frame
+  TheGame().OnBack();  // the load takes effect at the end of the frame
   EXPECT_TRUE(Shown(*harness, "LoadingPanel"));
   EXPECT_FALSE(Shown(*harness, "MainPanel"));
   EXPECT_EQ(harness->Text("LoadingLabel"), "{loading}");
@@ -296,7 +296,7 @@ TEST_F(GameSceneTest, TheRatingPromptFollowsLevel74AndRemembersARating) {
   Open("1-74");
   Solve();
   harness->StepSeconds(0.5f);
-  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(TheGame().session.complete);
   EXPECT_GT(harness->Object("RateApp").localScale.x, 0);
   EXPECT_TRUE(Shown(*harness, "FogPanel"));
   EXPECT_FALSE(store->HasKey(state::Keys::SetRate("Easy").name)) << "level 74 stores nothing";
@@ -334,7 +334,7 @@ TEST_F(GameSceneTest, WithNoPageToRateOnTheRatingIsNeverOffered) {
     Open(level);
     Solve();
     harness->StepSeconds(0.5f);
-    ASSERT_TRUE(Game::complete) << level;
+    ASSERT_TRUE(TheGame().session.complete) << level;
     EXPECT_EQ(harness->Object("RateApp").localScale.x, 0) << level;
     EXPECT_FALSE(Shown(*harness, "FogPanel")) << level;
   }
@@ -380,7 +380,7 @@ TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline)
   for (int level = 0; level < 5; ++level) {
     harness->SetNow(start + std::chrono::seconds(20 * level));
     app->services.adPacing.showInterstitial = false;
-    Game::Instance->OnCompleteFinished();
+    TheGame().OnCompleteFinished();
     shown.push_back(app->services.adPacing.showInterstitial);
     // The advertising network notes when it showed one.
     if (app->services.adPacing.showInterstitial)
@@ -391,7 +391,7 @@ TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline)
   // Spanish players get the promotion banner in place of the advertising banner.
   ads.ClearCalls();
   harness->SetLanguage("Spanish");
-  Game::Instance->OnCompleteFinished();
+  TheGame().OnCompleteFinished();
   EXPECT_TRUE(Shown(*harness, "GuessoBanner"));
   EXPECT_EQ(ads.Calls(), std::vector<std::string>{"HideBanner"});
   app->services.settings.Store.WebPagePrefix = "https://example.org/";
@@ -409,7 +409,7 @@ TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
   Open("2-3");
   Solve();
   harness->StepSeconds(0.5f);
-  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(TheGame().session.complete);
   ASSERT_TRUE(Shown(*harness, "GetRewardBtn"));
   ads.ClearCalls();
   harness->Tap("GetRewardBtn");
@@ -463,9 +463,9 @@ TEST_F(GameSceneTest, TheStartReadsTurnDirectionAnimationThemeAndScreenShape) {
     store->SetString(state::Keys::CurrentTheme.name, c.theme);
     harness->Backend().screenSize = c.screen;
     Open("2-1");
-    EXPECT_EQ(Game::Clockwise, c.clockwise == 1) << c.clockwise;
+    EXPECT_EQ(TheGame().input.Clockwise, c.clockwise == 1) << c.clockwise;
     EXPECT_EQ(harness->Object("ClockwiseBtn").localScale.x, c.scaleX) << c.clockwise;
-    EXPECT_EQ(Game::AnimDuration, c.duration) << c.anim;
+    EXPECT_EQ(TheGame().view.AnimDuration, c.duration) << c.anim;
     EXPECT_EQ(harness->Object("Camera").Get<platform::Camera>()->orthographicSize, c.camera)
         << c.screen.y;
     EXPECT_EQ(Shown(*harness, "Theme2"), std::string(c.theme) == "theme2") << c.theme;
@@ -477,13 +477,13 @@ TEST_F(GameSceneTest, TheStartReadsTurnDirectionAnimationThemeAndScreenShape) {
 TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
   Open("8-4");
   int hidden = 0;
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
+  for (int r = 0; r < Level().Size; ++r) {
+    for (int c = 0; c < Level().Size; ++c) {
       const Node* node = LiveBoard().At(r, c);
       if (node == nullptr || node->Type == NodeType::Host || node->Type == NodeType::Source ||
           node->Type == NodeType::Cross)
         continue;
-      const float alpha = Game::GameFieldCells(r, c)->sprite->color.a;
+      const float alpha = TheGame().view.GameFieldCells(r, c)->sprite->color.a;
       EXPECT_EQ(alpha, node->IsOn ? 1.0f : 0.0f) << r << "," << c;
       hidden += alpha == 0 ? 1 : 0;
     }
@@ -491,12 +491,12 @@ TEST_F(GameSceneTest, InvisiblePiecesShowOnlyWhilePowered) {
   EXPECT_GT(hidden, 0);
   Solve();
   harness->Step(2);
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
+  for (int r = 0; r < Level().Size; ++r) {
+    for (int c = 0; c < Level().Size; ++c) {
       const Node* node = LiveBoard().At(r, c);
       if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source &&
           node->Type != NodeType::Cross) {
-        EXPECT_EQ(Game::GameFieldCells(r, c)->sprite->color.a, 1.0f) << r << "," << c;
+        EXPECT_EQ(TheGame().view.GameFieldCells(r, c)->sprite->color.a, 1.0f) << r << "," << c;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/buttons.h"
 #include "game/game.h"
@@ -29,7 +30,6 @@ class GameSceneTest : public ::testing::Test {
     app.reset();
     harness.reset();
     store.reset();
-    Game::ResetStatics();
     // One file per test: CTest runs the tests side by side.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path file =
@@ -50,7 +50,6 @@ class GameSceneTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     harness.reset();
-    Game::ResetStatics();
   }
 
   void Open(const std::string& id) {
@@ -68,10 +67,24 @@ class GameSceneTest : public ::testing::Test {
     harness->Step();
   }
 
+  // The controller of the scene running, its level and its board.
+  Game& TheGame() {
+    Game* game = LiveGame(harness->GetEngine());
+    EXPECT_NE(game, nullptr) << "no game scene is running";
+    return *game;
+  }
+  ChosenLevel& Level() { return TheGame().session.level; }
+  Board& LiveBoard() { return TheGame().session.board; }
+  std::vector<Node*> BoardElements() { return game::BoardElements(LiveBoard()); }
+  // True when a hint has opened the piece of the named cell.
+  bool IsOpened(const std::string& cell) {
+    return TheGame().session.IsOpened(harness->Object(cell).Get<Buttons>()->pos);
+  }
+
   // Taps every cell as often as it takes to reach its solution angle.
   void Solve() {
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c) {
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c) {
         for (int taps = 0; taps < 4 && !SolvedAt(r, c); ++taps) {
           harness->Tap(std::to_string(r + 1) + std::to_string(c + 1));
           harness->StepSeconds(0.15f);
@@ -80,7 +93,7 @@ class GameSceneTest : public ::testing::Test {
     }
   }
 
-  static bool SolvedAt(int r, int c) {
+  bool SolvedAt(int r, int c) {
     const Node* node = LiveBoard().At(r, c);
     if (node == nullptr) return true;
     if (node->Type == NodeType::Cross) {
@@ -94,25 +107,24 @@ class GameSceneTest : public ::testing::Test {
     return copy.OpenSides(LiveBoard()) == node->OpenSides(LiveBoard());
   }
 
+  // The first square of the board holding a piece that turns (not a house or station).
+  std::string FirstPieceCell() {
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c) {
+        const Node* node = LiveBoard().At(r, c);
+        if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
+          return std::to_string(r + 1) + std::to_string(c + 1);
+        }
+      }
+    }
+    return "";
+  }
+
   platform::MemoryLog storeLog;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
   PortableRandomSource random;
   std::unique_ptr<platform::SceneHarness> harness;
   std::unique_ptr<testing::TestServices> app;
 };
-
-inline  // The first square of the board holding a piece that turns (not a house or station).
-    std::string
-    FirstPieceCell() {
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
-      const Node* node = LiveBoard().At(r, c);
-      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
-        return std::to_string(r + 1) + std::to_string(c + 1);
-      }
-    }
-  }
-  return "";
-}
 
 }  // namespace sparkhollow::game

@@ -38,7 +38,7 @@ TEST_F(GameSceneTest, AnUnsolvedLevelStartsFromTheSameScrambleAndNeverSolved) {
   Open("2-12");
   std::vector<int> first;
   for (const Node* node : BoardElements()) first.push_back(node ? node->Angle : -1);
-  EXPECT_FALSE(Game::GameOver);
+  EXPECT_FALSE(TheGame().session.GameOver);
   Open("2-12");
   std::vector<int> again;
   for (const Node* node : BoardElements()) again.push_back(node ? node->Angle : -1);
@@ -65,8 +65,8 @@ TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
     Node* node = LiveBoard().At(pos.X, pos.Y);
     // The board drawn again with the piece where the case starts it.
     node->Angle = c.from;
-    Game::Instance->bReshuffle = true;
-    Game::Instance->DrawField();
+    TheGame().view.bReshuffle = true;
+    TheGame().view.DrawField();
     harness->Tap(cell);
     harness->StepSeconds(0.3f);
     ++turns;
@@ -75,7 +75,7 @@ TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
     if (node->Type != NodeType::Cross) picture = harness->Object(cell).Find("Item");
     EXPECT_EQ(static_cast<int>(std::lround(picture->RotationZ())) % 360, (c.to + 360) % 360)
         << "the picture turns with the piece";
-    EXPECT_EQ(Game::LevelScore, 245);
+    EXPECT_EQ(Level().LevelScore, 245);
     EXPECT_EQ(harness->Text("LevelScoreLabel"), "245");
     EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns);
     EXPECT_TRUE(store->HasKey(state::Keys::SetSave("Easy").name));
@@ -94,7 +94,7 @@ TEST_F(GameSceneTest, PlayingEveryCellToItsSolutionCompletesTheLevel) {
     Open(id);
     Solve();
     harness->Step(2);
-    EXPECT_TRUE(Game::complete) << id;
+    EXPECT_TRUE(TheGame().session.complete) << id;
   }
 }
 
@@ -105,9 +105,9 @@ TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
   harness->StepSeconds(0.2f);
   Solve();
   harness->Step(2);
-  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(TheGame().session.complete);
   const int score = store->GetInt("2-1");
-  EXPECT_EQ(score, Game::StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name));
+  EXPECT_EQ(score, Level().StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name));
   EXPECT_EQ(store->GetInt(state::Keys::Score.name), score);
   EXPECT_EQ(store->GetInt(state::Keys::Money.name), 12) << "the Normal set pays 2 coins";
   EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 1);
@@ -115,6 +115,9 @@ TEST_F(GameSceneTest, AFirstSolutionStoresTheScoreCoinsAndProgressAndMovesOn) {
   EXPECT_EQ(app->services.journey.level, "2-2");
   EXPECT_EQ(harness->Text("CompleteScoreLabel"), "+" + std::to_string(score));
   EXPECT_EQ(harness->Text("CompleteMoneyLabel"), "+2");
+  EXPECT_LT(std::stoi(harness->Text("MoneyLabel")), 12) << "the coins above the board count up";
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->Text("MoneyLabel"), "12");
 
   // A worse replay adds nothing and pays nothing.
   Open("2-1");
@@ -142,7 +145,7 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
     Open(c.level);
     Solve();
     harness->StepSeconds(0.5f);
-    ASSERT_TRUE(Game::complete) << c.level;
+    ASSERT_TRUE(TheGame().session.complete) << c.level;
     EXPECT_EQ(store->GetInt(state::Keys::SetDone(c.set).name), 150) << c.level;
     EXPECT_EQ(app->services.journey.level, c.next);
     EXPECT_EQ(store->HasKey(state::Keys::SetRate(c.set).name), c.rated) << c.level;
@@ -150,7 +153,9 @@ TEST_F(GameSceneTest, TheLastLevelOfASetLeadsToTheNextSetOrBackToThePacks) {
     harness->Tap("NextBtn");
     if (std::string(c.scene) == "game") {
       EXPECT_EQ(harness->GetEngine().SceneName(), "game");
-      EXPECT_EQ(Game::LevelNumber, 1) << "the next set starts at its first level";
+      harness->Step();  // the new scene starts
+      EXPECT_EQ(Level().Diff, Difficulties::Normal);
+      EXPECT_EQ(Level().LevelNumber, 1) << "the next set starts at its first level";
     } else {
       EXPECT_TRUE(harness->Log().Contains("Cannot load the scene \"map\"")) << c.level;
     }
@@ -165,8 +170,8 @@ TEST_F(GameSceneTest, ABetterReplayAddsOnlyItsImprovement) {
   Open("2-5");
   Solve();
   harness->Step(2);
-  ASSERT_TRUE(Game::complete);
-  const int gained = Game::StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name) - 100;
+  ASSERT_TRUE(TheGame().session.complete);
+  const int gained = Level().StartLevelScore - 5 * store->GetInt(state::Keys::Turns.name) - 100;
   ASSERT_GT(gained, 0);
   EXPECT_EQ(store->GetInt("2-5"), 100 + gained);
   EXPECT_EQ(store->GetInt(state::Keys::Score.name), 1000 + gained);
@@ -193,8 +198,8 @@ TEST_F(GameSceneTest, AMissingOrBrokenLevelRestartsTheSetAndNeverCountsAsSolved)
     EXPECT_TRUE(harness->Log().Contains(std::string("Cannot play level ") + level)) << level;
     EXPECT_EQ(app->services.journey.level, "2-1") << level;
     harness->Step(2);
-    EXPECT_FALSE(Game::complete) << "level 1 of the set is playing";
-    EXPECT_EQ(Game::LevelNumber, 1);
+    EXPECT_FALSE(TheGame().session.complete) << "level 1 of the set is playing";
+    EXPECT_EQ(Level().LevelNumber, 1);
     EXPECT_EQ(store->GetInt(state::Keys::SetDone("Normal").name), 0) << level;
   }
   EXPECT_TRUE(harness->Log().Contains("2-6.txt")) << "a broken file is named";
@@ -230,7 +235,7 @@ TEST_F(GameSceneTest, AHintCostsFiveCoinsOrOffersTheEarnCoinsPanel) {
     if (c.opens) TapObject(use);
     harness->StepSeconds(0.3f);
     auto* buttons = harness->Object(cell).Get<Buttons>();
-    EXPECT_EQ(buttons->opened, c.opens) << c.coins;
+    EXPECT_EQ(TheGame().session.IsOpened(buttons->pos), c.opens) << c.coins;
     EXPECT_EQ(store->GetInt(state::Keys::Money.name), c.left) << c.coins;
     if (c.opens) {
       EXPECT_TRUE(SolvedAt(buttons->pos.X, buttons->pos.Y));
@@ -257,7 +262,7 @@ TEST_F(GameSceneTest, HoldingACellOffersAHintAndATapDoesNot) {
   EXPECT_TRUE(harness->Object("TipPanel").Get<platform::ScaleTween>()->Running() ||
               harness->Object("TipPanel").localScale.x > 0);
   EXPECT_EQ(node->Angle, turned) << "a hold does not turn the piece";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 5) << "only the tap cost points";
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 5) << "only the tap cost points";
 }
 
 TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
@@ -271,20 +276,20 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   harness->StepSeconds(0.2f);
   std::vector<int> played;
   for (const Node* node : BoardElements()) played.push_back(node ? node->Angle : 0);
-  EXPECT_EQ(Game::LevelScore, 490);
+  EXPECT_EQ(Level().LevelScore, 490);
 
   Open("2-4");
   std::vector<int> restored;
   for (const Node* node : BoardElements()) restored.push_back(node ? node->Angle : 0);
   EXPECT_EQ(restored, played);
-  EXPECT_EQ(Game::LevelScore, 490);
+  EXPECT_EQ(Level().LevelScore, 490);
   EXPECT_EQ(harness->Text("LevelScoreLabel"), "490");
 
   harness->Tap("ReshuffleBtn");
   std::vector<int> reshuffled;
   for (const Node* node : BoardElements()) reshuffled.push_back(node ? node->Angle : 0);
   EXPECT_EQ(reshuffled, start);
-  EXPECT_EQ(Game::LevelScore, 500);
+  EXPECT_EQ(Level().LevelScore, 500);
 
   // A solved level reshuffles anew and writes no game in progress: the set's save stays as the
   // set's unsolved level left it.
@@ -293,7 +298,7 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   Open("2-4");
   harness->Tap("ReshuffleBtn");
   EXPECT_EQ(store->GetString(state::Keys::SetSave("Normal").name), save);
-  EXPECT_FALSE(Game::GameOver) << "a fresh scramble never comes out solved";
+  EXPECT_FALSE(TheGame().session.GameOver) << "a fresh scramble never comes out solved";
   store->SetInt(state::Keys::SetDone("Normal").name, 0);
 
   // A fresh scramble never comes out solved: many replays and reshuffles of a small level that
@@ -307,8 +312,8 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
       harness->Tap("ReshuffleBtn");
     }
     harness->Step(2);
-    EXPECT_FALSE(Game::GameOver) << "draw " << draw;
-    EXPECT_FALSE(Game::complete) << "draw " << draw;
+    EXPECT_FALSE(TheGame().session.GameOver) << "draw " << draw;
+    EXPECT_FALSE(TheGame().session.complete) << "draw " << draw;
     EXPECT_EQ(store->GetInt(state::Keys::Score.name), score) << "draw " << draw;
     EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Kids").name)) << "draw " << draw;
   }
@@ -319,7 +324,7 @@ TEST_F(GameSceneTest, AGameInProgressComesBackAndAReshuffleStartsItOver) {
   Open("2-4");
   harness->Step(2);
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Normal").name));
-  EXPECT_EQ(Game::LevelScore, 500);
+  EXPECT_EQ(Level().LevelScore, 500);
 }
 
 TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
@@ -327,8 +332,8 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   store->SetInt(state::Keys::Money.name, 12);
   Open("2-9");
   std::string cell;
-  for (int r = 0; r < Game::Size && cell.empty(); ++r) {
-    for (int c = 0; c < Game::Size && cell.empty(); ++c) {
+  for (int r = 0; r < Level().Size && cell.empty(); ++r) {
+    for (int c = 0; c < Level().Size && cell.empty(); ++c) {
       const Node* node = LiveBoard().At(r, c);
       if (node != nullptr && node->Type == NodeType::TLink &&
           LiveBoard().GameFieldAngles(r, c) == -180)
@@ -340,27 +345,27 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   const std::string other = FirstPieceCell() != cell ? FirstPieceCell() : "11";
   harness->Tap(other);
   harness->StepSeconds(0.3f);
-  ASSERT_LT(Game::LevelScore, Game::StartLevelScore) << other << " turned";
+  ASSERT_LT(Level().LevelScore, Level().StartLevelScore) << other << " turned";
   harness->Hold(cell, 0.6f);
   harness->StepSeconds(0.4f);
   TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
   harness->StepSeconds(0.4f);
   const Point pos = harness->Object(cell).Get<Buttons>()->pos;
-  ASSERT_TRUE(harness->Object(cell).Get<Buttons>()->opened);
+  ASSERT_TRUE(IsOpened(cell));
   EXPECT_EQ(LiveBoard().At(pos.X, pos.Y)->Angle, -180);
   EXPECT_NE(store->GetString(state::Keys::SetSave("Normal").name).find("-180o"), std::string::npos);
-  const int score = Game::LevelScore;
+  const int score = Level().LevelScore;
   std::vector<int> angles;
   for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : 0);
 
   Open("2-9");
   EXPECT_FALSE(harness->Log().Contains("Restore failed"));
-  EXPECT_TRUE(harness->Object(cell).Get<Buttons>()->opened) << "the hinted cell stays opened";
+  EXPECT_TRUE(IsOpened(cell)) << "the hinted cell stays opened";
   EXPECT_TRUE(harness->Object(cell).Get<Cell>()->frame->ActiveSelf());
   std::vector<int> restored;
   for (const Node* node : BoardElements()) restored.push_back(node ? node->Angle : 0);
   EXPECT_EQ(restored, angles);
-  EXPECT_EQ(Game::LevelScore, score);
+  EXPECT_EQ(Level().LevelScore, score);
   EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(score));
   EXPECT_EQ(store->GetInt(state::Keys::Money.name), 7);
   EXPECT_EQ(harness->Text("MoneyLabel"), "7");

@@ -28,7 +28,7 @@ class KeyboardPlayTest : public GameSceneTest {
   }
   // Walks the cursor from wherever it stands to a square with the arrow keys.
   void CursorTo(Point square) {
-    Point at = Game::Instance->cursor.Square();
+    Point at = TheGame().input.cursor.Square();
     for (; at.X < square.X; ++at.X) Press(Key::Down);
     for (; at.X > square.X; --at.X) Press(Key::Up);
     for (; at.Y < square.Y; ++at.Y) Press(Key::Right);
@@ -43,14 +43,14 @@ TEST_F(KeyboardPlayTest, TheCursorStartsTopLeftStopsAtTheEdgesAndTurnsItsPiece) 
   EXPECT_EQ(harness->Find("BoardCursor"), nullptr) << "no cursor for a pointer player";
   Press(Key::Up);  // at the top edge already: shows the cursor where it starts
   Press(Key::Left);
-  EXPECT_EQ(Game::Instance->cursor.Square(), Point(0, 0));
+  EXPECT_EQ(TheGame().input.cursor.Square(), Point(0, 0));
   ASSERT_NE(harness->Find("BoardCursor"), nullptr);
   EXPECT_TRUE(harness->Find("BoardCursor")->ActiveInHierarchy());
   for (int i = 0; i < 9; ++i) Press(Key::D);
   for (int i = 0; i < 9; ++i) Press(Key::S);
-  EXPECT_EQ(Game::Instance->cursor.Square(), Point(Game::Size - 1, Game::Size - 1));
+  EXPECT_EQ(TheGame().input.cursor.Square(), Point(Level().Size - 1, Level().Size - 1));
   EXPECT_EQ(harness->Find("BoardCursor")->localPosition,
-            Game::CellPosition(Game::Size - 1, Game::Size - 1));
+            TheGame().view.CellPosition(Level().Size - 1, Level().Size - 1));
 
   const std::string cell = FirstPieceCell();
   const Point square = harness->Object(cell).Get<Buttons>()->pos;
@@ -62,7 +62,7 @@ TEST_F(KeyboardPlayTest, TheCursorStartsTopLeftStopsAtTheEdgesAndTurnsItsPiece) 
   EXPECT_EQ(Within(AngleAt(square)), Within(start)) << "Shift+Space turns it back";
   Press(Key::Enter);
   EXPECT_EQ(Within(AngleAt(square)), Within(start + 90)) << "Enter turns as Space does";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 15);
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 15);
   CheckBoardPictures(harness->GetEngine(), "after the keyboard's turns");
 
   // Undo and redo from the keyboard.
@@ -73,25 +73,25 @@ TEST_F(KeyboardPlayTest, TheCursorStartsTopLeftStopsAtTheEdgesAndTurnsItsPiece) 
   Press(Key::Z, Modifiers::Ctrl);
   Press(Key::Z, Modifiers::Ctrl | Modifiers::Shift);
   EXPECT_EQ(Within(AngleAt(square)), Within(start + 90)) << "Ctrl+Shift+Z redoes";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 15) << "undo and redo cost nothing";
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 15) << "undo and redo cost nothing";
 
   // L locks the piece under the cursor: it no longer turns, from the keys or the mouse.
   Press(Key::L);
-  ASSERT_TRUE(Game::Instance->session.IsLocked(square));
+  ASSERT_TRUE(TheGame().session.IsLocked(square));
   Press(Key::Space);
   harness->Tap(cell);
   Settle(*harness);
   EXPECT_EQ(Within(AngleAt(square)), Within(start + 90));
   Press(Key::L);
-  EXPECT_FALSE(Game::Instance->session.IsLocked(square));
+  EXPECT_FALSE(TheGame().session.IsLocked(square));
 
   // H offers the hint of the piece under the cursor; the keys then belong to the offer.
   store->SetInt(state::Keys::Money.name, 10);
   Press(Key::H);
   EXPECT_GT(harness->Object("TipPanel").localScale.x, 0);
-  const Point before = Game::Instance->cursor.Square();
+  const Point before = TheGame().input.cursor.Square();
   Press(Key::Down);
-  EXPECT_EQ(Game::Instance->cursor.Square(), before) << "an open offer keeps the arrows";
+  EXPECT_EQ(TheGame().input.cursor.Square(), before) << "an open offer keeps the arrows";
 }
 
 TEST_F(KeyboardPlayTest, TheMouseTurnsWithTheLeftButtonBackWithTheRightAndLocksWithTheMiddle) {
@@ -113,30 +113,30 @@ TEST_F(KeyboardPlayTest, TheMouseTurnsWithTheLeftButtonBackWithTheRightAndLocksW
        {Case{PointerButton::Middle, Modifiers::None}, Case{PointerButton::Left, Modifiers::Ctrl}}) {
     harness->Tap(cell, c.button, c.modifiers);
     Settle(*harness);
-    EXPECT_TRUE(Game::Instance->session.IsLocked(square)) << c.button;
+    EXPECT_TRUE(TheGame().session.IsLocked(square)) << c.button;
     EXPECT_EQ(Within(AngleAt(square)), Within(start)) << "a lock turns nothing";
     harness->Tap(cell, PointerButton::Right);
     Settle(*harness);
     EXPECT_EQ(Within(AngleAt(square)), Within(start)) << "a locked piece does not turn";
     harness->Tap(cell, c.button, c.modifiers);
     Settle(*harness);
-    EXPECT_FALSE(Game::Instance->session.IsLocked(square)) << c.button;
+    EXPECT_FALSE(TheGame().session.IsLocked(square)) << c.button;
   }
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10);
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
 }
 
 TEST_F(KeyboardPlayTest, ALevelIsSolvedWithTheKeyboardAlone) {
   Open("1-9");
   Press(Key::Space);  // shows the cursor on the top-left square
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
+  for (int r = 0; r < Level().Size; ++r) {
+    for (int c = 0; c < Level().Size; ++c) {
       if (SolvedAt(r, c)) continue;
       CursorTo(Point(r, c));
       for (int turns = 0; turns < 4 && !SolvedAt(r, c); ++turns) Press(Key::Space);
     }
   }
   harness->StepSeconds(0.5f);
-  EXPECT_TRUE(Game::complete);
+  EXPECT_TRUE(TheGame().session.complete);
   CheckBoardPictures(harness->GetEngine(), "solved from the keyboard");
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "board/portable_random.h"
+#include "board/scramble.h"
 #include "board_fixture.h"
+#include "platform/memory_preference_store.h"
+#include "state/preference_keys.h"
 
 namespace sparkhollow::game {
 namespace {
@@ -163,6 +166,192 @@ TEST_F(LevelSessionTest, EndingTheHistoryForgetsEveryTurnButKeepsTheBoard) {
   EXPECT_FALSE(session.Undo().has_value());
   EXPECT_EQ(session.board, turned);
   EXPECT_EQ(session.FormatHistory(), "0\n");
+}
+
+// ---- The level's rules: score, hints, reshuffle, completion, saved game ---------------------
+
+// A session on kLevel playing the level `id` of its set, as the game scene chooses it.
+LevelSession Playing(const std::string& id, bool tutorialed = true, int levelsInGrid = 0) {
+  LevelSession played;
+  played.Choose(id, tutorialed, levelsInGrid);
+  played.Begin(LoadBoard(kLevel));
+  return played;
+}
+
+TEST(LevelRules, EveryTurnCostsTheSetsStepAndTheScoreNeverGoesBelowNothing) {
+  struct Case {
+    int score, turns, expected;
+  };
+  for (const Case c : {Case{250, 3, 235}, Case{12, 2, 2}, Case{12, 3, 0}, Case{0, 1, 0}}) {
+    LevelSession played = Playing("1-4");
+    played.level.LevelScore = c.score;
+    for (int t = 0; t < c.turns; ++t) ASSERT_TRUE(played.TakeTurn(kTee, TurnDirection::Clockwise));
+    EXPECT_EQ(played.level.LevelScore, c.expected) << c.score << " after " << c.turns;
+  }
+  LevelSession played = Playing("1-4");
+  EXPECT_FALSE(played.TakeTurn(kEmpty, TurnDirection::Clockwise));
+  played.ToggleLock(kTee);
+  EXPECT_FALSE(played.TakeTurn(kTee, TurnDirection::Clockwise));
+  EXPECT_EQ(played.level.LevelScore, played.level.StartLevelScore) << "no turn, no cost";
+}
+
+TEST(LevelRules, AHintOpensItsPieceAtTheSolutionForItsPriceAndEndsTheTurns) {
+  for (const bool tutorialed : {true, false}) {
+    LevelSession played = Playing(tutorialed ? "1-4" : "1-0", tutorialed);
+    EXPECT_EQ(played.HintPrice(), tutorialed ? LevelSession::TipPrice : 0) << tutorialed;
+    played.TakeTurn(kTee, TurnDirection::Clockwise);
+    played.ToggleLock(kTee);
+    ASSERT_TRUE(played.OpenHint(kTee));
+    EXPECT_EQ(played.board.ElementAt(kTee)->Angle, played.board.GameFieldAngles[kTee]);
+    EXPECT_TRUE(played.IsOpened(kTee));
+    EXPECT_FALSE(played.IsLocked(kTee)) << "the hint holds the piece, not a lock";
+    EXPECT_FALSE(played.CanUndo()) << "a hint cannot be undone";
+    EXPECT_FALSE(played.IsOpened(kCorner));
+  }
+  LevelSession played = Playing("1-4");
+  EXPECT_FALSE(played.OpenHint(kEmpty));
+  EXPECT_FALSE(played.IsOpened(kEmpty));
+}
+
+TEST(LevelRules, AHintIsPaidForAndCountedOutsideTheTutorialOnly) {
+  struct Case {
+    bool tutorialed;
+    int coins;
+    bool paid;
+    int coinsAfter, counted;
+  };
+  for (const Case c : {Case{true, 12, true, 7, 1}, Case{true, 5, true, 0, 1},
+                       Case{true, 4, false, 4, 0}, Case{false, 0, true, 0, 0}}) {
+    platform::MemoryPreferenceStore store;
+    store.SetInt(state::Keys::Money.name, c.coins);
+    const LevelSession played = Playing(c.tutorialed ? "1-4" : "1-0", c.tutorialed);
+    EXPECT_EQ(played.PayForHint(store), c.paid) << c.coins << " coins";
+    EXPECT_EQ(store.GetInt(state::Keys::Money.name), c.coinsAfter) << c.coins << " coins";
+    EXPECT_EQ(store.GetInt(state::Keys::TipsUsed.name), c.counted) << c.coins << " coins";
+  }
+}
+
+TEST(LevelRules, AReshuffleGivesBackTheStartAndAReplayIsScrambledAnew) {
+  for (const bool replay : {false, true}) {
+    LevelSession played = Playing("1-4");
+    PortableRandom random(1);
+    ScrambleUntilDark(played.board, random);
+    const Grid<int> firstScramble = played.board.GameFieldMixedAngles;
+    played.TakeTurn(kCorner, TurnDirection::Clockwise);
+    played.ToggleLock(kTee);
+    played.OpenHint(Point(0, 2));
+    played.Reshuffle(replay, random);
+    EXPECT_EQ(played.level.LevelScore, played.level.StartLevelScore) << replay;
+    EXPECT_FALSE(played.CanUndo()) << replay;
+    for (const Point& square : {kTee, kCorner, Point(0, 2)}) {
+      EXPECT_FALSE(played.IsLocked(square)) << replay;
+      EXPECT_FALSE(played.IsOpened(square)) << replay;
+    }
+    EXPECT_EQ(played.board.GameFieldMixedAngles, firstScramble) << "the first scramble stays";
+    if (!replay) {
+      for (const Point& square : {Point(0, 0), kTee, Point(0, 2), kCorner})
+        EXPECT_EQ(played.board.ElementAt(square)->Angle, firstScramble[square]);
+    } else {
+      EXPECT_FALSE(played.board.LightsEveryHouse()) << "a replay never opens solved";
+    }
+  }
+}
+
+TEST(LevelRules, ASolvedLevelStoresWhatItGaveAndMovesOn) {
+  struct Case {
+    const char* what;
+    const char* id;
+    bool tutorialed;
+    int done;   // the set's progress before
+    int best;   // the level's best score before (-1: none)
+    int score;  // what the level is still worth
+    bool first;
+    int scoreGained, moneyGained;
+    int bestAfter;  // the level's best score after (0: none kept)
+    const char* next;
+    bool nextSet;
+  };
+  // Easy levels give 1 coin and Hard ones 3; both sets have 150 levels, and Hard is the last
+  // set of its pack.
+  const Case cases[] = {
+      {"a first solution", "1-12", true, 11, -1, 230, true, 230, 1, 230, "1-13", false},
+      {"a better replay", "1-12", true, 40, 200, 230, false, 30, 0, 230, "1-13", false},
+      {"a worse replay", "1-12", true, 40, 240, 230, false, 0, 0, 240, "1-13", false},
+      {"the set's last level", "1-150", true, 149, -1, 230, true, 230, 1, 230, "2-1", true},
+      {"the pack's last level", "3-150", true, 149, -1, 230, true, 230, 3, 230, "3-151", false},
+      {"the tutorial", "1-0", false, 0, -1, 250, false, 0, 20, 0, "1-1", false},
+  };
+  for (const Case& c : cases) {
+    platform::MemoryPreferenceStore store;
+    const std::string set(DifficultiesName(LevelId::Parse(c.id)->set));
+    store.SetInt(state::Keys::SetDone(set).name, c.done);
+    store.SetInt(state::Keys::Score.name, 1000);
+    store.SetInt(state::Keys::Money.name, 10);
+    if (c.best >= 0) store.SetInt(state::Keys::LevelBest(c.id).name, c.best);
+    store.SetString(state::Keys::SetSave(set).name, "saved");
+    LevelSession played = Playing(c.id, c.tutorialed);
+    played.level.LevelScore = c.score;
+
+    const LevelSession::Completion done = played.Complete(store);
+    EXPECT_TRUE(played.complete) << c.what;
+    EXPECT_EQ(done.first, c.first) << c.what;
+    EXPECT_EQ(done.scoreGained, c.scoreGained) << c.what;
+    EXPECT_EQ(done.moneyGained, c.moneyGained) << c.what;
+    EXPECT_EQ(done.nextSet, c.nextSet) << c.what;
+    EXPECT_EQ(played.level.LevelString, c.next) << c.what;
+    EXPECT_EQ(store.GetInt(state::Keys::Score.name), 1000 + c.scoreGained) << c.what;
+    EXPECT_EQ(store.GetInt(state::Keys::Money.name), 10 + c.moneyGained) << c.what;
+    const int number = LevelId::Parse(c.id)->number;
+    EXPECT_EQ(store.GetInt(state::Keys::SetDone(set).name), std::max(c.done, number)) << c.what;
+    EXPECT_EQ(store.GetInt(state::Keys::LevelBest(c.id).name), c.bestAfter) << c.what;
+    EXPECT_EQ(store.HasKey(state::Keys::SetSave(set).name), !c.first)
+        << c.what << ": a first solution drops the set's game in progress";
+    EXPECT_EQ(store.HasKey(state::Keys::Tut.name), !c.tutorialed) << c.what;
+  }
+}
+
+TEST(LevelRules, TheSetsGameInProgressComesBackWholeAndASolvedLevelKeepsNone) {
+  platform::MemoryPreferenceStore store;
+  store.SetInt(state::Keys::SetDone("Easy").name, 3);
+  LevelSession played = Playing("1-4");
+  PortableRandom random(1);
+  ScrambleUntilDark(played.board, random);
+  played.TakeTurn(kCorner, TurnDirection::Clockwise);
+  played.TakeTurn(kCorner, TurnDirection::Clockwise);
+  played.Undo();
+  played.ToggleLock(kCorner);
+  played.OpenHint(Point(0, 2));
+  played.TakeTurn(kTee, TurnDirection::CounterClockwise);
+  played.SaveGame(store);
+  ASSERT_TRUE(played.HasSave(store));
+
+  LevelSession restored = Playing("1-4");
+  std::string error;
+  ASSERT_TRUE(restored.LoadSave(store, &error)) << error;
+  for (const Point& square : {Point(0, 0), kTee, Point(0, 2), kCorner}) {
+    EXPECT_EQ(restored.GameFieldSave[square], played.board.ElementAt(square)->Angle);
+    EXPECT_EQ(restored.IsOpened(square), played.IsOpened(square));
+    EXPECT_EQ(restored.IsLocked(square), played.IsLocked(square));
+  }
+  EXPECT_EQ(restored.board.GameFieldMixedAngles, played.board.GameFieldMixedAngles);
+  EXPECT_EQ(restored.level.LevelScore, played.level.LevelScore);
+  EXPECT_EQ(restored.History(), played.History());
+  EXPECT_EQ(restored.TurnsMade(), played.TurnsMade());
+
+  // A board of another size does not fit: nothing comes back.
+  LevelSession other;
+  other.Choose("1-4", true, 0);
+  other.Begin(Board(7, false));
+  EXPECT_FALSE(other.LoadSave(store, &error));
+
+  played.DeleteSave(store);
+  EXPECT_FALSE(played.HasSave(store));
+  EXPECT_FALSE(store.HasKey(state::Keys::SetHistory("Easy").name));
+  EXPECT_FALSE(store.HasKey(state::Keys::SetLocks("Easy").name));
+  LevelSession replayed = Playing("1-3");
+  replayed.TakeTurn(kTee, TurnDirection::Clockwise);
+  replayed.SaveGame(store);
+  EXPECT_FALSE(replayed.HasSave(store)) << "a solved level is replayed, never saved";
 }
 
 }  // namespace

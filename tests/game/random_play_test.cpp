@@ -66,8 +66,8 @@ class RandomPlayTest : public GameSceneTest {
   }
   // Taps every cell as often as it takes to reach its solution, as a player who knows it would.
   void PlayToTheSolution() {
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c) {
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c) {
         for (int taps = 0; taps < 4 && !SolvedAt(r, c); ++taps) {
           SceneObject& cell = harness->Object(CellName(r, c));
           if (!OnTop(cell)) throw std::runtime_error("cell " + cell.Name() + " is covered");
@@ -102,16 +102,17 @@ class RandomPlayTest : public GameSceneTest {
   }
   std::vector<bool> Opened() {
     std::vector<bool> opened;
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c) opened.push_back(ButtonsAt(r, c).opened);
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c)
+        opened.push_back(TheGame().session.IsOpened(Point(r, c)));
     }
     return opened;
   }
   std::vector<bool> Locked() {
     std::vector<bool> locked;
-    for (int r = 0; r < Game::Size; ++r) {
-      for (int c = 0; c < Game::Size; ++c)
-        locked.push_back(Game::Instance->session.IsLocked(Point(r, c)));
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c)
+        locked.push_back(TheGame().session.IsLocked(Point(r, c)));
     }
     return locked;
   }
@@ -120,17 +121,19 @@ class RandomPlayTest : public GameSceneTest {
   // Whether a tap on the square turns its piece now (a panel that grows or shrinks over it, or
   // the dimming layer, takes the tap instead).
   bool Turnable(int r, int c) {
-    return LiveBoard().At(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
-           !Game::Instance->session.IsLocked(Point(r, c)) && OnTop(harness->Object(CellName(r, c)));
+    return LiveBoard().At(r, c) != nullptr && !TheGame().session.IsOpened(Point(r, c)) &&
+           !TheGame().session.complete && !TheGame().session.IsLocked(Point(r, c)) &&
+           OnTop(harness->Object(CellName(r, c)));
   }
 
   // What every settled step must show, beyond the board's pictures.
   void CheckModel(const std::string& where) {
-    EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(Game::LevelScore)) << where;
-    if (!Game::Instance->bAnimateCoins) {
+    EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(Level().LevelScore)) << where;
+    if (!TheGame().coins.bAnimateCoins) {
       EXPECT_EQ(harness->Text("MoneyLabel"), std::to_string(Money())) << where;
     }
-    EXPECT_EQ(Game::GameOver, Game::complete) << where << ": every house lit ends the level";
+    EXPECT_EQ(TheGame().session.GameOver, TheGame().session.complete)
+        << where << ": every house lit ends the level";
     const bool panel = PanelOpen("TipPanel") || PanelOpen("WatchAdsPanel");
     EXPECT_EQ(FogShown(), panel) << where << ": the dimming layer is behind an open panel, and "
                                  << "only then (offer " << PanelOpen("TipPanel")
@@ -159,8 +162,8 @@ class RandomPlayTest : public GameSceneTest {
     seed_ = seed;
     rng_.Seed(seed);
     Enter();
-    setName_ = std::string(DifficultiesName(Game::Diff));
-    number_ = Game::LevelNumber;
+    setName_ = std::string(DifficultiesName(Level().Diff));
+    number_ = Level().LevelNumber;
     // The first solution, then a replay of the solved level.
     if (Run(steps, "first play") && replaySteps > 0) {
       Enter();
@@ -177,7 +180,7 @@ class RandomPlayTest : public GameSceneTest {
 };
 
 std::string RandomPlayTest::RandomStep() {
-  const int size = Game::Size;
+  const int size = Level().Size;
   std::ostringstream said;
   // Taps a square and notes what the tap must do: a turn, unless the piece cannot turn now or
   // its turn of this step still runs.
@@ -185,23 +188,23 @@ std::string RandomPlayTest::RandomStep() {
   const auto tapExpecting = [&](int r, int c, std::vector<int>& expected, int& turns) {
     const auto at = static_cast<std::size_t>(r * size + c);
     if (Turnable(r, c) && !turning[at]) {
-      expected[at] = Turned(LiveBoard().At(r, c)->Angle, Game::Clockwise);
+      expected[at] = Turned(LiveBoard().At(r, c)->Angle, TheGame().input.Clockwise);
       turning[at] = true;
       ++turns;
     }
     TapAt(harness->Object(CellName(r, c)));
   };
-  const auto scoreAfter = [](int score, int turns) {
-    for (int t = 0; t < turns; ++t) score = std::max(0, score - Game::StepCost);
+  const auto scoreAfter = [this](int score, int turns) {
+    for (int t = 0; t < turns; ++t) score = std::max(0, score - Level().StepCost);
     return score;
   };
   const auto expectReshuffled = [&](const std::string& what) {
     Settle(*harness, kFrame);
-    EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << what;
-    EXPECT_FALSE(Game::GameOver) << what << ": a reshuffle never comes out solved";
+    EXPECT_EQ(Level().LevelScore, Level().StartLevelScore) << what;
+    EXPECT_FALSE(TheGame().session.GameOver) << what << ": a reshuffle never comes out solved";
     for (bool opened : Opened()) EXPECT_FALSE(opened) << what << ": a reshuffle closes hints";
     for (bool locked : Locked()) EXPECT_FALSE(locked) << what << ": a reshuffle frees every piece";
-    EXPECT_FALSE(Game::Instance->session.CanUndo()) << what << ": a reshuffle ends the history";
+    EXPECT_FALSE(TheGame().session.CanUndo()) << what << ": a reshuffle ends the history";
     if (!LevelSolved()) {
       std::vector<int> first;
       for (int r = 0; r < size; ++r) {
@@ -224,13 +227,13 @@ std::string RandomPlayTest::RandomStep() {
     said << (quick ? "quick taps on " + CellName(r, c) + " and " + CellName(r2, c2)
                    : "tap on " + CellName(r, c));
     std::vector<int> expected = Angles();
-    const int score = Game::LevelScore;
+    const int score = Level().LevelScore;
     int turns = 0;
     tapExpecting(r, c, expected, turns);
     if (quick) tapExpecting(r2, c2, expected, turns);
     Settle(*harness, kFrame);
     EXPECT_EQ(Angles(), expected) << said.str() << ": a tap turns a piece a quarter turn";
-    EXPECT_EQ(Game::LevelScore, scoreAfter(score, turns)) << said.str();
+    EXPECT_EQ(Level().LevelScore, scoreAfter(score, turns)) << said.str();
   } else if (action <= 8) {
     // A hold offers a hint; it is bought (once or with a second quick tap), declined or dimmed.
     const int way = rng_.Range(0, 4);
@@ -251,7 +254,7 @@ std::string RandomPlayTest::RandomStep() {
       if (way == 1) TapPoint(use);
       Settle(*harness, kFrame);
       const bool affordable = money >= Game::TipPrice;
-      EXPECT_EQ(ButtonsAt(r, c).opened, affordable) << said.str();
+      EXPECT_EQ(TheGame().session.IsOpened(Point(r, c)), affordable) << said.str();
       EXPECT_EQ(Money(), affordable ? money - Game::TipPrice : money)
           << said.str() << ": one offer buys one hint";
       EXPECT_EQ(store->GetInt(state::Keys::TipsUsed.name), tips + (affordable ? 1 : 0))
@@ -267,7 +270,7 @@ std::string RandomPlayTest::RandomStep() {
         TapDimmingLayer();
       }
       Settle(*harness, kFrame);
-      EXPECT_FALSE(ButtonsAt(r, c).opened) << said.str();
+      EXPECT_FALSE(TheGame().session.IsOpened(Point(r, c))) << said.str();
       EXPECT_EQ(Money(), money) << said.str();
     }
   } else if (action <= 9) {
@@ -298,26 +301,26 @@ std::string RandomPlayTest::RandomStep() {
     const std::vector<int> angles = Angles();
     const std::vector<bool> opened = Opened();
     const std::vector<bool> locked = Locked();
-    const std::vector<LevelSession::Turn> history = Game::Instance->session.History();
-    const std::size_t made = Game::Instance->session.TurnsMade();
-    const int score = Game::LevelScore;
+    const std::vector<LevelSession::Turn> history = TheGame().session.History();
+    const std::size_t made = TheGame().session.TurnsMade();
+    const int score = Level().LevelScore;
     Enter();
     Settle(*harness, kFrame);
     if (!solved) {
       EXPECT_EQ(Angles(), angles) << said.str() << ": the game in progress comes back";
       EXPECT_EQ(Opened(), opened) << said.str();
       EXPECT_EQ(Locked(), locked) << said.str() << ": the locks come back";
-      EXPECT_EQ(Game::Instance->session.History(), history) << said.str();
-      EXPECT_EQ(Game::Instance->session.TurnsMade(), made) << said.str();
-      EXPECT_EQ(Game::LevelScore, score) << said.str();
+      EXPECT_EQ(TheGame().session.History(), history) << said.str();
+      EXPECT_EQ(TheGame().session.TurnsMade(), made) << said.str();
+      EXPECT_EQ(Level().LevelScore, score) << said.str();
     } else {
-      EXPECT_FALSE(Game::GameOver) << said.str() << ": a replay never opens solved";
-      EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << said.str();
+      EXPECT_FALSE(TheGame().session.GameOver) << said.str() << ": a replay never opens solved";
+      EXPECT_EQ(Level().LevelScore, Level().StartLevelScore) << said.str();
     }
   } else if (action == 16) {
     // The undo button puts the last turn's piece back, unless it is locked; no points move.
     said << "undo";
-    const LevelSession& session = Game::Instance->session;
+    const LevelSession& session = TheGame().session;
     SceneObject& button = harness->Object("UndoBtn");
     if (!OnTop(button)) return said.str() + " (the button is not there)";
     std::vector<int> expected = Angles();
@@ -329,28 +332,28 @@ std::string RandomPlayTest::RandomStep() {
             Within(turn.angleBefore);
       }
     }
-    const int score = Game::LevelScore;
+    const int score = Level().LevelScore;
     TapAt(button);
     Settle(*harness, kFrame);
     EXPECT_EQ(Angles(), expected) << said.str();
-    EXPECT_EQ(Game::LevelScore, score) << said.str() << ": an undo gives no points back";
+    EXPECT_EQ(Level().LevelScore, score) << said.str() << ": an undo gives no points back";
   } else if (action == 17) {
     said << "lock or free " << CellName(r, c);
     std::vector<bool> expected = Locked();
     const auto at = static_cast<std::size_t>(r * size + c);
-    if (LiveBoard().At(r, c) != nullptr && !ButtonsAt(r, c).opened && !Game::complete &&
-        !FogShown()) {
+    if (LiveBoard().At(r, c) != nullptr && !TheGame().session.IsOpened(Point(r, c)) &&
+        !TheGame().session.complete && !FogShown()) {
       expected[at] = !expected[at];
     }
-    Game::Instance->ToggleLock(Point(r, c));
+    TheGame().input.ToggleLock(Point(r, c));
     EXPECT_EQ(Locked(), expected) << said.str();
   } else {
     said << "switch the turn direction";
     SceneObject& button = harness->Object("ClockwiseBtn");
     if (!OnTop(button)) return said.str() + " (the button is covered)";
-    const bool clockwise = Game::Clockwise;
+    const bool clockwise = TheGame().input.Clockwise;
     TapAt(button);
-    EXPECT_NE(Game::Clockwise, clockwise) << said.str();
+    EXPECT_NE(TheGame().input.Clockwise, clockwise) << said.str();
   }
   return said.str();
 }
@@ -358,8 +361,9 @@ std::string RandomPlayTest::RandomStep() {
 // The pictures of every cell, to see that a completed board stays as it is.
 std::string Pictures(platform::SceneHarness& harness) {
   std::ostringstream text;
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
+  const int size = LiveGame(harness.GetEngine())->session.level.Size;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
       SceneObject& cell = harness.Object(CellName(r, c));
       for (SceneObject* part : cell.FindAll("Item")) {
         const auto* sprite = part->Get<platform::Sprite>();
@@ -384,9 +388,9 @@ void RandomPlayTest::Finish(const std::string& where) {
   if (FogShown()) TapDimmingLayer();
   Settle(*harness, kFrame);
   // The player frees the pieces locked on the way before playing on to the solution.
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
-      if (Game::Instance->session.IsLocked(Point(r, c))) Game::Instance->ToggleLock(Point(r, c));
+  for (int r = 0; r < Level().Size; ++r) {
+    for (int c = 0; c < Level().Size; ++c) {
+      if (TheGame().session.IsLocked(Point(r, c))) TheGame().input.ToggleLock(Point(r, c));
     }
   }
   try {
@@ -396,25 +400,26 @@ void RandomPlayTest::Finish(const std::string& where) {
     return;
   }
   Settle(*harness, kFrame);
-  EXPECT_TRUE(Game::complete) << where << ": every cell at its solution completes the level";
+  EXPECT_TRUE(TheGame().session.complete)
+      << where << ": every cell at its solution completes the level";
   CheckBoardPictures(GetEngine(), where);
   CheckModel(where);
-  if (!Game::complete) return;
+  if (!TheGame().session.complete) return;
 
   // Taps on a completed board change nothing.
   const std::string pictures = Pictures(*harness);
   const std::vector<int> angles = Angles();
-  const int score = Game::LevelScore;
+  const int score = Level().LevelScore;
   const int turns = store->GetInt(state::Keys::Turns.name);
   for (int tap = 0; tap < 4; ++tap) {
-    const int r = rng_.Range(0, Game::Size - 1);
-    const int c = rng_.Range(0, Game::Size - 1);
+    const int r = rng_.Range(0, Level().Size - 1);
+    const int c = rng_.Range(0, Level().Size - 1);
     TapAt(harness->Object(CellName(r, c)));
   }
   Settle(*harness, kFrame);
   const std::string after = where + ", then taps on the completed board";
   EXPECT_EQ(Angles(), angles) << after;
-  EXPECT_EQ(Game::LevelScore, score) << after;
+  EXPECT_EQ(Level().LevelScore, score) << after;
   EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns) << after;
   EXPECT_EQ(Pictures(*harness), pictures) << after << ": a completed level's pictures stay";
 }
@@ -473,7 +478,7 @@ TEST_F(RandomPlayTest, TheTutorialShowsWhatItsBoardHoldsAtEveryStep) {
   check("hold on 32");
   TapAt(*harness->Object("TutTipPanel").Find("UseTipBtn"));
   check("the free hint");
-  EXPECT_TRUE(harness->Object("32").Get<Buttons>()->opened);
+  EXPECT_TRUE(IsOpened("32"));
   if (FogShown()) TapDimmingLayer();
   check("the dimming layer closed");
   try {
@@ -482,7 +487,7 @@ TEST_F(RandomPlayTest, TheTutorialShowsWhatItsBoardHoldsAtEveryStep) {
     ADD_FAILURE() << "tutorial: cannot play on: " << error.what();
   }
   check("solved");
-  EXPECT_TRUE(Game::complete);
+  EXPECT_TRUE(TheGame().session.complete);
 }
 
 }  // namespace

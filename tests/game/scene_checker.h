@@ -52,15 +52,12 @@ struct HouseLook {
   platform::Vec3 position;
 };
 
-inline HouseLook ExpectedHouse(const std::string& current, bool on) {
+inline HouseLook ExpectedHouse(const Game& game, const std::string& current, bool on) {
   if (current.empty() || current == "house0")
     return {"board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f, {}};
   const std::string number = current.substr(5);
   const int n = std::stoi(number);
-  HouseLook look{Game::Instance != nullptr ? Game::Instance->houseAtlas : "houses",
-                 "h" + number + (on ? "_on" : ""),
-                 0.55f,
-                 {}};
+  HouseLook look{game.view.houseAtlas, "h" + number + (on ? "_on" : ""), 0.55f, {}};
   if (n == 1) look.scale = 0.52f;
   if (n == 2 || n == 4 || n == 5 || n == 7) look.scale = 0.6f;
   if (n == 8) look.scale = 0.5f;
@@ -68,28 +65,28 @@ inline HouseLook ExpectedHouse(const std::string& current, bool on) {
   return look;
 }
 
-inline std::string PieceSprite(NodeType type, bool on) {
+inline std::string PieceSprite(const Game& game, NodeType type, bool on) {
   const char* base = type == NodeType::StraightLink ? "5x5_line"
                      : type == NodeType::AngleLink  ? "5x5_angle"
                                                     : "5x5_triple";
-  return std::string(base) + (on ? "_light" : "") + (Game::HighDensity() ? "@2x" : "@1x");
+  return std::string(base) + (on ? "_light" : "") + (game.view.HighDensity() ? "@2x" : "@1x");
 }
 
-inline std::string StubSprite(bool on) {
-  return std::string(on ? "halflinel" : "halfline") + (Game::HighDensity() ? "" : "1");
+inline std::string StubSprite(const Game& game, bool on) {
+  return std::string(on ? "halflinel" : "halfline") + (game.view.HighDensity() ? "" : "1");
 }
 
 // True when the element opens the same sides as it would at its solution angle (a cross: the
 // same pairing of its channels).
-inline bool AtSolution(const Node& node, int solution) {
+inline bool AtSolution(const Board& board, const Node& node, int solution) {
   if (node.Type == NodeType::Cross) {
     const auto half = [](int angle) { return ((angle % 180) + 180) % 180; };
     return half(node.Angle) == half(solution);
   }
   Node copy = node;
   copy.Angle = solution;
-  copy.SetOuts(LiveBoard());
-  return copy.OpenSides(LiveBoard()) == node.OpenSides(LiveBoard());
+  copy.SetOuts(board);
+  return copy.OpenSides(board) == node.OpenSides(board);
 }
 
 inline bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
@@ -108,7 +105,8 @@ inline std::string Show(platform::Vec3 v) {
 inline void Settle(platform::SceneHarness& harness, float dt = 1.0f / 60, int maxFrames = 600) {
   for (int frame = 0; frame < maxFrames; ++frame) {
     if (!scene_checker_detail::AnyTweenRunning(harness.GetEngine().CurrentScene().Root()) &&
-        !Game::bUpdateConnected)
+        !(LiveGame(harness.GetEngine()) != nullptr &&
+          LiveGame(harness.GetEngine())->view.bUpdateConnected))
       return;
     harness.Step(1, dt);
   }
@@ -123,22 +121,25 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
   using platform::SceneObject;
   using platform::Sprite;
   bool agreed = true;
-  if (Game::Instance == nullptr) {
+  if (LiveGame(engine) == nullptr) {
     ADD_FAILURE() << where << ": no game scene is running";
     return false;
   }
-  const bool invisible = IsInvisible(Game::Diff);
-  const bool solved = Game::complete;
+  const Game& game = *LiveGame(engine);
+  const ChosenLevel& level = game.session.level;
+  const Board& board = game.session.board;
+  const bool invisible = IsInvisible(level.Diff);
+  const bool solved = game.session.complete;
   const SceneObject* field = engine.Find("GameField");
-  const SceneObject* cellTemplate = Game::Instance->CellTemplate;
+  const SceneObject* cellTemplate = game.view.CellTemplate;
   platform::PreferenceStore* store = engine.Store();
   const std::string house =
       store != nullptr ? store->GetString(state::Keys::CurrentHouse.name) : std::string();
 
-  for (int r = 0; r < Game::Size; ++r) {
-    for (int c = 0; c < Game::Size; ++c) {
+  for (int r = 0; r < level.Size; ++r) {
+    for (int c = 0; c < level.Size; ++c) {
       const std::string name = std::to_string(r + 1) + std::to_string(c + 1);
-      const Node* e = LiveBoard().At(r, c);
+      const Node* e = board.At(r, c);
       SceneObject* cell = engine.Find(name);
       const auto fail = [&](const std::string& what) {
         agreed = false;
@@ -164,12 +165,12 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
              Show(cellTemplate->localScale));
       }
       const bool frameShown = view->frame != nullptr && view->frame->ActiveSelf();
-      if (frameShown != buttons->opened) {
-        fail(buttons->opened ? "is opened by a hint but shows no frame"
-                             : "shows the hint frame but is not opened");
+      if (frameShown != game.session.IsOpened(Point(r, c))) {
+        fail(game.session.IsOpened(Point(r, c)) ? "is opened by a hint but shows no frame"
+                                                : "shows the hint frame but is not opened");
       }
       // The lock mark stands upright over exactly the pieces the player has locked.
-      const bool locked = Game::Instance->session.IsLocked(Point(r, c));
+      const bool locked = game.session.IsLocked(Point(r, c));
       const bool lockShown = view->lockMark != nullptr && view->lockMark->ActiveSelf();
       if (lockShown != locked) {
         fail(locked ? "is locked but shows no lock mark" : "shows the lock mark but is not locked");
@@ -197,9 +198,10 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         continue;
       }
 
-      if (buttons->opened && !AtSolution(*e, LiveBoard().GameFieldAngles(r, c))) {
+      if (game.session.IsOpened(Point(r, c)) &&
+          !AtSolution(board, *e, board.GameFieldAngles(r, c))) {
         fail("is opened but stands off its solution angle " +
-             std::to_string(LiveBoard().GameFieldAngles(r, c)));
+             std::to_string(board.GameFieldAngles(r, c)));
       }
       const int angle = Degrees(static_cast<float>(e->Angle));
       const auto checkRotation = [&](const SceneObject& object, int expected,
@@ -222,7 +224,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
         case NodeType::TLink: {
           if (!itemSprite->enabled) fail("shows no piece picture");
           checkRotation(*item, angle, "the piece picture");
-          const std::string expected = PieceSprite(e->Type, e->IsOn);
+          const std::string expected = PieceSprite(game, e->Type, e->IsOn);
           if (itemSprite->spriteName != expected)
             fail("shows \"" + itemSprite->spriteName + "\", expected \"" + expected + "\"");
           if (!Near(item->localScale.x, 0.6f) || !Near(item->localScale.y, 0.6f))
@@ -275,7 +277,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
           if (!itemSprite->enabled) fail("shows no picture");
           if (itemSprite->Alpha() <= 0) fail("is hidden; houses and stations always show");
           if (crossShown) fail("is no cross but shows a cross picture");
-          const HouseLook look = isHouse ? ExpectedHouse(house, e->IsOn)
+          const HouseLook look = isHouse ? ExpectedHouse(game, house, e->IsOn)
                                          : HouseLook{"board", "5x5_powerplant@2x", 0.46f, {}};
           if (itemSprite->spriteName != look.sprite || itemSprite->atlas != look.atlas) {
             fail("shows \"" + itemSprite->atlas + "/" + itemSprite->spriteName + "\", expected \"" +
@@ -303,7 +305,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
             if (sprite->enabled != exists)
               fail(label + (exists ? " is not shown for an existing port" : " shows, no port"));
             checkRotation(*stub, Degrees(static_cast<float>(e->Angle + 90 * (k - 1))), label);
-            const std::string expected = StubSprite(!isHouse || ports[k - 1]);
+            const std::string expected = StubSprite(game, !isHouse || ports[k - 1]);
             if (sprite->spriteName != expected)
               fail(label + " shows \"" + sprite->spriteName + "\", expected \"" + expected + "\"");
           }
@@ -313,14 +315,14 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
     }
   }
   // The cursor's frame: seen once the keyboard moved it, until the level is solved, on its square.
-  if (const SceneObject* frame = Game::Instance->CursorObject) {
-    const BoardCursor& cursor = Game::Instance->cursor;
+  if (const SceneObject* frame = game.view.CursorObject) {
+    const BoardCursor& cursor = game.input.cursor;
     const bool shouldShow = cursor.Shown() && !solved;
     if (frame->ActiveSelf() != shouldShow) {
       agreed = false;
       ADD_FAILURE() << where << ": the board cursor is " << (shouldShow ? "hidden" : "shown");
     }
-    const platform::Vec3 place = Game::CellPosition(cursor.Square().X, cursor.Square().Y);
+    const platform::Vec3 place = game.view.CellPosition(cursor.Square().X, cursor.Square().Y);
     if (!Near(frame->localPosition.x, place.x) || !Near(frame->localPosition.y, place.y)) {
       agreed = false;
       ADD_FAILURE() << where << ": the board cursor stands at " << Show(frame->localPosition)

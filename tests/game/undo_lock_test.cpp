@@ -15,9 +15,9 @@
 namespace sparkhollow::game {
 namespace {
 
-std::vector<int> Angles() {
+std::vector<int> Angles(Board& board) {
   std::vector<int> angles;
-  for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : -1);
+  for (const Node* node : BoardElements(board)) angles.push_back(node ? node->Angle : -1);
   return angles;
 }
 
@@ -26,7 +26,6 @@ class UndoLockTest : public GameSceneTest {
   // The level of every test: a Normal 7 x 7 level, unsolved on a fresh store.
   static constexpr const char* kLevel = "2-4";
 
-  Game& TheGame() { return *Game::Instance; }
   Point PosOf(const std::string& cell) { return harness->Object(cell).Get<Buttons>()->pos; }
   int AngleOf(const std::string& cell) {
     const Point p = PosOf(cell);
@@ -35,8 +34,8 @@ class UndoLockTest : public GameSceneTest {
   // The first two squares holding pieces that turn.
   std::vector<std::string> TwoPieces() {
     std::vector<std::string> cells;
-    for (int r = 0; r < Game::Size && cells.size() < 2; ++r) {
-      for (int c = 0; c < Game::Size && cells.size() < 2; ++c) {
+    for (int r = 0; r < Level().Size && cells.size() < 2; ++r) {
+      for (int c = 0; c < Level().Size && cells.size() < 2; ++c) {
         const Node* node = LiveBoard().At(r, c);
         if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source)
           cells.push_back(std::to_string(r + 1) + std::to_string(c + 1));
@@ -57,29 +56,29 @@ class UndoLockTest : public GameSceneTest {
 TEST_F(UndoLockTest, TheUndoButtonPutsThePieceBackAndGivesNoPointsBack) {
   Open(kLevel);
   const std::vector<std::string> cells = TwoPieces();
-  const std::vector<int> start = Angles();
+  const std::vector<int> start = Angles(LiveBoard());
   TapAndSettle(cells[0]);
   TapAndSettle(cells[1]);
-  const std::vector<int> played = Angles();
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10);
+  const std::vector<int> played = Angles(LiveBoard());
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
   const int turns = store->GetInt(state::Keys::Turns.name);
 
   TapAndSettle("UndoBtn");
   TapAndSettle("UndoBtn");
-  EXPECT_EQ(Angles(), start) << "both pieces stand where they started";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10) << "an undo gives no points back";
-  EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(Game::LevelScore));
+  EXPECT_EQ(Angles(LiveBoard()), start) << "both pieces stand where they started";
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10) << "an undo gives no points back";
+  EXPECT_EQ(harness->Text("LevelScoreLabel"), std::to_string(Level().LevelScore));
   EXPECT_EQ(store->GetInt(state::Keys::Turns.name), turns) << "an undo is no turn";
   CheckBoardPictures(harness->GetEngine(), "after two undos");
   TapAndSettle("UndoBtn");
-  EXPECT_EQ(Angles(), start) << "nothing more to undo";
+  EXPECT_EQ(Angles(LiveBoard()), start) << "nothing more to undo";
 
-  EXPECT_TRUE(TheGame().Redo());
-  EXPECT_TRUE(TheGame().Redo());
+  EXPECT_TRUE(TheGame().input.Redo());
+  EXPECT_TRUE(TheGame().input.Redo());
   Settle(*harness);
-  EXPECT_EQ(Angles(), played);
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10) << "a redo costs nothing";
-  EXPECT_FALSE(TheGame().Redo());
+  EXPECT_EQ(Angles(LiveBoard()), played);
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10) << "a redo costs nothing";
+  EXPECT_FALSE(TheGame().input.Redo());
   CheckBoardPictures(harness->GetEngine(), "after two redos");
 }
 
@@ -89,7 +88,7 @@ TEST_F(UndoLockTest, AnUndoDuringTheTurnsAnimationEndsItWhereThePieceWas) {
   const int before = AngleOf(cell);
   harness->Tap(cell);  // the turn's animation is still running
   ASSERT_TRUE(scene_checker_detail::AnyTweenRunning(harness->Object(cell)));
-  EXPECT_TRUE(TheGame().Undo());
+  EXPECT_TRUE(TheGame().input.Undo());
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), before);
   CheckBoardPictures(harness->GetEngine(), "undone during the turn");
@@ -98,23 +97,23 @@ TEST_F(UndoLockTest, AnUndoDuringTheTurnsAnimationEndsItWhereThePieceWas) {
 TEST_F(UndoLockTest, TheHistorySurvivesLeavingAndComingBack) {
   Open(kLevel);
   const std::vector<std::string> cells = TwoPieces();
-  const std::vector<int> start = Angles();
+  const std::vector<int> start = Angles(LiveBoard());
   TapAndSettle(cells[0]);
   TapAndSettle(cells[1]);
-  const std::vector<int> played = Angles();
-  EXPECT_TRUE(TheGame().Undo());
-  const std::vector<int> undone = Angles();
+  const std::vector<int> played = Angles(LiveBoard());
+  EXPECT_TRUE(TheGame().input.Undo());
+  const std::vector<int> undone = Angles(LiveBoard());
   EXPECT_EQ(store->GetString(state::Keys::SetHistory("Normal").name).substr(0, 2), "1\n");
 
   Open(kLevel);
-  EXPECT_EQ(Angles(), undone) << "the game in progress comes back as the undo left it";
-  EXPECT_TRUE(TheGame().Redo()) << "what was undone can be redone after coming back";
-  EXPECT_EQ(Angles(), played);
-  EXPECT_TRUE(TheGame().Undo());
-  EXPECT_TRUE(TheGame().Undo());
-  EXPECT_EQ(Angles(), start);
-  EXPECT_FALSE(TheGame().Undo());
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10);
+  EXPECT_EQ(Angles(LiveBoard()), undone) << "the game in progress comes back as the undo left it";
+  EXPECT_TRUE(TheGame().input.Redo()) << "what was undone can be redone after coming back";
+  EXPECT_EQ(Angles(LiveBoard()), played);
+  EXPECT_TRUE(TheGame().input.Undo());
+  EXPECT_TRUE(TheGame().input.Undo());
+  EXPECT_EQ(Angles(LiveBoard()), start);
+  EXPECT_FALSE(TheGame().input.Undo());
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
 }
 
 TEST_F(UndoLockTest, AReshuffleOrAHintEndsTheHistory) {
@@ -123,7 +122,7 @@ TEST_F(UndoLockTest, AReshuffleOrAHintEndsTheHistory) {
   TapAndSettle(cells[0]);
   harness->Tap("ReshuffleBtn");
   Settle(*harness);
-  EXPECT_FALSE(TheGame().Undo()) << "a reshuffle ends the history";
+  EXPECT_FALSE(TheGame().input.Undo()) << "a reshuffle ends the history";
 
   TapAndSettle(cells[0]);
   store->SetInt(state::Keys::Money.name, 50);
@@ -131,12 +130,12 @@ TEST_F(UndoLockTest, AReshuffleOrAHintEndsTheHistory) {
   Settle(*harness);
   TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
   Settle(*harness);
-  ASSERT_TRUE(harness->Object(cells[1]).Get<Buttons>()->opened);
-  const std::vector<int> hinted = Angles();
-  EXPECT_FALSE(TheGame().Undo()) << "a hint ends the history";
-  EXPECT_EQ(Angles(), hinted);
+  ASSERT_TRUE(IsOpened(cells[1]));
+  const std::vector<int> hinted = Angles(LiveBoard());
+  EXPECT_FALSE(TheGame().input.Undo()) << "a hint ends the history";
+  EXPECT_EQ(Angles(LiveBoard()), hinted);
   Open(kLevel);
-  EXPECT_FALSE(TheGame().Undo()) << "and it stays ended after coming back";
+  EXPECT_FALSE(TheGame().input.Undo()) << "and it stays ended after coming back";
 }
 
 TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
@@ -144,14 +143,14 @@ TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
   const std::vector<std::string> cells = TwoPieces();
   const Point locked = PosOf(cells[0]);
   const int angle = AngleOf(cells[0]);
-  ASSERT_TRUE(TheGame().ToggleLock(locked));
+  ASSERT_TRUE(TheGame().input.ToggleLock(locked));
   Settle(*harness);
   EXPECT_TRUE(LockShown(cells[0]));
   EXPECT_FALSE(LockShown(cells[1]));
   TapAndSettle(cells[0]);
   EXPECT_EQ(AngleOf(cells[0]), angle) << "a locked piece does not turn";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore) << "and the tap costs nothing";
-  EXPECT_FALSE(TheGame().TurnAt(locked, TurnDirection::Clockwise));
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore) << "and the tap costs nothing";
+  EXPECT_FALSE(TheGame().input.TurnAt(locked, TurnDirection::Clockwise));
   CheckBoardPictures(harness->GetEngine(), "one piece locked");
 
   Open(kLevel);
@@ -160,11 +159,11 @@ TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
   EXPECT_EQ(AngleOf(cells[0]), angle);
   CheckBoardPictures(harness->GetEngine(), "locked after coming back");
 
-  ASSERT_TRUE(TheGame().ToggleLock(locked));
+  ASSERT_TRUE(TheGame().input.ToggleLock(locked));
   EXPECT_FALSE(LockShown(cells[0]));
   TapAndSettle(cells[0]);
   EXPECT_NE(AngleOf(cells[0]), angle) << "a freed piece turns again";
-  EXPECT_FALSE(TheGame().ToggleLock(Point(-1, 0)));
+  EXPECT_FALSE(TheGame().input.ToggleLock(Point(-1, 0)));
 }
 
 TEST_F(UndoLockTest, AnUndoLeavesALockedPieceAsItStands) {
@@ -172,8 +171,8 @@ TEST_F(UndoLockTest, AnUndoLeavesALockedPieceAsItStands) {
   const std::string cell = TwoPieces()[0];
   TapAndSettle(cell);
   const int turned = AngleOf(cell);
-  ASSERT_TRUE(TheGame().ToggleLock(PosOf(cell)));
-  EXPECT_FALSE(TheGame().Undo());
+  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(cell)));
+  EXPECT_FALSE(TheGame().input.Undo());
   EXPECT_EQ(AngleOf(cell), turned);
 }
 
@@ -185,15 +184,15 @@ TEST_F(UndoLockTest, TheOtherDirectionTurnsAgainstTheChosenOneAtTheSameCost) {
     Open(kLevel);
     const std::string cell = TwoPieces()[0];
     const int before = AngleOf(cell);
-    const int score = Game::LevelScore;
-    harness->Object(cell).Get<Buttons>()->TurnOtherWay();
+    const int score = Level().LevelScore;
+    TheGame().input.TurnChosenWay(*harness->Object(cell).Get<Buttons>(), true);
     Settle(*harness);
     const int expected = Board::TurnedAngle(
         before, clockwise ? TurnDirection::CounterClockwise : TurnDirection::Clockwise);
     EXPECT_EQ(AngleOf(cell), expected);
-    EXPECT_EQ(Game::LevelScore, score - Game::StepCost);
+    EXPECT_EQ(Level().LevelScore, score - Level().StepCost);
     CheckBoardPictures(harness->GetEngine(), "turned the other way");
-    EXPECT_TRUE(TheGame().Undo());
+    EXPECT_TRUE(TheGame().input.Undo());
     EXPECT_EQ(AngleOf(cell), before);
   }
 }
@@ -205,70 +204,70 @@ TEST_F(UndoLockTest, AGameSavedBeforeHistoriesAndLocksStillRestores) {
   const std::vector<std::string> cells = TwoPieces();
   TapAndSettle(cells[0]);
   TapAndSettle(cells[1]);
-  const std::vector<int> played = Angles();
+  const std::vector<int> played = Angles(LiveBoard());
   const std::string save = store->GetString(state::Keys::SetSave("Normal").name);
   const std::string mixed = store->GetString(state::Keys::SetMixedAnglesSave("Normal").name);
   store->DeleteKey(state::Keys::SetHistory("Normal").name);
   store->DeleteKey(state::Keys::SetLocks("Normal").name);
 
   Open(kLevel);
-  EXPECT_EQ(Angles(), played);
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10);
-  EXPECT_FALSE(TheGame().Undo()) << "an older save has no history to undo";
+  EXPECT_EQ(Angles(LiveBoard()), played);
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
+  EXPECT_FALSE(TheGame().input.Undo()) << "an older save has no history to undo";
   for (const std::string& cell : cells) EXPECT_FALSE(LockShown(cell));
   CheckBoardPictures(harness->GetEngine(), "restored from an older save");
   TapAndSettle(cells[0]);
-  EXPECT_TRUE(TheGame().Undo()) << "turns made after the restore have their history";
+  EXPECT_TRUE(TheGame().input.Undo()) << "turns made after the restore have their history";
   EXPECT_EQ(store->GetString(state::Keys::SetMixedAnglesSave("Normal").name), mixed)
       << "the first scramble's text keeps its format";
-  EXPECT_EQ(save.substr(save.rfind('\n') + 1), std::to_string(Game::StartLevelScore - 10));
+  EXPECT_EQ(save.substr(save.rfind('\n') + 1), std::to_string(Level().StartLevelScore - 10));
 }
 
 TEST_F(UndoLockTest, SolvingTheLevelDropsItsHistoryAndLocks) {
   Open(kLevel);
   const std::string cell = TwoPieces()[0];
   TapAndSettle(cell);
-  ASSERT_TRUE(TheGame().ToggleLock(PosOf(TwoPieces()[1])));
-  ASSERT_TRUE(TheGame().ToggleLock(PosOf(TwoPieces()[1])));
+  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(TwoPieces()[1])));
+  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(TwoPieces()[1])));
   Solve();
   Settle(*harness);
-  ASSERT_TRUE(Game::complete);
+  ASSERT_TRUE(TheGame().session.complete);
   EXPECT_FALSE(store->HasKey(state::Keys::SetHistory("Normal").name));
   EXPECT_FALSE(store->HasKey(state::Keys::SetLocks("Normal").name));
-  EXPECT_FALSE(TheGame().Undo()) << "a solved level takes no undo";
+  EXPECT_FALSE(TheGame().input.Undo()) << "a solved level takes no undo";
   EXPECT_FALSE(harness->Object("UndoBtn").ActiveSelf());
 }
 
 TEST_F(UndoLockTest, TheBoardCursorShowsWhereItStandsAndPlaysThatSquare) {
   Open(kLevel);
   EXPECT_EQ(harness->GetEngine().Find("BoardCursor"), nullptr) << "pointer play shows no cursor";
-  TheGame().MoveCursor(0, -1);
+  TheGame().input.MoveCursor(0, -1);
   platform::SceneObject& frame = harness->Object("BoardCursor");
   EXPECT_TRUE(frame.ActiveSelf());
-  EXPECT_EQ(TheGame().cursor.Square(), Point(0, 0)) << "it starts on the top-left square";
+  EXPECT_EQ(TheGame().input.cursor.Square(), Point(0, 0)) << "it starts on the top-left square";
   const std::string cell = TwoPieces()[0];
   const Point target = PosOf(cell);
-  TheGame().MoveCursor(target.X, target.Y);
+  TheGame().input.MoveCursor(target.X, target.Y);
   EXPECT_EQ(frame.localPosition, harness->Object(cell).localPosition)
       << "the frame stands on its square";
 
   const int before = AngleOf(cell);
-  ASSERT_TRUE(TheGame().TurnAtCursor(false));
+  ASSERT_TRUE(TheGame().input.TurnAtCursor(false));
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), Board::TurnedAngle(before, TurnDirection::CounterClockwise));
-  ASSERT_TRUE(TheGame().TurnAtCursor(true));
+  ASSERT_TRUE(TheGame().input.TurnAtCursor(true));
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), before) << "the other way brings it back";
-  EXPECT_EQ(Game::LevelScore, Game::StartLevelScore - 10) << "both turns cost their points";
+  EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10) << "both turns cost their points";
 
-  ASSERT_TRUE(TheGame().ToggleLockAtCursor());
+  ASSERT_TRUE(TheGame().input.ToggleLockAtCursor());
   EXPECT_TRUE(LockShown(cell));
-  EXPECT_FALSE(TheGame().TurnAtCursor(false));
-  EXPECT_FALSE(TheGame().OfferHintAtCursor()) << "a locked piece offers no hint";
-  ASSERT_TRUE(TheGame().ToggleLockAtCursor());
-  ASSERT_TRUE(TheGame().OfferHintAtCursor());
+  EXPECT_FALSE(TheGame().input.TurnAtCursor(false));
+  EXPECT_FALSE(TheGame().input.OfferHintAtCursor()) << "a locked piece offers no hint";
+  ASSERT_TRUE(TheGame().input.ToggleLockAtCursor());
+  ASSERT_TRUE(TheGame().input.OfferHintAtCursor());
   EXPECT_TRUE(harness->Object("FogPanel").ActiveSelf());
-  EXPECT_FALSE(TheGame().TurnAtCursor(false)) << "the offer is over the board";
+  EXPECT_FALSE(TheGame().input.TurnAtCursor(false)) << "the offer is over the board";
   CheckBoardPictures(harness->GetEngine(), "played with the cursor");
 }
 

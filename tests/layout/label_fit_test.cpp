@@ -144,17 +144,13 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     app.reset();
     harness.reset();
-    ResetScreens();
   }
-
-  static void ResetScreens() { game::Game::ResetStatics(); }
 
   // Opens `screen` in `language` on a fresh store, with every panel the screen may open standing
   // open where it opens (grown to full size, slid to its place).
   void Open(const Screen& screen, const std::string& language) {
     app.reset();
     harness.reset();
-    ResetScreens();
     texts.reset();
     localizations = std::make_unique<services::Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / services::Localizations::Folder, language,

@@ -222,8 +222,9 @@ TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
 
 TEST_F(MenuTest, AQuickFirstTapOnPlayStillOpensTheTutorial) {
   platform::Engine& engine = harness->GetEngine();
-  // Whatever the flag held before, the menu's own start decides from the store.
-  Game::Tutorialed = true;
+  // Whatever the run remembers of the game scenes before, the menu's own start decides from the
+  // store.
+  app->services.journey.pastTutorial = true;
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
     engine.LoadScene("main");

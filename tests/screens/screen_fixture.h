@@ -22,7 +22,6 @@ namespace sparkhollow::screens {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::Game::ResetStatics();
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string suite =
         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
@@ -38,7 +37,6 @@ class ScreenTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     harness.reset();
-    game::Game::ResetStatics();
   }
 
   void Register(const std::string& name, std::function<void(platform::Scene&)> builder) {

@@ -45,7 +45,6 @@ class FixedRandom final : public platform::RandomSource {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::Game::ResetStatics();
     localizations = std::make_unique<Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
         "https://example.org");
@@ -60,7 +59,6 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     harness.reset();
-    game::Game::ResetStatics();
   }
 
   // Starts the app's sound and music as stored, then opens the settings.

@@ -47,7 +47,6 @@ class FixedRandom final : public platform::RandomSource {
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Game::ResetStatics();
     services.SetSignedIn(true);
     localizations = std::make_unique<Localizations>(
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / Localizations::Folder, "English", log, 5,
@@ -74,7 +73,6 @@ class ShopTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     harness.reset();
-    Game::ResetStatics();
   }
 
   void Open(int money) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/game_board.h"
 #include "board_fixture.h"
 #include "level_check.h"
 #include "level_file.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "board/game_board.h"
 #include "board_fixture.h"
 
 namespace sparkhollow::tools {

@@ -42,7 +42,6 @@ Tile LevelTile(const std::string& name) {
   const platform::Vec2 size = button.Get<platform::BoxCollider>()->size;
   const float unit =
       harness.GetEngine().WorldToScreen({1, 0}).x - harness.GetEngine().WorldToScreen({0, 0}).x;
-  game::Game::ResetStatics();
   return {static_cast<int>(centre.x), static_cast<int>(centre.y), static_cast<int>(size.x * unit),
           static_cast<int>(size.y * unit)};
 }

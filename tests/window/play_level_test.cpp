@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/game_board.h"
+#include "board/chosen_level.h"
 #include "board/level_reader.h"
 #include "board/portable_random.h"
 #include "board/scramble.h"
@@ -27,18 +27,17 @@ struct Click {
 // every square of level `id` from its opening scramble to its solution: the level file, and the
 // scramble every unsolved level opens with (seed 1). Row after row; 0 on empty squares.
 std::vector<std::vector<int>> SolvingTurns(const std::string& id) {
-  GameBoard::LevelString = id;
-  GameBoard::Tutorialed = true;
-  GameBoard::GetLevelString();
-  LevelReadResult read = LevelReader::FillField(SPARKHOLLOW_ASSETS_DIR,
-                                                LevelId{GameBoard::Diff, GameBoard::LevelNumber},
-                                                Board::ForSet(GameBoard::Diff));
+  ChosenLevel level;
+  level.LevelString = id;
+  level.GetLevelString();
+  LevelReadResult read = LevelReader::FillField(
+      SPARKHOLLOW_ASSETS_DIR, LevelId{level.Diff, level.LevelNumber}, Board::ForSet(level.Diff));
   EXPECT_TRUE(read.Loaded());
   Board& board = read.board;
   PortableRandom random;
   random.Seed(1);
   ScrambleUntilDark(board, random);
-  const int size = GameBoard::Size;
+  const int size = level.Size;
   std::vector<std::vector<int>> turns(static_cast<std::size_t>(size),
                                       std::vector<int>(static_cast<std::size_t>(size), 0));
   for (int r = 0; r < size; ++r) {

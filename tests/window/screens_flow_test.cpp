@@ -55,7 +55,6 @@ std::map<std::string, Point> ButtonPlaces() {
   place("map", {"ClassicPackBtn", "NormalBtn"});
   app.services.journey.levelGridSet = Difficulties::Normal;
   place("levels", {"Level1"});
-  game::Game::ResetStatics();
   return places;
 }
 

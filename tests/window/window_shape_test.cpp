@@ -49,7 +49,6 @@ Layout GameLayout(int width, int height) {
   }
   layout.view = harness.GetEngine().View();
   layout.pixelsPerUnit = layout.view.size.x / 500;
-  game::Game::ResetStatics();
   return layout;
 }
 

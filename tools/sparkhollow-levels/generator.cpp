@@ -5,7 +5,6 @@
 #include <numeric>
 #include <vector>
 
-#include "board/game_board.h"
 #include "level_rules.h"
 
 namespace sparkhollow::tools {

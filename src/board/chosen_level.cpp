@@ -1,10 +1,10 @@
-#include "board/game_board.h"
+#include "board/chosen_level.h"
 
 #include "board/level_id.h"
 
 namespace sparkhollow {
 
-std::string GameBoard::GetLevelString() {
+std::string ChosenLevel::GetLevelString() {
   const std::optional<LevelId> id = LevelId::Parse(LevelString);
   if (!id) {
     Size = 5;

@@ -1,0 +1,496 @@
+#include "game/board_view.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/level_id.h"
+#include "board/scramble.h"
+#include "game/buttons.h"
+#include "game/cell.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+namespace {
+
+using platform::SceneObject;
+using platform::Sprite;
+
+void SetSprite(Sprite& sprite, const std::string& atlas, const std::string& name, float scale) {
+  sprite.atlas = atlas;
+  sprite.spriteName = name;
+  sprite.MakePixelPerfect();
+  sprite.Object().localScale = {scale, scale, 0};
+}
+
+// The pictures a drawing starts from, before the power decides the final ones.
+const char* InitialPicture(NodeType type) {
+  switch (type) {
+    case NodeType::StraightLink:
+      return "s_connection";
+    case NodeType::AngleLink:
+      return "a_connection";
+    case NodeType::TLink:
+      return "t_connection";
+    case NodeType::Host:
+      return "5x5_building_light@2x";
+    case NodeType::Source:
+      return "5x5_powerplant@2x";
+    case NodeType::Cross:
+      return "cross_el";
+  }
+  return "";
+}
+
+bool IsStation(const Node& node) {
+  return node.Type == NodeType::Host || node.Type == NodeType::Source;
+}
+
+}  // namespace
+
+// ---- The field ------------------------------------------------------------------------------
+
+bool BoardView::HighDensity() const { return engine_ == nullptr || engine_->Dpi() >= 10; }
+
+SceneObject* BoardView::CellObject(int row, int column) const {
+  return engine_ != nullptr ? engine_->Find(std::to_string(row + 1) + std::to_string(column + 1))
+                            : nullptr;
+}
+
+SceneObject* BoardView::FieldCell(const Point& pos) const {
+  Cell* cell = CellAt(pos);
+  return cell != nullptr ? &cell->Object() : nullptr;
+}
+
+Cell* BoardView::CellAt(const Point& pos) const {
+  return GameFieldCells.Contains(pos.X, pos.Y) ? GameFieldCells[pos] : nullptr;
+}
+
+platform::Vec3 BoardView::CellPosition(int row, int column) const {
+  const float h = 19.0f * static_cast<float>(session_->level.Size - 1);
+  return {38.0f * static_cast<float>(column) - h, h - 38.0f * static_cast<float>(row) + 20, 0};
+}
+
+void BoardView::CreateField(BoardInput& input) {
+  const int size = session_->level.Size;
+  GameFieldCells.Reset(size);
+  CursorObject = nullptr;
+  SceneObject* field = engine_ != nullptr ? engine_->Find("GameField") : nullptr;
+  if (field == nullptr || CellTemplate == nullptr) return;
+  for (int r = size - 1; r >= 0; --r) {
+    for (int c = 0; c < size; ++c) {
+      SceneObject& cell =
+          CellTemplate->Clone(*field, std::to_string(r + 1) + std::to_string(c + 1));
+      cell.Show();
+      cell.localPosition = CellPosition(r, c);
+      cell.localScale = CellTemplate->localScale;
+      if (auto* buttons = cell.Get<Buttons>()) {
+        buttons->pos = Point(r, c);
+        buttons->input = &input;
+      }
+      // Registered as it is made, so the first lighting of every cell sees the whole board.
+      Cell* view = cell.Get<Cell>();
+      if (view != nullptr) view->board = this;
+      GameFieldCells(r, c) = view;
+    }
+  }
+  switch (size) {
+    case 5:
+      field->localScale = {2.03f, 2.03f, 0};
+      field->localPosition = {0, -10, 0};
+      break;
+    case 7:
+      field->localScale = {1.47f, 1.47f, 0};
+      field->localPosition = {0, -8, 0};
+      break;
+    case 9:
+      field->localScale = {1.14f, 1.14f, 0};
+      field->localPosition = {0, 3, 0};
+      break;
+    case 4:
+      field->localScale = {2.52f, 2.52f, 0};
+      field->localPosition = {0, -20, 0};
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Lighting -------------------------------------------------------------------------------
+
+void BoardView::SetHouse(Sprite& sp, bool on) {
+  platform::PreferenceStore* store = engine_ != nullptr ? engine_->Store() : nullptr;
+  const std::string house =
+      store != nullptr ? store->GetString(state::Keys::CurrentHouse.name) : "house0";
+  if (house == "house0" || house.empty()) {
+    SetSprite(sp, "board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f);
+    return;
+  }
+  const std::string number = house.substr(house.rfind("house") == 0 ? 5 : 0);
+  const int look = ParseDecimal(number).value_or(0);
+  float scale = 0.55f;
+  if (look == 1) scale = 0.52f;
+  if (look == 2 || look == 4 || look == 5 || look == 7) scale = 0.6f;
+  if (look == 6 || look == 8) scale = 0.5f;
+  SetSprite(sp, houseAtlas, "h" + number + (on ? "_on" : ""), scale);
+  if (look == 6) sp.Object().localPosition = {5, 0, 0};
+}
+
+void BoardView::UpdateConnected() {
+  if (session_->complete || engine_ == nullptr) return;
+  const Board& board = session_->board;
+  const int size = session_->level.Size;
+  const auto pieceName = [this](NodeType type, bool on) {
+    const char* base = type == NodeType::StraightLink ? "5x5_line"
+                       : type == NodeType::AngleLink  ? "5x5_angle"
+                                                      : "5x5_triple";
+    return std::string(base) + (on ? "_light" : "") + (HighDensity() ? "@2x" : "@1x");
+  };
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      const Node* e = board.At(r, c);
+      SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
+      if (cellObject == nullptr) continue;
+      Cell* view = cellObject->Get<Cell>();
+      for (SceneObject* item : cellObject->FindAll("Item")) {
+        Sprite* sprite = item->Get<Sprite>();
+        if (sprite == nullptr) continue;
+        if (e->Type == NodeType::Host) {
+          SetHouse(*sprite, e->IsOn);
+          if (view != nullptr) {
+            const bool ports[4] = {e->IsOn1, e->IsOn2, e->IsOn3, e->IsOn4};
+            for (int k = 1; k <= 4; ++k) {
+              SceneObject* stub = view->Out(k);
+              Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
+              if (stubSprite == nullptr) continue;
+              stubSprite->spriteName =
+                  std::string(ports[k - 1] ? "halflinel" : "halfline") + (HighDensity() ? "" : "1");
+            }
+          }
+        } else if (e->Type == NodeType::Source) {
+          SetSprite(*sprite, "board", "5x5_powerplant@2x", 0.46f);
+        } else if (e->IsOn && e->Type != NodeType::Cross) {
+          SetSprite(*sprite, "board", pieceName(e->Type, true), 0.6f);
+        } else {
+          if (e->Type == NodeType::Cross) {
+            sprite->enabled = false;
+            if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
+            for (auto [picture, channel] :
+                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
+                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {
+              if (picture == nullptr) continue;
+              if (Sprite* channelSprite = picture->Get<Sprite>()) {
+                channelSprite->spriteName =
+                    channel != nullptr && channel->IsOn ? "cross_on" : "cross_off";
+              }
+            }
+          } else {
+            sprite->spriteName = pieceName(e->Type, false);
+          }
+          sprite->MakePixelPerfect();
+          item->localScale = {0.6f, 0.6f, 0};
+        }
+      }
+    }
+  }
+  ShowPoweredPieces();
+  session_->GameOver = session_->IsSolved();
+  if (session_->GameOver && !session_->complete) {
+    if (onSolved) onSolved();
+    // A solved Invisible board shows every piece.
+    ShowPoweredPieces();
+  }
+}
+
+void BoardView::ShowPoweredPieces() {
+  if (!IsInvisible(session_->level.Diff)) return;
+  const bool complete = session_->complete;
+  const auto seen = [complete](bool on) { return on || complete ? 1.0f : 0.0f; };
+  const auto setAlpha = [](SceneObject* object, float alpha) {
+    if (Sprite* sprite = object != nullptr ? object->Get<Sprite>() : nullptr)
+      sprite->SetAlpha(alpha);
+  };
+  const Board& board = session_->board;
+  const int size = session_->level.Size;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      const Node* e = board.At(r, c);
+      Cell* view = CellAt(Point(r, c));
+      if (e == nullptr || view == nullptr || IsStation(*e)) continue;
+      if (e->Type == NodeType::Cross) {
+        const bool first = e->AngleNode1() != nullptr && e->AngleNode1()->IsOn;
+        const bool second = e->AngleNode2() != nullptr && e->AngleNode2()->IsOn;
+        setAlpha(view->cross1, seen(first));
+        setAlpha(view->cross2, seen(second));
+        // The disc under the channels shows with the first lit channel.
+        setAlpha(view->crossEl, seen(first || second));
+      } else if (view->sprite != nullptr) {
+        view->sprite->SetAlpha(seen(e->IsOn));
+      }
+    }
+  }
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void BoardView::DrawField() {
+  if (engine_ == nullptr) return;
+  platform::Engine& engine = *engine_;
+  Board& board = session_->board;
+  const int size = session_->level.Size;
+  const bool mixed = session_->level.Mixed;
+  const bool solved = engine.Store() != nullptr && session_->LevelSolved(*engine.Store());
+  if (!solved) engine.Random().Seed(1);
+  // A hint draws its one cell at its solution and never touches the first scramble.
+  const bool scrambling = mixed && !bReshuffle && !load && !DrawTip;
+  const auto drawn = [&](int r, int c) {
+    if (board.At(r, c) == nullptr) return false;
+    return !DrawTip || TipSquare == Point(r, c);
+  };
+  if (scrambling) {
+    // A replay is not seeded: a scramble that happens to light every house is drawn again.
+    ScrambleUntilDark(board, engine.Random());
+  } else {
+    for (int r = 0; r < size; ++r) {
+      for (int c = 0; c < size; ++c) {
+        if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
+        Node* e = board.At(r, c);
+        if (mixed && load) e->Angle = session_->GameFieldSave(r, c);
+        if (DrawTip) e->Angle = board.GameFieldAngles(r, c);
+        e->SetOuts(board);
+      }
+    }
+  }
+  const bool firstDrawing = !DrawTip && !bReshuffle;
+  if (firstDrawing) {
+    // An empty square shows a faint mark, so it never looks like a dark piece.
+    for (int r = 0; r < size; ++r) {
+      for (int c = 0; c < size; ++c) {
+        SceneObject* cellObject = CellObject(r, c);
+        SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
+        if (mark != nullptr) mark->SetActive(board.At(r, c) == nullptr);
+      }
+    }
+  }
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      if (!drawn(r, c)) continue;
+      SceneObject* cellObject = CellObject(r, c);
+      SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
+      if (item == nullptr) continue;
+      Node* e = board.At(r, c);
+      Cell* view = cellObject->Get<Cell>();
+      // A turn still running is over: its picture stands where the piece now is.
+      CancelTurn(Point(r, c));
+      if (Sprite* sprite = item->Get<Sprite>()) {
+        sprite->spriteName = InitialPicture(e->Type);
+        sprite->atlas = "board";
+        sprite->enabled = true;
+      }
+      e->IsOn = e->Type == NodeType::Source;
+      if (IsStation(*e)) {
+        item->localScale = {0.8f, 0.8f, 0};
+        for (int k = 1; k <= 4 && view != nullptr; ++k) {
+          SceneObject* stub = view->Out(k);
+          if (stub == nullptr) continue;
+          if (Sprite* stubSprite = stub->Get<Sprite>(); stubSprite && !e->Out(k).IsNoOut())
+            stubSprite->enabled = true;
+          if (firstDrawing) {
+            stub->SetLocalRotation({0, 0, stub->LocalRotation().z + static_cast<float>(e->Angle)});
+          } else {
+            stub->SetLocalRotation({0, 0, static_cast<float>(e->Angle + 90 * (k - 1))});
+          }
+        }
+      } else {
+        item->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+        // A cross is drawn by its own picture, which turns with it.
+        if (e->Type == NodeType::Cross && view != nullptr && view->crossEl != nullptr)
+          view->crossEl->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+      }
+    }
+  }
+  load = false;
+  bReshuffle = false;
+  board.PropagatePower();
+  DrawTip = false;
+  UpdateConnected();
+}
+
+void BoardView::ShowLocks() {
+  const int size = session_->level.Size;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      SceneObject* cell = CellObject(r, c);
+      Cell* view = cell != nullptr ? cell->Get<Cell>() : nullptr;
+      if (view != nullptr) view->ShowLock(session_->IsLocked(Point(r, c)));
+    }
+  }
+}
+
+void BoardView::ShowOpened() {
+  const int size = session_->level.Size;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      if (session_->board.At(r, c) == nullptr) continue;
+      SceneObject* cell = CellObject(r, c);
+      Cell* view = cell != nullptr ? cell->Get<Cell>() : nullptr;
+      if (view != nullptr && view->frame != nullptr)
+        view->frame->SetActive(session_->IsOpened(Point(r, c)));
+    }
+  }
+}
+
+void BoardView::ShowCursor(const BoardCursor& cursor) {
+  SceneObject* field = engine_ != nullptr ? engine_->Find("GameField") : nullptr;
+  if (CursorObject == nullptr && field != nullptr) {
+    // Made at the first move: pointer play never needs it. As the field's last child it is drawn
+    // over the pieces it stands on.
+    CursorObject = &field->CreateChild("BoardCursor");
+    CursorObject->Add<Sprite>("board", "cursor_frame").MakePixelPerfect();
+    CursorObject->localScale = {0.55f, 0.55f, 0};
+  }
+  if (CursorObject == nullptr) return;
+  const Point square = cursor.Square();
+  CursorObject->localPosition = CellPosition(square.X, square.Y);
+  CursorObject->SetActive(cursor.Shown() && !session_->complete);
+}
+
+void BoardView::PulseHouses() {
+  const int size = session_->level.Size;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      const Node* node = session_->board.At(r, c);
+      SceneObject* cell =
+          node != nullptr && node->Type == NodeType::Host ? CellObject(r, c) : nullptr;
+      auto* pulse = cell != nullptr ? cell->GetInChildren<platform::ScaleTween>() : nullptr;
+      if (pulse == nullptr) continue;
+      const float s0 = pulse->Object().localScale.x;
+      pulse->from = {s0, s0, 0};
+      pulse->to = {s0 - 0.07f, s0 - 0.07f, 0};
+      pulse->onFinished = {[pulse] {
+        if (pulse->Forward()) pulse->PlayReverse();
+      }};
+      pulse->PlayForward();
+    }
+  }
+}
+
+// ---- Turns on screen ------------------------------------------------------------------------
+
+SceneObject* BoardView::PieceObject(const Point& pos, const Node& node) const {
+  Cell* cell = CellAt(pos);
+  if (cell == nullptr) return nullptr;
+  if (node.Type == NodeType::Cross) return cell->crossEl;
+  SceneObject* item = cell->Object().Find("Item");
+  return item != nullptr ? item : cell->Object().Find("house");
+}
+
+platform::RotationTween& BoardView::NewTween(SceneObject& object, float from, int to) {
+  auto& tween = object.Add<platform::RotationTween>();
+  tween.from = {0, 0, from};
+  tween.to = {0, 0, static_cast<float>(to)};
+  tween.duration = AnimDuration;
+  return tween;
+}
+
+bool BoardView::CanAnimateTurn(const Point& pos) {
+  const Node* node = session_->board.ElementAt(pos);
+  Cell* cell = CellAt(pos);
+  if (node == nullptr) return false;
+  if (IsStation(*node)) {
+    if (cell != nullptr && cell->out1 != nullptr) {
+      if (auto* running = cell->out1->Get<platform::RotationTween>(); running && running->Running())
+        return false;
+    }
+    return true;
+  }
+  SceneObject* piece = PieceObject(pos, *node);
+  if (piece == nullptr) return false;
+  if (auto* previous = piece->Get<platform::RotationTween>()) {
+    if (previous->Running()) return false;
+    piece->RemoveComponent(previous);
+  }
+  return true;
+}
+
+void BoardView::TurnOut(SceneObject* go, bool last, int delta, const Point& pos) {
+  if (go == nullptr) return;
+  if (auto* previous = go->Get<platform::RotationTween>()) {
+    if (previous->Running()) return;
+    go->RemoveComponent(previous);
+  }
+  // Each stub keeps its place around the house: it turns by the same quarter turn.
+  const float from = go->LocalRotation().z;
+  platform::RotationTween& tween = NewTween(*go, from, static_cast<int>(from) + delta);
+  if (last) tween.onFinished.push_back([this, pos] { RotationFinished(pos); });
+  tween.PlayForward();
+}
+
+void BoardView::AnimateTurn(const Point& pos, TurnDirection direction) {
+  const Node* node = session_->board.ElementAt(pos);
+  Cell* cell = CellAt(pos);
+  if (node == nullptr) return;
+  const int delta = direction == TurnDirection::Clockwise ? -90 : 90;
+  if (IsStation(*node)) {
+    if (cell != nullptr) {
+      TurnOut(cell->out1, false, delta, pos);
+      TurnOut(cell->out2, false, delta, pos);
+      TurnOut(cell->out3, false, delta, pos);
+      TurnOut(cell->out4, true, delta, pos);
+    }
+    return;
+  }
+  SceneObject* piece = PieceObject(pos, *node);
+  if (piece == nullptr) return;
+  // The picture turns on from where it stands (270 turns on to 360, which the node keeps as 0).
+  const float from = piece->RotationZ();
+  platform::RotationTween& tween = NewTween(*piece, from, static_cast<int>(from) + delta);
+  tween.onFinished.push_back([this, pos] { RotationFinished(pos); });
+  tween.PlayForward();
+}
+
+void BoardView::CancelTurn(const Point& pos) {
+  Cell* cell = CellAt(pos);
+  if (cell == nullptr) return;
+  const std::vector<SceneObject*> turning{
+      cell->Object().Find("Item"), cell->crossEl, cell->out1, cell->out2, cell->out3, cell->out4};
+  for (SceneObject* object : turning) {
+    if (object == nullptr) continue;
+    if (auto* tween = object->Get<platform::RotationTween>()) object->RemoveComponent(tween);
+  }
+}
+
+void BoardView::SetPictures(const Point& pos) {
+  const Node* n = session_->board.ElementAt(pos);
+  Cell* cell = CellAt(pos);
+  if (n == nullptr || cell == nullptr) return;
+  if (IsStation(*n)) {
+    for (int k = 1; k <= 4; ++k) {
+      if (SceneObject* stub = cell->Out(k))
+        stub->SetLocalRotation({0, 0, static_cast<float>(n->Angle + 90 * (k - 1))});
+    }
+  } else if (SceneObject* piece = PieceObject(pos, *n)) {
+    piece->SetLocalRotation({0, 0, static_cast<float>(n->Angle)});
+  }
+}
+
+void BoardView::ShowAngle(const Point& pos) {
+  CancelTurn(pos);
+  SetPictures(pos);
+  session_->board.PropagatePower();
+  ShowPoweredPieces();
+  bUpdateConnected = true;
+}
+
+void BoardView::RotationFinished(const Point& pos) {
+  if (session_->board.ElementAt(pos) == nullptr) return;
+  // Angles are whole quarter turns already; the pictures are set exactly where the turn ended.
+  SetPictures(pos);
+  bUpdateConnected = true;
+  session_->board.PropagatePower();
+  // The Invisible sets show what the new power reaches, and hide what it left.
+  ShowPoweredPieces();
+  if (onTurnShown) onTurnShown();
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "board/grid.h"
+#include "board/move.h"
+#include "board/node.h"
+#include "board/point.h"
+#include "game/board_cursor.h"
+#include "game/level_session.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/tween.h"
+
+namespace sparkhollow::game {
+
+class BoardInput;
+class Cell;
+
+// The board on screen: the cells cloned under "GameField", their pictures, the lighting the
+// power gives them, the turns' animations, the lock, hint and cursor marks. It reads the level
+// session and changes nothing of its rules but the power flags a drawing recomputes.
+class BoardView {
+ public:
+  // The session the view shows; no drawing happens before it is given.
+  void Bind(LevelSession& session) { session_ = &session; }
+
+  // The cells of the board by square, registered as they are made.
+  Grid<Cell*> GameFieldCells;
+  platform::SceneObject* CellTemplate = nullptr;
+  // The keyboard's and the gamepad's frame on the board (made at its first move).
+  platform::SceneObject* CursorObject = nullptr;
+  std::string houseAtlas = "houses";
+  bool DrawTip = false;           // the next drawing opens the hint cell TipSquare
+  bool load = false;              // the next drawing takes the saved angles
+  bool bReshuffle = false;        // the next drawing puts back the reshuffled board
+  bool bUpdateConnected = false;  // evaluate the board on the next frame
+  float AnimDuration = 0.2f;      // how long a turn's animation runs
+  Point TipSquare;                // the square a hint opens
+
+  // Called once the lighting finds every house powered, the first time in the scene.
+  std::function<void()> onSolved;
+  // Called when a turn's animation has ended and its power is shown.
+  std::function<void()> onTurnShown;
+
+  // The scene's engine the view draws on; no drawing happens before it is given.
+  void Attach(platform::Engine& engine) { engine_ = &engine; }
+
+  // Lays out Size x Size cells cloned from the template under "GameField"; their input goes to
+  // `input`.
+  void CreateField(BoardInput& input);
+  // Where the cell of a square stands under "GameField".
+  platform::Vec3 CellPosition(int row, int column) const;
+  // The cell object of a square ("11" is the top left).
+  platform::SceneObject* CellObject(int row, int column) const;
+  // The cell object of a square the field has made, or null (off the board, no field).
+  platform::SceneObject* FieldCell(const Point& pos) const;
+  // The "@2x" art for screens of 10 dots per inch or more, "@1x" below.
+  bool HighDensity() const;
+
+  // Puts the board on screen: pictures, angles (scrambled, restored or hinted), outs, a power
+  // pass and the final pictures.
+  void DrawField();
+  // Refreshes the board's pictures from the power flags and tests for completion.
+  void UpdateConnected();
+  // On the Invisible sets: shows the pieces (and cross channels) that have power, hides the
+  // others, and shows the whole board once the level is solved.
+  void ShowPoweredPieces();
+  // Gives a house sprite the picture, size and scale of the chosen house look.
+  void SetHouse(platform::Sprite& sp, bool on);
+  // Shows the lock mark of every square as the session has it.
+  void ShowLocks();
+  // Shows the hint frame of every square the session has opened, hides the others.
+  void ShowOpened();
+  // Moves the cursor's frame to the cursor's square (made at its first showing).
+  void ShowCursor(const BoardCursor& cursor);
+  // Every house pulses once: in, and back to its look's size.
+  void PulseHouses();
+
+  // ---- Turns on screen ----------------------------------------------------------------------
+  // True when the square's picture can start a turn (no turn of its own still running).
+  bool CanAnimateTurn(const Point& pos);
+  // Animates the turn the session has just made at pos; its end shows the new power.
+  void AnimateTurn(const Point& pos, TurnDirection direction);
+  // Shows the piece at its angle at once: an undone or redone turn, with the new power.
+  void ShowAngle(const Point& pos);
+  // Ends a turn whose animation still runs, without its end: the caller sets the pictures.
+  void CancelTurn(const Point& pos);
+
+ private:
+  Cell* CellAt(const Point& pos) const;
+  // Turns one stub of a house or station by delta; the last one's end finishes the turn.
+  void TurnOut(platform::SceneObject* go, bool last, int delta, const Point& pos);
+  // Sets the piece's pictures (or a house's or station's stubs) at its angle outright.
+  void SetPictures(const Point& pos);
+  // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
+  platform::SceneObject* PieceObject(const Point& pos, const Node& node) const;
+  platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);
+  // A turn's animation ended: the pictures stand at the angle and the new power is shown.
+  void RotationFinished(const Point& pos);
+
+  LevelSession* session_ = nullptr;
+  platform::Engine* engine_ = nullptr;
+};
+
+}  // namespace sparkhollow::game

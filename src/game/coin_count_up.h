@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/engine/label.h"
+
+namespace sparkhollow::game {
+
+// The money label counting up to the coins a solved level gave: one coin every step until it
+// shows the goal.
+class CoinCountUp {
+ public:
+  bool bAnimateCoins = false;  // the label is still counting
+  float animateCoinsStep = 0.1f;
+  float animateCoinsGoal = 0;
+  float animateCoinsTime = 0;
+
+  // Starts counting the label up by `count` coins from what it shows.
+  void AnimateCoins(const platform::Label* label, int count);
+  // Moves the count on by the frame time; the label shows one coin more each step.
+  void Update(platform::Label* label, float dt);
+};
+
+}  // namespace sparkhollow::game
