@@ -44,11 +44,8 @@ void Game::ShowScore() {
 }
 
 void Game::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&MainPanel,
-                               &LoadingPanel,
-                               &HelpPanel,
-                               &Theme1,
-                               &Theme2,
+  ui::Screen::Remap(remap);
+  for (SceneObject** object : {&HelpPanel,
                                &FogPanel,
                                &view.CellTemplate,
                                &Step2,
@@ -78,17 +75,11 @@ void Game::Remap(const platform::ObjectRemap& remap) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
   }
-  for (Sprite*& background : ThemeBgs) {
-    SceneObject* owner = background != nullptr ? remap(&background->Object()) : nullptr;
-    background = owner != nullptr ? owner->Get<Sprite>() : nullptr;
-  }
 }
 
 std::string Game::Text(std::string_view key) const { return services->Text(key); }
 
 // ---- Scene start --------------------------------------------------------------------------
-
-void Game::SetResolution() { ui::SetResolution(GetEngine()); }
 
 void Game::Start() {
   platform::Engine& engine = GetEngine();
@@ -205,7 +196,7 @@ void Game::Start() {
 }
 
 void Game::SetTheme() {
-  ui::ApplyStoredTheme(GetEngine().Store(), Theme2, ThemeBgs);
+  ui::Screen::SetTheme();
   const bool second = Theme2 != nullptr && Theme2->ActiveInHierarchy();
   const std::array<std::pair<int, SceneObject*>, 8> frames{
       {{4, F4}, {5, F5}, {7, F7}, {9, F9}, {-4, F4t2}, {-5, F5t2}, {-7, F7t2}, {-9, F9t2}}};
@@ -216,6 +207,7 @@ void Game::SetTheme() {
 }
 
 void Game::Update(float dt) {
+  ui::Screen::Update(dt);
   if (view.bUpdateConnected) {
     view.UpdateConnected();
     view.bUpdateConnected = false;
@@ -402,10 +394,6 @@ void Game::OnNext() {
 }
 
 bool Game::PackFinished() const { return services->journey.PackFinished(); }
-
-void Game::LoadBehindCover(const std::string& scene) {
-  ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);
-}
 
 // ---- Hints and reshuffle -------------------------------------------------------------------
 

@@ -20,13 +20,14 @@
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 #include "services/services.h"
+#include "ui/screen.h"
 
 namespace sparkhollow::game {
 
 // The controller of the scene "game": wires the level session (the rules), the board view, the
 // board's input and the tutorial together, and shows the scene's panels: help, completion,
 // hints, earn coins, the rating prompt and the promotion, with the shop and back buttons.
-class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
+class Game : public ui::ScreenOf<Game>, public platform::BackHandler {
  public:
   // What a hint costs, in coins.
   static constexpr int TipPrice = LevelSession::TipPrice;
@@ -46,11 +47,7 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   Tutorial tutorial;
 
   // ---- Scene references -----------------------------------------------------------------
-  platform::SceneObject* MainPanel = nullptr;
-  platform::SceneObject* LoadingPanel = nullptr;
   platform::SceneObject* HelpPanel = nullptr;
-  platform::SceneObject* Theme1 = nullptr;
-  platform::SceneObject* Theme2 = nullptr;
   platform::SceneObject* FogPanel = nullptr;
   platform::SceneObject* Step2 = nullptr;
   platform::SceneObject* Step3 = nullptr;
@@ -80,8 +77,6 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   platform::Label* help1 = nullptr;
   platform::Label* help2 = nullptr;
   platform::Label* help3 = nullptr;
-  // Sprites tinted with the colour of the chosen theme.
-  std::vector<platform::Sprite*> ThemeBgs;
   // A hint offer is open and its confirm has not been used.
   bool hintOffered = false;
   // The money label's count-up after a solved level.
@@ -95,10 +90,10 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   // Reads the level file into the board and fills the level labels; false when the scene start
   // must end because another load was asked for (a missing or malformed file).
   bool FillField();
-  // The tall-screen adjustment of every screen.
-  void SetResolution();
   // Shows the chosen colour theme: its decorations, its tint and the board's frame.
   void SetTheme();
+  // The text of a key in the player's language.
+  std::string Text(std::string_view key) const override;
 
   // Every house is powered: stores the score, the coins and the set's progress, moves on to the
   // next level (or set), reports the score and the achievements, and shows the completion panel.
@@ -156,8 +151,6 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   void PlayEffect(std::string_view effect);
   // Writes the set's game in progress (unless the level is already solved).
   void SaveGame();
-  // The text of a key in the player's language.
-  std::string Text(std::string_view key) const;
   // True when the level after the current one does not exist because a pack's last set is done.
   bool PackFinished() const;
 
@@ -168,8 +161,6 @@ class Game : public platform::ComponentOf<Game>, public platform::BackHandler {
   void ShowScore();
   // The label of the coins above the board.
   platform::Label* MoneyLabel();
-  // Loads a scene behind the loading cover (or logs that there is no such scene and stays).
-  void LoadBehindCover(const std::string& scene);
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
   // and the set-help panels; false when none of them was open.
   bool CloseInfoPanel();

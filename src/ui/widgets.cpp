@@ -187,10 +187,6 @@ void ApplyScreenShape(Engine& engine, bool tall) {
   if (SceneObject* top = engine.Find("TopPanel")) top->localPosition = {0, tall ? 65.0f : 0.0f, 0};
 }
 
-void SetResolution(Engine& engine) {
-  if (IsTallScreen(engine.ScreenSize())) ApplyScreenShape(engine, true);
-}
-
 void LoadBehindCover(Engine& engine, SceneObject* mainPanel, SceneObject* loadingPanel,
                      const std::string& loadingText, const std::string& scene) {
   if (engine.HasScene(scene)) {

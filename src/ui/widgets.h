@@ -85,10 +85,6 @@ bool IsTallScreen(platform::Vec2 screen);
 // fill the taller view, their skylines to its width. Not tall puts all of it back as built.
 void ApplyScreenShape(platform::Engine& engine, bool tall);
 
-// The tall-screen layout, applied once when a screen starts on a tall screen (a screen that
-// starts otherwise keeps its layout as built).
-void SetResolution(platform::Engine& engine);
-
 // The loading transition: hides `mainPanel`, shows `loadingPanel` with `loadingText` in
 // "LoadingLabel", and loads `scene`. A scene that is not there is only logged by the engine,
 // and the screen stays as it was.

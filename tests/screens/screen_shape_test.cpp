@@ -13,7 +13,8 @@
 namespace sparkhollow::screens {
 namespace {
 
-// Every screen built on the one screen base, on a window the player resizes while it is open.
+// Every screen built on the one screen base (the game scene's too), on a window the player resizes
+// while it is open.
 class ScreenShapeTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -43,7 +44,8 @@ TEST_F(ScreenShapeTest, TheLayoutFollowsAWindowResizedBetweenTallAndNotTall) {
   // A taller window of the same kind, and a wider one that is not tall any more.
   const Shape taller{{600, 1400}, 1.15f, 65, -283, 1.3f};
   const Shape wide{{900, 1000}, 1.0f, 0, -150, 1.0f};
-  for (const char* screen : {"main", "map", "levels", "shop", "settings"}) {
+  store->SetInt("Tut", 1);  // the game scene plays a level, not the tutorial
+  for (const char* screen : {"main", "map", "levels", "shop", "settings", "game"}) {
     SCOPED_TRACE(screen);
     harness->Backend().screenSize = normal.window;
     Load(screen);
