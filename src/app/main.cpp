@@ -252,9 +252,9 @@ std::string PrefFolderTried() {
 
 // A level asked for with --level, on a store that never finished the tutorial, counts the
 // tutorial as done, so the level is played as itself; the tutorial board is "1-0".
-void MarkTutorialForLevel(const std::string& level, PreferenceStore* store, Log& log) {
-  if (level == "1-0" || store == nullptr || store->HasKey(state::Keys::Tut.name)) return;
-  store->SetInt(state::Keys::Tut.name, 1);
+void MarkTutorialForLevel(const std::string& level, PreferenceStore& store, Log& log) {
+  if (level == "1-0" || store.HasKey(state::Keys::Tut.name)) return;
+  store.SetInt(state::Keys::Tut.name, 1);
   log.Info("--level " + level + ": the tutorial counts as done from now on");
 }
 
@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
     } else if (options->level) {
       // Straight into a level: the sound and music the menu would have made come first.
       services::CreateSoundAndMusic(engine);
-      MarkTutorialForLevel(*options->level, store.get(), log);
+      MarkTutorialForLevel(*options->level, *store, log);
       services.journey.level = *options->level;
       // Back from the level goes to its own set's grid.
       if (const auto id = LevelId::Parse(*options->level)) services.journey.levelGridSet = id->set;

@@ -119,9 +119,8 @@ void BoardView::CreateField(BoardInput& input) {
 // ---- Lighting -------------------------------------------------------------------------------
 
 void BoardView::SetHouse(Sprite& sp, bool on) {
-  platform::PreferenceStore* store = engine_ != nullptr ? engine_->Store() : nullptr;
   const std::string house =
-      store != nullptr ? store->GetString(state::Keys::CurrentHouse.name) : "house0";
+      engine_ != nullptr ? engine_->Store().GetString(state::Keys::CurrentHouse.name) : "house0";
   if (house == "house0" || house.empty()) {
     SetSprite(sp, "board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f);
     return;
@@ -239,7 +238,7 @@ void BoardView::DrawField() {
   Board& board = session_->board;
   const int size = session_->level.Size;
   const bool mixed = session_->level.Mixed;
-  const bool solved = engine.Store() != nullptr && session_->LevelSolved(*engine.Store());
+  const bool solved = session_->LevelSolved(engine.Store());
   if (!solved) engine.Random().Seed(1);
   // A hint draws its one cell at its solution and never touches the first scramble.
   const bool scrambling = mixed && !bReshuffle && !load && !DrawTip;

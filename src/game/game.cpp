@@ -83,7 +83,7 @@ std::string Game::Text(std::string_view key) const { return services->Text(key);
 
 void Game::Start() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = *engine.Store();
+  platform::PreferenceStore& store = engine.Store();
   const auto stored = [&store](std::string_view key) { return store.GetInt(key); };
   const auto has = [&store](std::string_view key) { return store.HasKey(key); };
   const auto show = [](SceneObject* object, bool visible) {
@@ -276,12 +276,12 @@ bool Game::FillField() {
 
 // ---- Turns --------------------------------------------------------------------------------
 
-void Game::SaveGame() { session.SaveGame(*GetEngine().Store()); }
+void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
   ShowScore();
-  platform::PreferenceStore& store = *GetEngine().Store();
+  platform::PreferenceStore& store = GetEngine().Store();
   store.SetInt(state::Keys::Turns.name, store.GetInt(state::Keys::Turns.name) + 1);
   services::CheckTableAchievement(*services, state::Keys::AchTurns15000.name);
   services::CheckTableAchievement(*services, state::Keys::AchTurns.name);
@@ -300,7 +300,7 @@ void Game::OnUndo() {
 void Game::OnClockwise() {
   PlayEffect("button");
   input.Clockwise = !input.Clockwise;
-  GetEngine().Store()->SetInt(state::Keys::Clockwise.name, input.Clockwise ? 1 : 0);
+  GetEngine().Store().SetInt(state::Keys::Clockwise.name, input.Clockwise ? 1 : 0);
   if (ClockwiseBtn != nullptr)
     ClockwiseBtn->localScale = {input.Clockwise ? -0.15f : 0.15f, 0.15f, 0};
 }
@@ -324,7 +324,7 @@ bool OfferRating(const services::Services& services, platform::Engine& engine, S
 
 void Game::OnLvlComplete() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = *engine.Store();
+  platform::PreferenceStore& store = engine.Store();
   if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
   if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
   if (UndoBtn != nullptr) UndoBtn->Hide();
@@ -367,7 +367,7 @@ void Game::OnLvlComplete() {
 
 void Game::OnCompleteFinished() {
   platform::Engine& engine = GetEngine();
-  const bool adsOn = engine.Store()->HasKey(state::Keys::FirstAd.name);
+  const bool adsOn = engine.Store().HasKey(state::Keys::FirstAd.name);
   services->adPacing.LevelSolved(engine.Now(), adsOn);
   if (!adsOn) return;
   platform::Advertising* ads = services->advertising;
@@ -406,7 +406,7 @@ void Game::OfferHint() {
 
 void Game::OnUseTip() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = *engine.Store();
+  platform::PreferenceStore& store = engine.Store();
   // One offer buys one hint: a second tap while the offer closes does nothing.
   if (!hintOffered) return;
   hintOffered = false;
@@ -507,7 +507,7 @@ void Game::OnWatchEarnAdPanel() {
 void Game::OnReshuffle() {
   PlayEffect("button");
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = *engine.Store();
+  platform::PreferenceStore& store = engine.Store();
   const bool solved = session.LevelSolved(store);
   // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
   if (!solved) session.DeleteSave(store);
@@ -536,7 +536,7 @@ void Game::GetReward() {
 
 void Game::OnRateApp() {
   PlayEffect("button");
-  GetEngine().Store()->SetInt(state::Keys::Rated.name, 1);
+  GetEngine().Store().SetInt(state::Keys::Rated.name, 1);
   const std::string rateUrl = services->StorePage();
   if (!rateUrl.empty()) GetEngine().OpenUrl(rateUrl);
   if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};

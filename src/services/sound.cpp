@@ -53,7 +53,7 @@ Sound& Sound::Create(platform::SceneObject& parent) {
 
 void Sound::Start() {
   source_ = Object().Get<platform::AudioSource>();
-  SetEnabled(Switch(*GetEngine().Store(), state::Keys::Sound.name));
+  SetEnabled(Switch(GetEngine().Store(), state::Keys::Sound.name));
 }
 
 void Sound::SetEnabled(bool enabled) {
@@ -114,7 +114,7 @@ Music& Music::Create(platform::SceneObject& parent) {
 
 void Music::Start() {
   source_ = Object().Get<platform::AudioSource>();
-  SetEnabled(Switch(*GetEngine().Store(), state::Keys::Music.name));
+  SetEnabled(Switch(GetEngine().Store(), state::Keys::Music.name));
   if (source_ != nullptr) source_->Play();
 }
 

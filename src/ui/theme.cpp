@@ -23,10 +23,9 @@ const platform::Color* ThemeColor(std::string_view theme) {
   return index ? &ThemeColors()[*index] : nullptr;
 }
 
-std::string ApplyStoredTheme(const platform::PreferenceStore* store, platform::SceneObject* theme2,
+std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::SceneObject* theme2,
                              const std::vector<platform::Sprite*>& tinted) {
-  const std::string theme =
-      store != nullptr ? store->GetString(state::Keys::CurrentTheme.name) : std::string();
+  const std::string theme = store.GetString(state::Keys::CurrentTheme.name);
   if (theme2 != nullptr) theme2->SetActive(theme == "theme2");
   if (const platform::Color* tint = ThemeColor(theme)) {
     for (platform::Sprite* sprite : tinted) {

@@ -26,8 +26,8 @@ std::optional<std::size_t> ThemeIndex(std::string_view theme, std::size_t count)
 const platform::Color* ThemeColor(std::string_view theme);
 
 // Every screen's theme switch: shows `theme2` exactly when the stored "CurrentTheme" is "theme2"
-// and tints `tinted` with the theme's colour. Returns the stored theme (empty without a store).
-std::string ApplyStoredTheme(const platform::PreferenceStore* store, platform::SceneObject* theme2,
+// and tints `tinted` with the theme's colour. Returns the stored theme.
+std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::SceneObject* theme2,
                              const std::vector<platform::Sprite*>& tinted = {});
 
 }  // namespace sparkhollow::ui

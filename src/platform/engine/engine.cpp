@@ -111,12 +111,8 @@ void Engine::FinishLoad() {
 template <typename Action>
 void Engine::InTransaction(Action&& action) {
   try {
-    if (services_.store != nullptr) {
-      PreferenceTransaction transaction = services_.store->Transaction();
-      action();
-    } else {
-      action();
-    }
+    PreferenceTransaction transaction = services_.store->Transaction();
+    action();
   } catch (const std::exception& error) {
     // What the handler stored is rolled back with its transaction; the game goes on.
     GetLog().Error(std::string("exception: ") + error.what());

@@ -132,7 +132,7 @@ class Engine {
   // ---- Services ------------------------------------------------------------------
   Backend& GetBackend() const { return *services_.backend; }
   Log& GetLog() const { return *services_.log; }
-  PreferenceStore* Store() const { return services_.store; }
+  PreferenceStore& Store() const { return *services_.store; }
   // The services the engine was made with.
   const EngineServices& Services() const { return services_; }
   RandomSource& Random() const { return *services_.random; }
