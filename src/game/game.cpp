@@ -281,10 +281,7 @@ void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
   ShowScore();
-  platform::PreferenceStore& store = GetEngine().Store();
-  store.SetInt(state::Keys::Turns.name, store.GetInt(state::Keys::Turns.name) + 1);
-  services::CheckTableAchievement(*services, state::Keys::AchTurns15000.name);
-  services::CheckTableAchievement(*services, state::Keys::AchTurns.name);
+  services::CountTurn(*services);
   if (session.level.Tutorialed) {
     SaveGame();
   } else {

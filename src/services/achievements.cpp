@@ -221,4 +221,11 @@ bool CheckTableAchievement(Services& services, std::string_view achName,
                                services.internet, services.Ids(), achName, valueCurrent);
 }
 
+void CountTurn(Services& services) {
+  platform::PreferenceStore& store = services.Store();
+  store.SetInt(state::Keys::Turns.name, store.GetInt(state::Keys::Turns.name) + 1);
+  CheckTableAchievement(services, state::Keys::AchTurns15000.name);
+  CheckTableAchievement(services, state::Keys::AchTurns.name);
+}
+
 }  // namespace sparkhollow::services

@@ -96,4 +96,7 @@ void CheckAchievement(Services& services, std::string_view achName, std::int32_t
 bool CheckTableAchievement(Services& services, std::string_view achName);
 bool CheckTableAchievement(Services& services, std::string_view achName, std::int32_t valueCurrent);
 
+// A turn played: the stored count of turns grows by one and the turn achievements are checked.
+void CountTurn(Services& services);
+
 }  // namespace sparkhollow::services

@@ -14,6 +14,7 @@
 #include "platform/game_services.h"
 #include "platform/headless/fake_game_services.h"
 #include "platform/log.h"
+#include "platform/memory_preference_store.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
 
@@ -352,6 +353,25 @@ TEST_F(AchievementsTest, TheOfflineClientRefusesAtOnceAndNotesMissingScreens) {
   offline.ShowAchievements();
   ASSERT_EQ(log_.Lines().size(), 2u);
   for (const auto& line : log_.Lines()) EXPECT_EQ(line.level, LogLevel::Info);
+}
+
+// Every turn counts: the 5,000th earns the first turn achievement, the 15,000th the second.
+TEST_F(AchievementsTest, TheTurnsAreCountedAndEarnTheirAchievements) {
+  Services app;
+  platform::MemoryPreferenceStore memory;
+  app.engine.store = &memory;
+  app.engine.log = &log_;
+  app.gameServices = &services_;
+  memory.SetInt("Turns", 4998);
+  CountTurn(app);
+  EXPECT_EQ(memory.GetInt("Turns"), 4999);
+  EXPECT_FALSE(memory.HasKey("AchTurns"));
+  CountTurn(app);
+  EXPECT_TRUE(memory.HasKey("AchTurns"));
+  EXPECT_FALSE(memory.HasKey("AchTurns15000"));
+  memory.SetInt("Turns", 14999);
+  CountTurn(app);
+  EXPECT_TRUE(memory.HasKey("AchTurns15000"));
 }
 
 }  // namespace
