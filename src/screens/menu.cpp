@@ -121,6 +121,8 @@ void Menu::Start() {
   state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();
   CountVisit();
+  // A player past the tutorial has advertising switched on by the next level played.
+  services->journey.pastTutorial = store.HasKey(state::Keys::Tut.name);
   if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
   if (rateNotNow != nullptr) rateNotNow->text = services->Text("rateNotNow");
   if (rateDo != nullptr) rateDo->text = services->Text("rateDo");

@@ -326,6 +326,16 @@ TEST_F(MenuTest, EveryScreenShowsTheChosenTheme) {
   }
 }
 
+// A player who finished the tutorial in an earlier run has advertising switched on by the first
+// level of this run, as by every later one.
+TEST_F(MenuTest, APlayerPastTheTutorialHasAdvertisingOnFromTheFirstLevelOfARun) {
+  Register("game", game::BuildGameScene);
+  store->SetInt("Tut", 1);
+  Load("main");
+  Load("game");
+  EXPECT_TRUE(store->HasKey("FirstAd"));
+}
+
 TEST_F(MenuTest, TheSplashOpensTheMenuAfterHalfASecond) {
   Load("splash");
   harness->StepSeconds(0.4f);
