@@ -22,6 +22,7 @@
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
+#include "platform/device_info.h"
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
@@ -36,6 +37,8 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "services/analytics.h"
+#include "services/event_log.h"
 #include "services/localizations.h"
 #include "services/services.h"
 #include "services/sound.h"
@@ -314,6 +317,12 @@ int main(int argc, char** argv) {
       window.screenshotFolder = std::filesystem::path(prefFolder) / "screenshots";
     }
     SdlBackend backend(art, window);
+    // The app's events go beside the progress; without a folder for it, nowhere.
+    const std::optional<std::filesystem::path> eventFile =
+        options->store ? services::EventLog::FileBeside(*options->store)
+        : prefFolder != nullptr
+            ? services::EventLog::FileBeside(SqlitePreferenceStore::DefaultFile(prefFolder))
+            : std::optional<std::filesystem::path>();
 
     std::unique_ptr<PreferenceStore> store;
     if (options->store) {
@@ -327,6 +336,22 @@ int main(int argc, char** argv) {
                   "; nothing will be kept (--store FILE keeps progress in a file of your choice)");
       store = std::make_unique<MemoryPreferenceStore>();
     }
+
+    DeviceInfo device = DeviceInfo::FromSystem();
+    if (const char* driver = SDL_GetCurrentVideoDriver()) device.videoDriver = driver;
+    SDL_RendererInfo renderer{};
+    if (SDL_GetRendererInfo(SDL_GetRenderer(backend.Window()), &renderer) == 0 &&
+        renderer.name != nullptr) {
+      device.renderer = renderer.name;
+    }
+    if (!settings.Analytics.EventsEndpoint.empty()) {
+      log.Warning(
+          "An events endpoint is set, but this build sends no events; they stay in the "
+          "local event log");
+    }
+    services::EventLog events(
+        eventFile, settings.Analytics.EventsEndpoint, [&backend] { return backend.Now(); }, *store,
+        log);
 
     game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
@@ -354,10 +379,15 @@ int main(int argc, char** argv) {
     services.settings = settings;
     services.gameServices = &gameServices;
     services.assets = assets;
+    services.appEvents = &events;
+    // The launch is an activation; the device it runs on follows it into the event log.
+    services::Analytics::Create(engine, events);
+    events.LogEvent("DeviceInfo", device.Fields());
     RegisterScreens(engine, services);
-    engine.RegisterScene(screens::GalleryScene::kName, [&services, &galleryTexts](Scene& scene) {
-      screens::GalleryScene::Build(scene, services, galleryTexts);
-    });
+    engine.RegisterScene(screens::GalleryScene::kName,
+                         [&services, &galleryTexts, &device](Scene& scene) {
+                           screens::GalleryScene::Build(scene, services, galleryTexts, device);
+                         });
     services.journey.galleryPage = options->page;
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);

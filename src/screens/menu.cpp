@@ -116,6 +116,7 @@ void Menu::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services->Store();
   SetResolution();
+  if (services->appEvents != nullptr) services->appEvents->LogEvent("Menu");
   exitCounter = 0;
   const chrono::local_seconds now = LocalNow(engine);
   state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));

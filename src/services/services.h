@@ -10,6 +10,7 @@
 #include "board/difficulties.h"
 #include "board/level_id.h"
 #include "platform/advertising.h"
+#include "platform/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
 #include "platform/settings/product_settings.h"
@@ -58,6 +59,8 @@ struct Services {
   platform::GameServices* gameServices = nullptr;
   // The advertising network; null until the menu sets it up.
   platform::Advertising* advertising = nullptr;
+  // The app-events client (the local event log); null records nothing.
+  platform::AppEvents* appEvents = nullptr;
   // The folder holding "Levels/" (and the art).
   std::filesystem::path assets;
   // True once the connectivity check found the internet.
