@@ -164,8 +164,9 @@ TEST_F(EventLogTest, BatchesGoToTheSenderOnlyWithAnEndpointAndTheYesOfTheConsent
     std::size_t batches;
   };
   for (const Case& c :
-       {Case{"no endpoint", "", 1, 0}, Case{"never asked", "http://h/e", -1, 0},
-        Case{"said no", "http://h/e", 0, 0}, Case{"said yes", "http://h/e", 1, 1}}) {
+       {Case{"no endpoint", "", 1, 0}, Case{"never asked", "http://127.0.0.1:9/events", -1, 0},
+        Case{"said no", "http://127.0.0.1:9/events", 0, 0},
+        Case{"said yes", "http://127.0.0.1:9/events", 1, 1}}) {
     SCOPED_TRACE(c.name);
     store_ = {};
     sender_ = {};
