@@ -27,6 +27,7 @@
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/sqlite_preference_store.h"
@@ -39,6 +40,7 @@
 #include "screens/splash.h"
 #include "services/analytics.h"
 #include "services/event_log.h"
+#include "services/leaderboard_cleanup.h"
 #include "services/localizations.h"
 #include "services/services.h"
 #include "services/sound.h"
@@ -65,12 +67,17 @@ constexpr std::string_view kUsage =
     "  --software                  draw on the processor (no GL probe: the quickest start)\n"
     "  --size WxH                  window size in points (default 540x960)\n"
     "  --screenshot-dir DIR        where F12 saves screenshots (default: the progress folder)\n"
+    "  --restore-progress          developers: hide the first player of the leaderboard's top ten\n"
+    "                              scoring 200001 or more, through the game-services management\n"
+    "                              interface (needs SPARKHOLLOW_LEADERBOARD_TOKEN), and exit\n"
     "\n"
     "Without --gallery or --level the game starts at its splash screen.\n"
     "\n"
     "environment:\n"
     "  SPARKHOLLOW_ASSETS=DIR      the folder holding art/, Levels/ and settings.json\n"
-    "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n";
+    "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n"
+    "  SPARKHOLLOW_LEADERBOARD_TOKEN=TOKEN\n"
+    "                              the leaderboard management credential, for --restore-progress\n";
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -89,6 +96,7 @@ struct Options {
   double quitAfter = 0;
   int width = 540;
   int height = 960;
+  bool restoreProgress = false;
 };
 
 std::optional<int> Number(std::string_view text) {
@@ -146,6 +154,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
       }
       options.level = std::string(*text);
+    } else if (word == "--restore-progress") {
+      options.restoreProgress = true;
     } else if (word == "--software") {
       options.software = true;
     } else if (word == "--page" || word == "--frames") {
@@ -305,7 +315,7 @@ int main(int argc, char** argv) {
     window.width = options->width;
     window.height = options->height;
     window.fontFile = SPARKHOLLOW_FONT_FILE;
-    window.hidden = options->screenshot.has_value();
+    window.hidden = options->screenshot.has_value() || options->restoreProgress;
     window.software = options->software;
     window.log = &log;
     char* prefFolder = options->store ? nullptr : SDL_GetPrefPath("Sparkhollow", "Sparkhollow");
@@ -355,6 +365,8 @@ int main(int argc, char** argv) {
 
     game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
+    // Made after the engine and so gone before it: its threads hand their answers to the engine.
+    CurlHttpClient http(engine);
     if (!options->language.empty()) engine.SetLanguage(options->language);
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
@@ -378,6 +390,7 @@ int main(int argc, char** argv) {
     services.texts = &texts;
     services.settings = settings;
     services.gameServices = &gameServices;
+    services.http = &http;
     services.assets = assets;
     services.appEvents = &events;
     // The launch is an activation; the device it runs on follows it into the event log.
@@ -389,6 +402,23 @@ int main(int argc, char** argv) {
                            screens::GalleryScene::Build(scene, services, galleryTexts, device);
                          });
     services.journey.galleryPage = options->page;
+    if (options->restoreProgress) {
+      const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
+      if (credential == nullptr || *credential == '\0') {
+        log.Error(std::string("--restore-progress needs the management credential in ") +
+                  services::LeaderboardCredentialVariable.data());
+        return 1;
+      }
+      bool finished = false;
+      services::RestoreProgress(services, credential, [&finished] { finished = true; });
+      // The answers come back through the engine's frames; the web client's own limits end it.
+      while (!finished) {
+        for (const InputEvent& event : backend.PollEvents(0.1)) engine.HandleEvent(event);
+        if (engine.QuitRequested()) break;
+        engine.Frame(0.1f);
+      }
+      return finished ? 0 : 1;
+    }
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -15,6 +17,14 @@ class GameServices {
  public:
   // Called once when a request ends; true when the platform accepted it.
   using Completion = std::function<void(bool success)>;
+  // One row of a leaderboard: the score and the platform's id of the player who made it.
+  struct Score {
+    std::int64_t value = 0;
+    std::string playerId;
+    bool operator==(const Score&) const = default;
+  };
+  // Receives the rows of a loaded leaderboard, best first; a load that failed delivers none.
+  using ScoresLoaded = std::function<void(const std::vector<Score>& scores)>;
 
   virtual ~GameServices() = default;
 
@@ -29,6 +39,10 @@ class GameServices {
 
   // Submits a score to the leaderboard with the platform's id.
   virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) = 0;
+
+  // Loads the top `rows` scores of all time of the leaderboard with this id, everybody's (the
+  // public collection), best first.
+  virtual void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) = 0;
 
   // Opens the platform's own screen of the leaderboard with this id.
   virtual void ShowLeaderboard(std::string_view leaderboardId) = 0;
@@ -55,6 +69,9 @@ class OfflineGameServices final : public GameServices {
 
   // Reports failure at once.
   void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) override;
+
+  // Delivers no scores, at once.
+  void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) override;
 
   // Shows nothing; notes it in the log.
   void ShowLeaderboard(std::string_view leaderboardId) override;

@@ -118,6 +118,8 @@ void Menu::Start() {
   SetResolution();
   if (services->appEvents != nullptr) services->appEvents->LogEvent("Menu");
   exitCounter = 0;
+  // In the background, once a run: the game counts as offline until it is done.
+  services->connectivity.CheckConnection(*services);
   const chrono::local_seconds now = LocalNow(engine);
   state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();

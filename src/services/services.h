@@ -13,9 +13,11 @@
 #include "platform/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
+#include "platform/http_client.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 #include "services/ad_pacing.h"
+#include "services/connectivity.h"
 
 namespace sparkhollow::services {
 
@@ -63,8 +65,12 @@ struct Services {
   platform::AppEvents* appEvents = nullptr;
   // The folder holding "Levels/" (and the art).
   std::filesystem::path assets;
+  // The web client; null plays offline.
+  platform::HttpClient* http = nullptr;
   // True once the connectivity check found the internet.
   std::atomic<bool> internet{false};
+  // The once-a-run check that sets `internet`, started by the menu.
+  Connectivity connectivity;
   Journey journey;
   AdPacing adPacing;
 

@@ -56,7 +56,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
     Reply reply;
     {
       const std::lock_guard lock(mutex_);
-      Request seen{request.method, request.path, {}, request.body, {}};
+      Request seen{request.method, request.path, request.target, {}, request.body, {}};
       for (const auto& [key, value] : request.params) seen.params.emplace(key, value);
       for (const auto& [key, value] : request.headers) seen.headers.emplace(key, value);
       requests_.push_back(std::move(seen));

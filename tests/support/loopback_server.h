@@ -47,7 +47,10 @@ class LoopbackServer {
   // One request as it arrived.
   struct Request {
     std::string method;
+    // The path, decoded, as replies are scripted by it.
     std::string path;
+    // The path and query as they were sent, undecoded.
+    std::string target;
     // The query and form fields, decoded.
     std::multimap<std::string, std::string> params;
     std::string body;
