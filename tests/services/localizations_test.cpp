@@ -212,12 +212,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 39, false}, {"Ukrainian", 39, false},  {"Polish", 39, false},
-      {"Spanish", 46, true},  {"Portuguese", 39, false},
+      {"Russian", 92, false}, {"Ukrainian", 92, false},  {"Polish", 92, false},
+      {"Spanish", 99, true},  {"Portuguese", 92, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 47u);
+  EXPECT_EQ(english.size(), 100u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
