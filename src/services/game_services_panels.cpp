@@ -89,6 +89,7 @@ void AchievementPages::ShowPage(int page) {
     line.name->text = row.name;
     line.name->color = Color::FromHex(row.unlocked ? kGold : kPale);
     line.about->text = row.about;
+    line.about->color = Color::FromHex(row.unlocked ? "E6ECF5" : kPale);
     line.state->text = row.state;
     line.state->color = Color::FromHex(row.unlocked ? kGold : kPale);
   }
@@ -247,7 +248,6 @@ void GameServicesPanels::ShowAchievements(
         &AddLabel(row, "AchAbout" + suffix, {-165, -16, 0}, 17, {375, 44}, TextAlign::Left);
     line.about->wrapWidth = 375;
     line.about->lineSpacing = 1.1f;
-    line.about->color = Color::FromHex("E6ECF5");
     pages.lines.push_back(line);
   }
 
