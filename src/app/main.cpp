@@ -24,12 +24,12 @@
 #include "game/portable_random_source.h"
 #include "platform/device_info.h"
 #include "platform/engine/engine.h"
-#include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
+#include "platform/store/local_game_services.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "screens/gallery_scene.h"
 #include "screens/levels.h"
@@ -40,6 +40,7 @@
 #include "screens/splash.h"
 #include "services/analytics.h"
 #include "services/event_log.h"
+#include "services/game_services_panels.h"
 #include "services/leaderboard_cleanup.h"
 #include "services/localizations.h"
 #include "services/services.h"
@@ -384,18 +385,30 @@ int main(int argc, char** argv) {
         galleryTexts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
     services::LocalizedTexts texts(localizations, log);
-    OfflineGameServices gameServices(log);
+    // The local game services keep their record beside the saved progress (in memory when the
+    // progress is), and draw their views on the engine.
+    const auto* progress = dynamic_cast<const SqlitePreferenceStore*>(store.get());
+    const LocalGameServices::Clock clock = [&engine] { return engine.LocalTime(); };
+    const std::unique_ptr<LocalGameServices> gameServices =
+        progress == nullptr
+            ? LocalGameServices::InMemory(LocalGameServices::SystemPlayerName(), log, clock)
+            : LocalGameServices::Open(
+                  options->store ? LocalGameServices::FileBeside(progress->File())
+                                 : progress->File().parent_path() / LocalGameServices::FileName,
+                  LocalGameServices::SystemPlayerName(), log, clock);
     services::Services services;
     services.engine = {&backend, &log, store.get(), &random, &art};
     services.texts = &texts;
     services.settings = settings;
-    services.gameServices = &gameServices;
+    services.gameServices = gameServices.get();
     services.http = &http;
     services.assets = assets;
     services.appEvents = &events;
     // The launch is an activation; the device it runs on follows it into the event log.
     services::Analytics::Create(engine, events);
     events.LogEvent("DeviceInfo", device.Fields());
+    services::GameServicesPanels gameServicesViews(engine, services, *gameServices);
+    gameServices->SetViews(&gameServicesViews);
     RegisterScreens(engine, services);
     engine.RegisterScene(screens::GalleryScene::kName,
                          [&services, &galleryTexts, &device](Scene& scene) {

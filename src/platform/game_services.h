@@ -10,6 +10,15 @@
 
 namespace sparkhollow::platform {
 
+// One row of a leaderboard: who holds it (the player's name, which is also how the platform
+// tells players apart), the score and when it was made (local time, "YYYY-MM-DD HH:MM").
+struct Score {
+  std::string player;
+  std::int64_t value = 0;
+  std::string date;
+  bool operator==(const Score&) const = default;
+};
+
 // The game-services platform: the player's sign-in, achievements and the leaderboard. Reports end
 // later on the main thread (or at once, for clients that answer synchronously) through their
 // completion, which learns whether the platform took the report.
@@ -17,12 +26,6 @@ class GameServices {
  public:
   // Called once when a request ends; true when the platform accepted it.
   using Completion = std::function<void(bool success)>;
-  // One row of a leaderboard: the score and the platform's id of the player who made it.
-  struct Score {
-    std::int64_t value = 0;
-    std::string playerId;
-    bool operator==(const Score&) const = default;
-  };
   // Receives the rows of a loaded leaderboard, best first; a load that failed delivers none.
   using ScoresLoaded = std::function<void(const std::vector<Score>& scores)>;
 
@@ -41,7 +44,8 @@ class GameServices {
   virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) = 0;
 
   // Loads the top `rows` scores of all time of the leaderboard with this id, everybody's (the
-  // public collection), best first.
+  // public collection), best first; a load that fails, or a leaderboard nobody has a score on
+  // yet, delivers none.
   virtual void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) = 0;
 
   // Opens the platform's own screen of the leaderboard with this id.

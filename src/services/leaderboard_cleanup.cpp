@@ -52,10 +52,10 @@ void RestoreProgress(Services& services, const std::string& credential,
   }
   services.gameServices->LoadScores(
       services.Ids().leaderboard_energy, 10,
-      [&services, credential, end](const std::vector<platform::GameServices::Score>& scores) {
+      [&services, credential, end](const std::vector<platform::Score>& scores) {
         platform::Log& log = services.GetLog();
-        for (const platform::GameServices::Score& score : scores) {
-          log.Info(std::to_string(score.value) + " " + score.playerId);
+        for (const platform::Score& score : scores) {
+          log.Info(std::to_string(score.value) + " " + score.player);
           if (score.value < HiddenScoreFrom) continue;
           const platform::ProductSettings::GameServiceSettings& game =
               services.settings.GameServices;
@@ -66,8 +66,8 @@ void RestoreProgress(Services& services, const std::string& credential,
           platform::HttpClient::Headers headers;
           if (!credential.empty()) headers.push_back("Authorization: Bearer " + credential);
           services.http->PostForm(
-              HidePlayerAddress(services, score.playerId),
-              {{"applicationId", game.ApplicationId}, {"playerId", score.playerId}}, headers,
+              HidePlayerAddress(services, score.player),
+              {{"applicationId", game.ApplicationId}, {"playerId", score.player}}, headers,
               [&log, end](const platform::HttpResponse& response) {
                 if (response.Failed()) {
                   log.Warning("WWW Error: " + response.error);

@@ -24,7 +24,7 @@ namespace {
 using platform::FakeGameServices;
 using testing::LoopbackServer;
 using Reply = LoopbackServer::Reply;
-using Score = platform::GameServices::Score;
+using platform::Score;
 using namespace std::chrono_literals;
 
 constexpr const char* kHidePath = "/games/v1management/applications/app-7/players/hidden/";
@@ -61,9 +61,9 @@ TEST_F(LeaderboardCleanupTest, HidesOnlyTheFirstPlayerFrom200001) {
     std::vector<Score> topTen;
     std::vector<std::string> hidden;
   } cases[] = {
-      {"best one short of the line", {{200000, "near"}, {150000, "low"}}, {}},
-      {"best on the line", {{200001, "cheat"}, {150000, "low"}}, {"cheat"}},
-      {"two above the line", {{900000, "first"}, {500000, "second"}}, {"first"}},
+      {"best one short of the line", {{"near", 200000, ""}, {"low", 150000, ""}}, {}},
+      {"best on the line", {{"cheat", 200001, ""}, {"low", 150000, ""}}, {"cheat"}},
+      {"two above the line", {{"first", 900000, ""}, {"second", 500000, ""}}, {"first"}},
       {"none loaded", {}, {}},
   };
   for (const Case& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(LeaderboardCleanupTest, HidesOnlyTheFirstPlayerFrom200001) {
 
 TEST_F(LeaderboardCleanupTest, TheHideRequestIsAFormPostWithTheCredential) {
   server.Script(std::string(kHidePath) + "p/1", Reply::Page(200, "{\"kind\":\"hidden\"}"));
-  Restore({{300000, "p/1"}, {250000, "p2"}});
+  Restore({{"p/1", 300000, ""}, {"p2", 250000, ""}});
   ASSERT_EQ(server.Requests().size(), 1u);
   const LoopbackServer::Request request = server.Requests()[0];
   EXPECT_EQ(request.method, "POST");
@@ -103,12 +103,12 @@ TEST_F(LeaderboardCleanupTest, TheHideRequestIsAFormPostWithTheCredential) {
 
 TEST_F(LeaderboardCleanupTest, AFailedHideIsLoggedAsAnError) {
   server.Script(std::string(kHidePath) + "denied", Reply::Page(403, "forbidden"));
-  Restore({{400000, "denied"}});
+  Restore({{"denied", 400000, ""}});
   EXPECT_TRUE(harness.Log().Contains("WWW Error: 403 forbidden"));
   app.services.settings.GameServices.WebApiHost =
       "http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort()) + "/";
   harness.Log().Clear();
-  Restore({{400000, "denied"}});
+  Restore({{"denied", 400000, ""}});
   EXPECT_TRUE(harness.Log().Contains("WWW Error: "));
   EXPECT_FALSE(harness.Log().Contains("WWW Ok!"));
 }

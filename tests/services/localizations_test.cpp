@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "services/achievements.h"
 #include "services/po_catalog.h"
 
 namespace sparkhollow::services {
@@ -212,12 +214,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 39, false}, {"Ukrainian", 39, false},  {"Polish", 39, false},
-      {"Spanish", 46, true},  {"Portuguese", 39, false},
+      {"Russian", 92, false}, {"Ukrainian", 92, false},  {"Polish", 92, false},
+      {"Spanish", 99, true},  {"Portuguese", 92, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 47u);
+  EXPECT_EQ(english.size(), 100u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -252,6 +254,32 @@ TEST_F(LocalizationsTest, TheGreedyNoteThePackRulesAndTheCopyToastAreTranslated)
   // The pack's own name opens its note, as in the other packs' notes.
   for (const auto& [language, table] : object->AllTables()) {
     EXPECT_EQ(table->at("greedyAbout").rfind(table->at("greedyPackage"), 0), 0u) << language;
+  }
+}
+
+// The achievements view names every achievement and says what earns it, in every language: the
+// key with a small first letter, and the same with "About".
+TEST_F(LocalizationsTest, EveryAchievementHasItsNameAndWhatEarnsItInEveryLanguage) {
+  auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  std::vector<std::string> keys = {"achievementsTitle", "leaderboardTitle", "yourBest",
+                                   "noScoreYet", "achLocked"};
+  for (const Achievement& achievement : AchievementTable()) {
+    std::string key(achievement.Key);
+    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    keys.push_back(key);
+    keys.push_back(key + "About");
+  }
+  std::set<std::string> names;
+  for (const std::string& key : keys) {
+    ASSERT_TRUE(english.contains(key)) << key;
+    EXPECT_TRUE(names.insert(english.at(key)).second) << key << " repeats another text";
+    for (const auto& [language, table] : object->AllTables()) {
+      if (language == "English") continue;
+      const auto own = table->find(key);
+      ASSERT_NE(own, table->end()) << language << " " << key;
+      EXPECT_NE(own->second, english.at(key)) << language << " " << key << " is the English text";
+    }
   }
 }
 

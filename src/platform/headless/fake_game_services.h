@@ -82,8 +82,8 @@ class FakeGameServices final : public GameServices {
   bool succeed_ = true;
   bool deferred_ = false;
   std::vector<Call> calls_;
-  std::deque<Completion> pending_;
   std::vector<Score> scores_;
+  std::deque<Completion> pending_;
 };
 
 // Prints a call kind's name, for test messages.
