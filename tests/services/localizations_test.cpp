@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -137,6 +138,82 @@ TEST_F(LocalizationsTest, EdgeCasesOfTheTables) {
     SCOPED_TRACE(std::string(c.systemLanguage) + " " + std::string(c.key));
     auto object = Make(c.systemLanguage);
     EXPECT_EQ(object->Item(c.key), c.expected);
+  }
+}
+
+// The rows that tell the five translated tables apart, each exactly as stored ("tipAbout" with
+// the hint price after its prefix).
+TEST_F(LocalizationsTest, EveryTellingRowOfTheTranslatedTables) {
+  struct Row {
+    std::string_view key;
+    std::array<std::string_view, 5> texts;  // Russian, Ukrainian, Polish, Spanish, Portuguese
+  };
+  const Row rows[] = {
+      {"tipAbout",
+       {"Открыть элемент за 5", "Відкрити елемент за 5", "Otworzyć element za 5",
+        "Abrir el elemento por 5", "Abrir um item por 5"}},
+      {"tutTipAbout",
+       {"Открыть элемент?", "Відкрити елемент?", "Otworzyć element?", "¿Abrir el elemento?",
+        "Abrir um item?"}},
+      {"lvlComplete",
+       {"Уровень пройден!", "Рівень пройдено!", "Poziom zakończony!", "El nivel se pasa!",
+        "O nivel e passado!"}},
+      {"lvl", {"Уровень: ", "Рівень: ", "Poziom: ", "El nivel: ", "Nivel: "}},
+      {"diff", {"Сложность: ", "Складність: ", "Trudność: ", "La complejidad: ", "Complexidade: "}},
+      {"loading",
+       {"Загрузка...", "Завантаження...", "Załadunek...", "Cargando...", "Carregando..."}},
+      {"exit",
+       {"Нажмите еще раз, чтобы выйти", "Натисніть ще раз , щоб вийти",
+        "Naciśnij ponownie, aby wyjść", "Presione nuevamente para salir",
+        "Pressione novamente para sair"}},
+      {"store", {"Магазин", "Магазин", "Sklep", "La tienda", "Loja"}},
+      {"housesShop", {"Дома", "Будинки", "Domy", "Casas", "Casas"}},
+      {"themesShop", {"Темы", "Теми", "Motywy", "Temas", "Temas"}},
+      {"animEnabled",
+       {"Отключить анимацию", "Вимкнути анімацію", "Wyłączyć animację", "Desactivar la animación",
+        "Desligue animação"}},
+      {"animDisabled",
+       {"Включить анимацию", "Увімкнути анімацію", "Włączyć animację", "Habilitar la animación",
+        "Ativar animação"}},
+      {"policy",
+       {"Политика конфиденциальности", "Політика конфіденційності", "Privacy policy",
+        "Privacy policy", "Privacy policy"}},
+      {"rateNotNow", {"Не сейчас", "Не зараз", "Nie teraz", "Ahora no", "Nao agora"}},
+      {"rateDo", {"Оценить", "Оцінити", "Ocenić", "Evaluar", "Avalie"}},
+      {"credits", {"Авторы", "Автори", "Autorzy", "Los autores", "Os autores"}},
+  };
+  const std::array<std::string_view, 5> languages{"Russian", "Ukrainian", "Polish", "Spanish",
+                                                  "Portuguese"};
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    auto object = Make(languages[i]);
+    for (const Row& row : rows) {
+      EXPECT_EQ(object->Item(row.key), row.texts[i]) << languages[i] << " " << row.key;
+    }
+  }
+}
+
+// A translated table holds translations: a text that is a copy of the English one is a missed
+// translation, apart from the few entries every language keeps in English on purpose.
+TEST_F(LocalizationsTest, NoTranslationIsACopyOfTheEnglishText) {
+  // The English privacy-policy title of three tables, and texts without words to translate.
+  const std::set<std::pair<std::string, std::string>> meant{
+      {"Polish", "policy"}, {"Spanish", "policy"}, {"Portuguese", "policy"}};
+  const auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  const auto wordless = [](const std::string& text) {
+    for (const unsigned char c : text) {
+      if (std::isalpha(c) != 0 || c >= 0x80) return false;
+    }
+    return true;
+  };
+  for (const auto& [language, table] : object->AllTables()) {
+    if (language == "English") continue;
+    for (const auto& [key, text] : *table) {
+      const auto found = english.find(key);
+      if (found == english.end() || text != found->second || wordless(text)) continue;
+      EXPECT_TRUE(meant.contains({std::string(language), key}))
+          << language << " \"" << key << "\" is the English text: \"" << text << "\"";
+    }
   }
 }
 
