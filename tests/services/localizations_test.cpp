@@ -212,12 +212,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 39, false}, {"Ukrainian", 39, false},  {"Polish", 39, false},
-      {"Spanish", 46, true},  {"Portuguese", 39, false},
+      {"Russian", 43, false}, {"Ukrainian", 43, false},  {"Polish", 43, false},
+      {"Spanish", 50, true},  {"Portuguese", 43, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 47u);
+  EXPECT_EQ(english.size(), 51u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
