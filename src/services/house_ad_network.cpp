@@ -95,9 +95,9 @@ HouseAdNetwork& HouseAdNetwork::Create(SceneObject& object, Services& services) 
   HouseAdNetwork* self = &network;
   network.interstitial_ = &Card(object, "HouseInterstitial", "CloseInterstitialBtn", badge,
                                 [self] { self->CloseInterstitial(); });
-  network.rewarded_card_ =
+  network.rewardedCard_ =
       &Card(object, "HouseRewarded", "CloseRewardedBtn", badge, [self] { self->CloseRewarded(); });
-  SceneObject& face = *network.rewarded_card_->Find("AdFace");
+  SceneObject& face = *network.rewardedCard_->Find("AdFace");
   SceneObject& coin = face.CreateChild("Coin");
   coin.localPosition = {-120, -230, 0};
   coin.Add<Sprite>("ui", "coin").size = {44, 44};
@@ -130,7 +130,7 @@ void HouseAdNetwork::Load(AdKind kind, const std::string& unitId, const platform
         current.ad = static_cast<std::size_t>(random_.Range(0, static_cast<int>(Ads().size()) - 1));
         Fill(kind == AdKind::Banner         ? *banner_
              : kind == AdKind::Interstitial ? *interstitial_
-                                            : *rewarded_card_,
+                                            : *rewardedCard_,
              current.ad);
         if (handlers.loaded) handlers.loaded();
       },
@@ -170,7 +170,7 @@ void HouseAdNetwork::Show(AdKind kind) {
       slot.loaded = false;
       rewardedRemaining_ = std::max(0.1f, static_cast<float>(settings_.RewardedSeconds));
       ShowCountdown();
-      rewarded_card_->Show();
+      rewardedCard_->Show();
       break;
   }
   GetEngine().RequestFrame();
@@ -187,7 +187,20 @@ void HouseAdNetwork::CloseRewarded() {
   ui::PlayEffect(GetEngine(), "button");
   // Closed before its end: nothing is paid.
   rewardedRemaining_ = 0;
-  rewarded_card_->Hide();
+  rewardedCard_->Hide();
+}
+
+bool HouseAdNetwork::OnKey(const platform::KeyEvent& key) {
+  const bool interstitial = interstitial_->ActiveSelf();
+  if (!interstitial && !rewardedCard_->ActiveSelf()) return false;
+  if (key.key == platform::Key::Enter || key.key == platform::Key::Space) {
+    if (interstitial) {
+      CloseInterstitial();
+    } else {
+      CloseRewarded();
+    }
+  }
+  return true;
 }
 
 void HouseAdNetwork::ShowCountdown() {
@@ -202,7 +215,7 @@ void HouseAdNetwork::Update(float dt) {
     const float bottom = engine.ScreenToWorld({0, engine.ScreenSize().y}).y;
     banner_->localPosition = {0, bottom + kBannerHeight / 2 + 2, 0};
   }
-  if (!rewarded_card_->ActiveSelf() || rewardedRemaining_ <= 0) return;
+  if (!rewardedCard_->ActiveSelf() || rewardedRemaining_ <= 0) return;
   engine.RequestFrame();
   rewardedRemaining_ -= dt;
   if (rewardedRemaining_ > 0) {
@@ -211,7 +224,7 @@ void HouseAdNetwork::Update(float dt) {
   }
   // Watched to the end: the card goes and the reward follows.
   rewardedRemaining_ = 0;
-  rewarded_card_->Hide();
+  rewardedCard_->Hide();
   if (rewarded_) rewarded_(5);
 }
 

@@ -38,6 +38,9 @@ class HouseAdNetwork : public platform::ComponentOf<HouseAdNetwork>, public plat
 
   // Counts the rewarded card down and keeps the banner on the bottom of the screen.
   void Update(float dt) override;
+  // While a card is shown the keys stay with it, away from the screen beneath: Enter and Space
+  // press its close button.
+  bool OnKey(const platform::KeyEvent& key) override;
 
   void Load(platform::AdKind kind, const std::string& unitId, const platform::AdRequest& request,
             LoadHandlers handlers) override;
@@ -73,7 +76,7 @@ class HouseAdNetwork : public platform::ComponentOf<HouseAdNetwork>, public plat
   std::array<Slot, 3> slots_{};
   platform::SceneObject* banner_ = nullptr;
   platform::SceneObject* interstitial_ = nullptr;
-  platform::SceneObject* rewarded_card_ = nullptr;
+  platform::SceneObject* rewardedCard_ = nullptr;
   platform::Label* countdown_ = nullptr;
   float rewardedRemaining_ = 0;
   std::function<void(int)> rewarded_;

@@ -305,8 +305,10 @@ TEST_F(AdvertisingTest, TheInterstitialCoversTheNextScreenUntilClosed) {
   EXPECT_FALSE(Shown("HouseInterstitial"));
   EXPECT_TRUE(app->services.adPacing.showInterstitial);
 
-  for (const bool byBackKey : {false, true}) {
-    SCOPED_TRACE(byBackKey ? "back key" : "close button");
+  // Closed by its button, by the back key, or by Enter (the keys stay with the card).
+  for (const char* how : {"close button", "back key", "arrow then enter"}) {
+    SCOPED_TRACE(how);
+    const std::string_view by = how;
     admob.RequestInterstitial();
     harness->StepSeconds(kDelay + 0.1f);
     admob.ShowInterstitial();
@@ -320,10 +322,14 @@ TEST_F(AdvertisingTest, TheInterstitialCoversTheNextScreenUntilClosed) {
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->Get<platform::Label>()->text.empty());
     EXPECT_THROW(harness->Tap("BackBtn"), std::runtime_error);
-    if (byBackKey) {
+    if (by == "back key") {
       harness->Back();
-    } else {
+    } else if (by == "close button") {
       harness->Tap("CloseInterstitialBtn");
+    } else {
+      harness->KeyPress(platform::Key::Right);
+      EXPECT_TRUE(Shown("HouseInterstitial"));
+      harness->KeyPress(platform::Key::Enter);
     }
     EXPECT_FALSE(Shown("HouseInterstitial"));
     EXPECT_EQ(harness->GetEngine().SceneName(), "levels");
