@@ -38,6 +38,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "services/admob.h"
 #include "services/analytics.h"
 #include "services/event_log.h"
 #include "services/game_services_panels.h"
@@ -435,8 +436,11 @@ int main(int argc, char** argv) {
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {
-      // Straight into a level: the sound and music the menu would have made come first.
+      // Straight into a level: the sound, the music and the advertising the menu would have
+      // made come first.
       services::CreateSoundAndMusic(engine);
+      services.advertising = &services::Admob::Create(engine, services);
+      services.advertising->RequestRewardBasedVideo();
       MarkTutorialForLevel(*options->level, *store, log);
       services.journey.level = *options->level;
       // Back from the level goes to its own set's grid.

@@ -188,7 +188,7 @@ void Game::Start() {
   view.UpdateConnected();
   if (!level.Tutorialed) tutorial.Begin();
   platform::Advertising* ads = services->advertising;
-  if (ads != nullptr && services->internet && has(state::Keys::FirstAd.name)) {
+  if (ads != nullptr && AdsReachable() && has(state::Keys::FirstAd.name)) {
     ads->RequestInterstitial();
     if (ads->HasBanner()) ads->ShowBanner();
     ads->RequestRewardBasedVideo();
@@ -221,6 +221,16 @@ void Game::Update(float dt) {
 platform::Label* Game::MoneyLabel() {
   SceneObject* money = GetEngine().Find("MoneyLabel");
   return money != nullptr ? money->GetInChildren<platform::Label>() : nullptr;
+}
+
+bool Game::AdsReachable() const {
+  return services->internet ||
+         (services->advertising != nullptr && services->advertising->ServesOffline());
+}
+
+void Game::OnVideoRewarded(int count) {
+  coins.AnimateCoins(MoneyLabel(), count);
+  if (_GetRewardButton != nullptr) _GetRewardButton->Hide();
 }
 
 bool Game::FillField() {
@@ -341,7 +351,7 @@ void Game::OnLvlComplete() {
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
-  if (level.Mixed && services->internet && level.Tutorialed && ads != nullptr &&
+  if (level.Mixed && AdsReachable() && level.Tutorialed && ads != nullptr &&
       ads->IsRewardedVideoLoaded() &&
       !store.HasKey(state::Keys::BonusVideo(level.LevelStringPrev).name) &&
       _GetRewardButton != nullptr) {

@@ -19,6 +19,7 @@
 #include "platform/preference_store.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
+#include "services/coins_screen.h"
 #include "services/services.h"
 #include "ui/screen.h"
 
@@ -27,7 +28,7 @@ namespace sparkhollow::game {
 // The controller of the scene "game": wires the level session (the rules), the board view, the
 // board's input and the tutorial together, and shows the scene's panels: help, completion,
 // hints, earn coins, the rating prompt and the promotion, with the shop and back buttons.
-class Game : public ui::ScreenOf<Game>, public platform::BackHandler {
+class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public services::CoinsScreen {
  public:
   // What a hint costs, in coins.
   static constexpr int TipPrice = LevelSession::TipPrice;
@@ -110,6 +111,10 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler {
   static bool PanelOpen(const platform::SceneObject* panel);
   // The completion panel's bonus-video button.
   void GetReward();
+  // A watched video's coins: the level it uses the bonus video of, and the count-up that shows
+  // them (the bonus-video button goes).
+  std::string RewardedLevel() const override { return session.level.LevelStringPrev; }
+  void OnVideoRewarded(int coins) override;
   // The earn-coins panel: watch a video, or close whichever panel is open.
   void OnWatchEarnAdPanel();
   void OnCloseEarnAdPanel();
@@ -161,6 +166,9 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler {
   void ShowScore();
   // The label of the coins above the board.
   platform::Label* MoneyLabel();
+  // True when advertisements can be asked for: the internet is there, or the network needs
+  // none (the game's own advertisements).
+  bool AdsReachable() const;
   // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
   // and the set-help panels; false when none of them was open.
   bool CloseInfoPanel();

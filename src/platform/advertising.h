@@ -20,6 +20,8 @@ class Advertising {
   // Shows the loaded rewarded video; the reward follows when the player watched it through.
   virtual void ShowRewardedVideo() = 0;
 
+  // Creates the bottom banner and starts loading it; it shows itself once loaded.
+  virtual void RequestBanner() = 0;
   // True once a banner has been created.
   virtual bool HasBanner() const = 0;
   virtual void ShowBanner() = 0;
@@ -28,6 +30,10 @@ class Advertising {
   // From now on asks for non-personalised advertisements (true) or personalised ones (false):
   // the player's choice on the settings screen.
   virtual void SetNonPersonalized(bool npa) = 0;
+
+  // True when the advertisements come without the internet (the game's own), so the screens
+  // need not wait for the connection to ask for them.
+  virtual bool ServesOffline() const = 0;
 };
 
 }  // namespace sparkhollow::platform

@@ -13,6 +13,7 @@
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
 #include "services/achievements.h"
+#include "services/admob.h"
 #include "services/game_services_start.h"
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
@@ -135,6 +136,16 @@ void Menu::Start() {
   if (rateDo != nullptr) rateDo->text = services->Text("rateDo");
   if (SceneObject* logo = engine.Find("logo")) {
     if (auto* sprite = logo->Get<Sprite>()) sprite->MakePixelPerfect();
+  }
+  // The advertising glue is made once and lives for the run; a video for the "+5" buttons loads
+  // at once, the banner and an interstitial once the tutorial has switched advertising on.
+  if (services->advertising == nullptr) {
+    services->advertising = &services::Admob::Create(engine, *services);
+    services->advertising->RequestRewardBasedVideo();
+  }
+  if (store.HasKey(state::Keys::FirstAd.name)) {
+    if (!services->advertising->HasBanner()) services->advertising->RequestBanner();
+    services->advertising->RequestInterstitial();
   }
   // The sound and music objects are made once and live for the run.
   if (engine.Find("Sound") == nullptr) services::CreateSoundAndMusic(engine);

@@ -400,6 +400,25 @@ TEST_F(GameSceneTest, AdvertisingIsRequestedAndPacedOnlyWhenSwitchedOnAndOnline)
   EXPECT_EQ(harness->Backend().openedUrls.back(), "https://example.org/guesso");
 }
 
+// The game's own advertisements come without the internet: offline, the scene asks for them and
+// offers the bonus video all the same.
+TEST_F(GameSceneTest, AdvertisingThatNeedsNoInternetIsUsedOffline) {
+  platform::FakeAdvertising ads;
+  ads.SetHasBanner(true);
+  ads.SetServesOffline(true);
+  ads.SetRewardedVideoLoaded(true);
+  app->services.advertising = &ads;
+  store->SetInt(state::Keys::FirstAd.name, 1);
+  ASSERT_FALSE(app->services.internet);
+  Open("2-3");
+  EXPECT_EQ(ads.Calls(), (std::vector<std::string>{"RequestInterstitial", "ShowBanner",
+                                                   "RequestRewardBasedVideo"}));
+  Solve();
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(TheGame().session.complete);
+  EXPECT_TRUE(Shown(*harness, "GetRewardBtn"));
+}
+
 TEST_F(GameSceneTest, TheBonusVideoIsOfferedOnceALevelWhenOneIsLoaded) {
   platform::FakeAdvertising ads;
   app->services.advertising = &ads;

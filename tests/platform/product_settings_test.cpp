@@ -78,7 +78,7 @@ TEST_F(ProductSettingsTest, ShippedFileLoadsCleanAndEqualsTheBuiltInDefaults) {
 
   EXPECT_TRUE(Complaints(log_).empty()) << AllLines(log_);
   EXPECT_EQ(settings, ProductSettings{}) << settings.Describe();
-  EXPECT_EQ(settings.Ads.Provider, AdProvider::Demo);
+  EXPECT_EQ(settings.Ads.Provider, AdProvider::House);
   EXPECT_EQ(settings.GameServices.Ids.leaderboard_energy, "leaderboard_energy");
 }
 
@@ -177,9 +177,11 @@ TEST_F(ProductSettingsTest, WrongTypesAreErrorsNamingTheKey) {
   };
   const Case cases[] = {
       {R"({"ads": {"bannerUnitId": 5}})", "\"ads.bannerUnitId\""},
-      {R"({"ads": "demo"})", "\"ads\""},
+      {R"({"ads": "house"})", "\"ads\""},
       {R"({"ads": {"provider": "fancy"}})", "\"ads.provider\""},
       {R"({"ads": {"provider": 1}})", "\"ads.provider\""},
+      {R"({"ads": {"failureRate": "half"}})", "\"ads.failureRate\""},
+      {R"({"ads": {"loadDelaySeconds": -1}})", "\"ads.loadDelaySeconds\""},
       {R"({"connectivity": {"probeUrl": null}})", "\"connectivity.probeUrl\""},
       {R"({"gameServices": {"ids": ["achievement_fan"]}})", "\"gameServices.ids\""},
       {R"(["ads"])", "one JSON object"},
@@ -270,7 +272,7 @@ TEST_F(ProductSettingsTest, DescribeMasksTheCredential) {
   const std::string described = settings.Describe();
   EXPECT_NE(described.find("leaderboardAdmin.accessToken = (set)\n"), std::string::npos);
   EXPECT_EQ(described.find(SecretStart), std::string::npos) << described;
-  EXPECT_NE(described.find("ads.provider = demo\n"), std::string::npos) << described;
+  EXPECT_NE(described.find("ads.provider = house\n"), std::string::npos) << described;
   EXPECT_NE(described.find("connectivity.marker = \"html\"\n"), std::string::npos) << described;
 }
 

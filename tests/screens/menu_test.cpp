@@ -116,11 +116,12 @@ TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
   EXPECT_NE(harness->Find("Sound"), nullptr);
   EXPECT_NE(harness->Find("Music"), nullptr);
 
-  // A second start on the same day writes nothing and makes no second sound object.
+  // A second start on the same day writes nothing and makes no second sound object (nor a
+  // second advertising glue: sound, music and the glue are all that is kept).
   recording->written.clear();
   StartOn(0);
   EXPECT_TRUE(recording->written.empty());
-  EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 2u);
+  EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 3u);
 }
 
 TEST_F(MenuTest, VisitsOnDaysInARowCountUpAndASkippedDayStartsAgain) {

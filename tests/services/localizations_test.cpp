@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 92, false}, {"Ukrainian", 92, false},  {"Polish", 92, false},
-      {"Spanish", 99, true},  {"Portuguese", 92, false},
+      {"Russian", 96, false}, {"Ukrainian", 96, false},  {"Polish", 96, false},
+      {"Spanish", 103, true}, {"Portuguese", 96, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 100u);
+  EXPECT_EQ(english.size(), 104u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {

@@ -67,8 +67,12 @@ std::map<std::string, fs::path> Trip(const std::string& language) {
     const auto store = platform::SqlitePreferenceStore::Open(game.Store(), log);
     store->SetInt(state::Keys::Tut.name, 1);  // the tutorial is behind this player
   }
+  // The level played switches advertising on, and an interstitial now and then would come
+  // between the screens and take a back key: this trip is about the screens, so it has none.
+  const fs::path noAds = game.Folder() / "no-ads.json";
+  std::ofstream(noAds) << R"({"ads": {"provider": "none"}})";
   std::map<std::string, fs::path> shots;
-  game.Start({"--lang", language});
+  game.Start({"--lang", language, "--settings", noAds.string()});
   const auto click = [&](const std::string& key) {
     const Point point = places.at(key);
     game.Click(point.x, point.y);

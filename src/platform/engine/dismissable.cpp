@@ -35,7 +35,10 @@ Dismissable* TopmostOpen(Scene& scene) {
 }
 
 bool DismissTopmost(Engine& engine) {
-  Dismissable* panel = TopmostOpen(engine.CurrentScene());
+  // What is kept across loads is drawn over the scene, so its open panel is the topmost.
+  Dismissable* panel = nullptr;
+  FindLastOpen(engine.PersistentRoot(), panel);
+  if (panel == nullptr) panel = TopmostOpen(engine.CurrentScene());
   if (panel == nullptr) return false;
   // The handler may destroy the panel or load a scene: copy it before it runs.
   const std::function<void()> dismiss = panel->onDismiss;

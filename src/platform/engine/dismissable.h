@@ -34,7 +34,8 @@ class Dismissable : public ComponentOf<Dismissable> {
 // or null when no panel is open.
 Dismissable* TopmostOpen(Scene& scene);
 
-// Closes the topmost open panel of the loaded scene through its onDismiss. True when there was
+// Closes the topmost open panel through its onDismiss: one among the objects kept across loads
+// (drawn over the scene) first, else the loaded scene's. True when there was
 // one: the back key and a tap on a dimming layer are then used up. The back-key dispatch calls
 // this before the screen's own back handler.
 bool DismissTopmost(Engine& engine);

@@ -13,6 +13,7 @@ class FakeAdvertising final : public Advertising {
  public:
   void SetRewardedVideoLoaded(bool loaded) { videoLoaded_ = loaded; }
   void SetHasBanner(bool hasBanner) { hasBanner_ = hasBanner; }
+  void SetServesOffline(bool offline) { offline_ = offline; }
 
   // The calls so far by name ("RequestInterstitial", "ShowRewardedVideo", ...), oldest first.
   // Questions (loaded, has banner) are not recorded.
@@ -24,6 +25,10 @@ class FakeAdvertising final : public Advertising {
   void RequestRewardBasedVideo() override { calls_.emplace_back("RequestRewardBasedVideo"); }
   bool IsRewardedVideoLoaded() const override { return videoLoaded_; }
   void ShowRewardedVideo() override { calls_.emplace_back("ShowRewardedVideo"); }
+  void RequestBanner() override {
+    calls_.emplace_back("RequestBanner");
+    hasBanner_ = true;
+  }
   bool HasBanner() const override { return hasBanner_; }
   void ShowBanner() override { calls_.emplace_back("ShowBanner"); }
   void HideBanner() override { calls_.emplace_back("HideBanner"); }
@@ -31,10 +36,12 @@ class FakeAdvertising final : public Advertising {
   void SetNonPersonalized(bool npa) override {
     calls_.push_back(std::string("SetNonPersonalized(") + (npa ? "1" : "0") + ")");
   }
+  bool ServesOffline() const override { return offline_; }
 
  private:
   bool videoLoaded_ = false;
   bool hasBanner_ = false;
+  bool offline_ = false;
   std::vector<std::string> calls_;
 };
 

@@ -29,6 +29,9 @@ void VisitFields(Settings& s, Visit&& visit) {
   visit("ads.bannerUnitId", s.Ads.BannerUnitId, FieldKind::Text);
   visit("ads.interstitialUnitId", s.Ads.InterstitialUnitId, FieldKind::Text);
   visit("ads.rewardedUnitId", s.Ads.RewardedUnitId, FieldKind::Text);
+  visit("ads.loadDelaySeconds", s.Ads.LoadDelaySeconds, FieldKind::Text);
+  visit("ads.failureRate", s.Ads.FailureRate, FieldKind::Text);
+  visit("ads.rewardedSeconds", s.Ads.RewardedSeconds, FieldKind::Text);
 
   // The file's key is the id's own name, so the two can never drift apart.
 #define SPARKHOLLOW_GPGS_ID(name) \
@@ -201,16 +204,24 @@ void Assign(const json& value, std::string_view path, std::string_view sourceNam
 void Assign(const json& value, std::string_view path, std::string_view sourceName,
             AdProvider& field, FieldKind) {
   const std::string want =
-      Quoted(AdProviderName(AdProvider::None)) + " or " + Quoted(AdProviderName(AdProvider::Demo));
+      Quoted(AdProviderName(AdProvider::None)) + " or " + Quoted(AdProviderName(AdProvider::House));
   if (!value.is_string()) throw SettingsError(WrongType(path, sourceName, want));
   const std::string& name = value.get_ref<const std::string&>();
   if (name == AdProviderName(AdProvider::None)) {
     field = AdProvider::None;
-  } else if (name == AdProviderName(AdProvider::Demo)) {
-    field = AdProvider::Demo;
+  } else if (name == AdProviderName(AdProvider::House)) {
+    field = AdProvider::House;
   } else {
     throw SettingsError(WrongType(path, sourceName, want));
   }
+}
+
+// A number of seconds or a share: never below zero.
+void Assign(const json& value, std::string_view path, std::string_view sourceName, double& field,
+            FieldKind) {
+  if (!value.is_number() || value.get<double>() < 0)
+    throw SettingsError(WrongType(path, sourceName, "a number, 0 or more"));
+  field = value.get<double>();
 }
 
 std::string Shown(const std::string& value, FieldKind kind) {
@@ -220,14 +231,16 @@ std::string Shown(const std::string& value, FieldKind kind) {
 
 std::string Shown(AdProvider value, FieldKind) { return std::string(AdProviderName(value)); }
 
+std::string Shown(double value, FieldKind) { return json(value).dump(); }
+
 }  // namespace
 
 std::string_view AdProviderName(AdProvider provider) {
   switch (provider) {
     case AdProvider::None:
       return "none";
-    case AdProvider::Demo:
-      return "demo";
+    case AdProvider::House:
+      return "house";
   }
   return "none";
 }

@@ -10,9 +10,9 @@
 namespace sparkhollow::platform {
 
 // Which advertising network the game talks to; stored in the settings file as its name.
-enum class AdProvider { None = 0, Demo = 1 };
+enum class AdProvider { None = 0, House = 1 };
 
-// The name of a provider as written in the settings file ("none", "demo").
+// The name of a provider as written in the settings file ("none", "house").
 std::string_view AdProviderName(AdProvider provider);
 
 // A settings file that cannot be used: malformed, unreadable, or holding a value of the wrong type.
@@ -30,12 +30,17 @@ struct ProductSettings {
   // The file the game reads from its assets folder.
   static constexpr std::string_view ShippedFileName = "settings.json";
 
-  // Advertising: the network and its three ad unit ids.
+  // Advertising: the network, its three ad unit ids, and how the game's own advertisements
+  // behave: how long one takes to load, the share of loads that fail (0 to 1), and how long the
+  // rewarded card must be watched before it pays.
   struct AdSettings {
-    AdProvider Provider = AdProvider::Demo;
-    std::string BannerUnitId = "demo-banner";
-    std::string InterstitialUnitId = "demo-interstitial";
-    std::string RewardedUnitId = "demo-rewarded";
+    AdProvider Provider = AdProvider::House;
+    std::string BannerUnitId = "house-banner";
+    std::string InterstitialUnitId = "house-interstitial";
+    std::string RewardedUnitId = "house-rewarded";
+    double LoadDelaySeconds = 1.0;
+    double FailureRate = 0.0;
+    double RewardedSeconds = 5.0;
     bool operator==(const AdSettings&) const = default;
   };
 
