@@ -53,6 +53,8 @@ constexpr std::string_view kUsage =
     "  --level ID                  play one level, for example 2-15 (set number, level number)\n"
     "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
     "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
+    "  --country CODE              act as in that country (a two-letter code such as NO or US)\n"
+    "                              instead of the system's, for the advertising consent\n"
     "  --settings FILE             product settings layered over assets/settings.json\n"
     "  --store FILE                keep progress in this database instead of the user's folder\n"
     "  --screenshot FILE [--frames N]\n"
@@ -77,6 +79,7 @@ struct Options {
   std::optional<std::string> level;
   int page = 1;
   std::string language;
+  std::string country;
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> store;
   std::optional<std::string> screenshot;
@@ -165,6 +168,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const auto text = value();
       if (!text) return std::nullopt;
       options.language = std::string(*text);
+    } else if (word == "--country") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.country = std::string(*text);
     } else if (word == "--store") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -314,6 +321,7 @@ int main(int argc, char** argv) {
       window.screenshotFolder = std::filesystem::path(prefFolder) / "screenshots";
     }
     SdlBackend backend(art, window);
+    backend.countryOverride = options->country;
 
     std::unique_ptr<PreferenceStore> store;
     if (options->store) {

@@ -212,12 +212,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 39, false}, {"Ukrainian", 39, false},  {"Polish", 39, false},
-      {"Spanish", 46, true},  {"Portuguese", 39, false},
+      {"Russian", 45, false}, {"Ukrainian", 45, false},  {"Polish", 45, false},
+      {"Spanish", 52, true},  {"Portuguese", 45, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 47u);
+  EXPECT_EQ(english.size(), 53u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
