@@ -483,11 +483,15 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
   // The promotions of our other games (hidden until a promotion opens one).
-  const auto promotion = [&](const char* name, const char* playName, std::function<void()> play,
+  const auto promotion = [&](const char* name, const char* game, const char* playName,
+                             std::function<void()> play,
                              std::function<void()> close) -> SceneObject& {
     SceneObject& panel = ui::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
-    // The pitch keeps below the close button's corner.
-    ui::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360, 76);
+    // The game's name, then the pitch, both below the close button's corner.
+    SceneObject& gameName = LabelObject(panel, "AdTitle", {0, 78, 0}, 30, {300, 40});
+    gameName.Get<platform::Label>()->text = game;
+    gameName.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+    ui::WrappedLabel(panel, "AdText", {0, 22, 0}, 24, 360, 60);
     platform::Label* playText = nullptr;
     ui::TextButton(panel, playName, "btn_wide", {0, -60, 0}, std::move(play), &playText);
     playText->Object().SetName("AdPlayText");
@@ -497,14 +501,19 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
     return panel;
   };
   menu.AdPanel = &promotion(
-      "AdPanel", "AdPlayBtn", [&menu] { menu.OnAd(); }, [&menu] { menu.OnCloseAd(); });
+      "AdPanel", "PairTrail", "AdPlayBtn", [&menu] { menu.OnAd(); }, [&menu] { menu.OnCloseAd(); });
   menu.DrAdPanel = &promotion(
-      "DrAdPanel", "DrAdPlayBtn", [&menu] { menu.OnDrAd(); }, [&menu] { menu.OnCloseDrAd(); });
+      "DrAdPanel", "DuskRun", "DrAdPlayBtn", [&menu] { menu.OnDrAd(); },
+      [&menu] { menu.OnCloseDrAd(); });
   menu.AdText = menu.AdPanel->Find("AdText")->Get<platform::Label>();
   menu.AdPlayText = menu.AdPanel->Find("AdPlayText")->Get<platform::Label>();
   menu.AdDrPlayText = menu.DrAdPanel->Find("AdPlayText")->Get<platform::Label>();
   menu.PairTrailBtn = &IconButton(
       main, "PairTrailBtn", "btn_play", {190, 390, 0}, [&menu] { menu.OnPairTrail(); }, 0.4f);
+  // Named under the icon, so that the player knows where it leads.
+  SceneObject& pairTrailName =
+      LabelObject(*menu.PairTrailBtn, "PairTrailName", {0, -42, 0}, 16, {110, 22});
+  pairTrailName.Get<platform::Label>()->text = "PairTrail";
   menu.PairTrailBtn->Hide();
   // The outside pages, as a row of links under the buttons (each hidden without its address).
   const auto link = [&](const char* name, const char* key, float x, std::function<void()> open) {
