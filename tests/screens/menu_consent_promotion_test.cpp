@@ -156,6 +156,17 @@ TEST_F(MenuOffersTest, TheBackKeyPutsTheQuestionOffToTheNextStart) {
   EXPECT_TRUE(Shown("ConsentPanel"));
 }
 
+TEST_F(MenuOffersTest, TheKeysAnswerTheQuestionAndReachNothingBehindIt) {
+  StartOn(0, "NO");
+  harness->StepSeconds(0.5f);
+  // The first key only shows the focus; the dialog keeps it among its own two buttons.
+  for (int press = 0; press < 4; ++press) harness->KeyPress(platform::Key::Tab);
+  harness->KeyPress(platform::Key::Enter);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "main");
+  EXPECT_EQ(store->GetInt("EAAConsented"), 1);
+  EXPECT_FALSE(Shown("ConsentPanel"));
+}
+
 TEST_F(MenuOffersTest, AnUnreadableCountryLogsAnErrorAndKeepsTheLastAnswer) {
   for (const int before : {1, 0}) {
     for (const char* country : {"", "N", "no", "NOR", "1A"}) {
