@@ -22,12 +22,14 @@
 #include "game/game.h"
 #include "game/game_scene.h"
 #include "game/portable_random_source.h"
+#include "platform/device_info.h"
 #include "platform/engine/engine.h"
-#include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
+#include "platform/store/local_game_services.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "screens/gallery_scene.h"
 #include "screens/levels.h"
@@ -36,6 +38,10 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "services/analytics.h"
+#include "services/event_log.h"
+#include "services/game_services_panels.h"
+#include "services/leaderboard_cleanup.h"
 #include "services/localizations.h"
 #include "services/services.h"
 #include "services/sound.h"
@@ -64,12 +70,17 @@ constexpr std::string_view kUsage =
     "  --software                  draw on the processor (no GL probe: the quickest start)\n"
     "  --size WxH                  window size in points (default 540x960)\n"
     "  --screenshot-dir DIR        where F12 saves screenshots (default: the progress folder)\n"
+    "  --restore-progress          developers: hide the first player of the leaderboard's top ten\n"
+    "                              scoring 200001 or more, through the game-services management\n"
+    "                              interface (needs SPARKHOLLOW_LEADERBOARD_TOKEN), and exit\n"
     "\n"
     "Without --gallery or --level the game starts at its splash screen.\n"
     "\n"
     "environment:\n"
     "  SPARKHOLLOW_ASSETS=DIR      the folder holding art/, Levels/ and settings.json\n"
-    "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n";
+    "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n"
+    "  SPARKHOLLOW_LEADERBOARD_TOKEN=TOKEN\n"
+    "                              the leaderboard management credential, for --restore-progress\n";
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -89,6 +100,7 @@ struct Options {
   double quitAfter = 0;
   int width = 540;
   int height = 960;
+  bool restoreProgress = false;
 };
 
 std::optional<int> Number(std::string_view text) {
@@ -146,6 +158,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
       }
       options.level = std::string(*text);
+    } else if (word == "--restore-progress") {
+      options.restoreProgress = true;
     } else if (word == "--software") {
       options.software = true;
     } else if (word == "--page" || word == "--frames") {
@@ -309,7 +323,7 @@ int main(int argc, char** argv) {
     window.width = options->width;
     window.height = options->height;
     window.fontFile = SPARKHOLLOW_FONT_FILE;
-    window.hidden = options->screenshot.has_value();
+    window.hidden = options->screenshot.has_value() || options->restoreProgress;
     window.software = options->software;
     window.log = &log;
     char* prefFolder = options->store ? nullptr : SDL_GetPrefPath("Sparkhollow", "Sparkhollow");
@@ -322,6 +336,12 @@ int main(int argc, char** argv) {
     }
     SdlBackend backend(art, window);
     backend.countryOverride = options->country;
+    // The app's events go beside the progress; without a folder for it, nowhere.
+    const std::optional<std::filesystem::path> eventFile =
+        options->store ? services::EventLog::FileBeside(*options->store)
+        : prefFolder != nullptr
+            ? services::EventLog::FileBeside(SqlitePreferenceStore::DefaultFile(prefFolder))
+            : std::optional<std::filesystem::path>();
 
     std::unique_ptr<PreferenceStore> store;
     if (options->store) {
@@ -336,8 +356,26 @@ int main(int argc, char** argv) {
       store = std::make_unique<MemoryPreferenceStore>();
     }
 
+    DeviceInfo device = DeviceInfo::FromSystem();
+    if (const char* driver = SDL_GetCurrentVideoDriver()) device.videoDriver = driver;
+    SDL_RendererInfo renderer{};
+    if (SDL_GetRendererInfo(SDL_GetRenderer(backend.Window()), &renderer) == 0 &&
+        renderer.name != nullptr) {
+      device.renderer = renderer.name;
+    }
+    if (!settings.Analytics.EventsEndpoint.empty()) {
+      log.Warning(
+          "An events endpoint is set, but this build sends no events; they stay in the "
+          "local event log");
+    }
+    services::EventLog events(
+        eventFile, settings.Analytics.EventsEndpoint, [&backend] { return backend.Now(); }, *store,
+        log);
+
     game::PortableRandomSource random;
     Engine engine({&backend, &log, store.get(), &random, &art});
+    // Made after the engine and so gone before it: its threads hand their answers to the engine.
+    CurlHttpClient http(engine);
     if (!options->language.empty()) engine.SetLanguage(options->language);
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
@@ -355,18 +393,53 @@ int main(int argc, char** argv) {
         galleryTexts.push_back("[FFD34D]" + key + "[-]  " + text);
     }
     services::LocalizedTexts texts(localizations, log);
-    OfflineGameServices gameServices(log);
+    // The local game services keep their record beside the saved progress (in memory when the
+    // progress is), and draw their views on the engine.
+    const auto* progress = dynamic_cast<const SqlitePreferenceStore*>(store.get());
+    const LocalGameServices::Clock clock = [&engine] { return engine.LocalTime(); };
+    const std::unique_ptr<LocalGameServices> gameServices =
+        progress == nullptr
+            ? LocalGameServices::InMemory(LocalGameServices::SystemPlayerName(), log, clock)
+            : LocalGameServices::Open(
+                  options->store ? LocalGameServices::FileBeside(progress->File())
+                                 : progress->File().parent_path() / LocalGameServices::FileName,
+                  LocalGameServices::SystemPlayerName(), log, clock);
     services::Services services;
     services.engine = {&backend, &log, store.get(), &random, &art};
     services.texts = &texts;
     services.settings = settings;
-    services.gameServices = &gameServices;
+    services.gameServices = gameServices.get();
+    services.http = &http;
     services.assets = assets;
+    services.appEvents = &events;
+    // The launch is an activation; the device it runs on follows it into the event log.
+    services::Analytics::Create(engine, events);
+    events.LogEvent("DeviceInfo", device.Fields());
+    services::GameServicesPanels gameServicesViews(engine, services, *gameServices);
+    gameServices->SetViews(&gameServicesViews);
     RegisterScreens(engine, services);
-    engine.RegisterScene(screens::GalleryScene::kName, [&services, &galleryTexts](Scene& scene) {
-      screens::GalleryScene::Build(scene, services, galleryTexts);
-    });
+    engine.RegisterScene(screens::GalleryScene::kName,
+                         [&services, &galleryTexts, &device](Scene& scene) {
+                           screens::GalleryScene::Build(scene, services, galleryTexts, device);
+                         });
     services.journey.galleryPage = options->page;
+    if (options->restoreProgress) {
+      const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
+      if (credential == nullptr || *credential == '\0') {
+        log.Error(std::string("--restore-progress needs the management credential in ") +
+                  services::LeaderboardCredentialVariable.data());
+        return 1;
+      }
+      bool finished = false;
+      services::RestoreProgress(services, credential, [&finished] { finished = true; });
+      // The answers come back through the engine's frames; the web client's own limits end it.
+      while (!finished) {
+        for (const InputEvent& event : backend.PollEvents(0.1)) engine.HandleEvent(event);
+        if (engine.QuitRequested()) break;
+        engine.Frame(0.1f);
+      }
+      return finished ? 0 : 1;
+    }
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {

@@ -20,6 +20,10 @@ void OfflineGameServices::ReportScore(std::string_view, std::int64_t, Completion
   Fail(done);
 }
 
+void OfflineGameServices::LoadScores(std::string_view, int, ScoresLoaded done) {
+  if (done) done({});
+}
+
 void OfflineGameServices::ShowLeaderboard(std::string_view leaderboardId) {
   log_.Info("Game services offline: no leaderboard screen for " + std::string(leaderboardId));
 }

@@ -2,11 +2,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/log.h"
 
 namespace sparkhollow::platform {
+
+// One row of a leaderboard: who holds it (the player's name, which is also how the platform
+// tells players apart), the score and when it was made (local time, "YYYY-MM-DD HH:MM").
+struct Score {
+  std::string player;
+  std::int64_t value = 0;
+  std::string date;
+  bool operator==(const Score&) const = default;
+};
 
 // The game-services platform: the player's sign-in, achievements and the leaderboard. Reports end
 // later on the main thread (or at once, for clients that answer synchronously) through their
@@ -15,6 +26,8 @@ class GameServices {
  public:
   // Called once when a request ends; true when the platform accepted it.
   using Completion = std::function<void(bool success)>;
+  // Receives the rows of a loaded leaderboard, best first; a load that failed delivers none.
+  using ScoresLoaded = std::function<void(const std::vector<Score>& scores)>;
 
   virtual ~GameServices() = default;
 
@@ -29,6 +42,11 @@ class GameServices {
 
   // Submits a score to the leaderboard with the platform's id.
   virtual void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) = 0;
+
+  // Loads the top `rows` scores of all time of the leaderboard with this id, everybody's (the
+  // public collection), best first; a load that fails, or a leaderboard nobody has a score on
+  // yet, delivers none.
+  virtual void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) = 0;
 
   // Opens the platform's own screen of the leaderboard with this id.
   virtual void ShowLeaderboard(std::string_view leaderboardId) = 0;
@@ -55,6 +73,9 @@ class OfflineGameServices final : public GameServices {
 
   // Reports failure at once.
   void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) override;
+
+  // Delivers no scores, at once.
+  void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) override;
 
   // Shows nothing; notes it in the log.
   void ShowLeaderboard(std::string_view leaderboardId) override;

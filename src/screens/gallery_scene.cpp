@@ -102,11 +102,12 @@ int ArtPageCount(const Scene& scene) {
 int GalleryScene::PageCount(const Scene& scene, const std::vector<std::string>& texts) {
   const int textPages =
       static_cast<int>((texts.size() + kTextLinesPerPage - 1) / kTextLinesPerPage);
-  return ArtPageCount(scene) + textPages;
+  return ArtPageCount(scene) + textPages + 1;
 }
 
 void GalleryScene::Build(Scene& scene, services::Services& services,
-                         const std::vector<std::string>& texts) {
+                         const std::vector<std::string>& texts,
+                         const platform::DeviceInfo& device) {
   Engine& engine = scene.GetEngine();
   scene.Create("Camera").Add<Camera>();
   const std::vector<Entry> entries = AllSprites(engine);
@@ -125,7 +126,18 @@ void GalleryScene::Build(Scene& scene, services::Services& services,
       26);
 
   SceneObject& grid = scene.Create("Grid");
-  if (shown > ArtPageCount(scene)) {
+  if (shown == pages) {
+    // What the game runs on, a field a line.
+    float y = 300;
+    for (const auto& [key, value] : device.Fields()) {
+      SceneObject& field = grid.CreateChild(key);
+      field.localPosition = {-235, y, 0};
+      auto& label = field.Add<Label>("[FFD34D]" + key + "[-]  " + value, 18);
+      label.align = TextAlign::Left;
+      label.wrapWidth = 470;
+      y -= 60;
+    }
+  } else if (shown > ArtPageCount(scene)) {
     // A page of texts, drawn with the game's font and markup, wrapped to the screen.
     const int first = (shown - ArtPageCount(scene) - 1) * kTextLinesPerPage;
     std::string lines;

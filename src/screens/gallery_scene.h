@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_info.h"
 #include "platform/engine/scene.h"
 #include "services/services.h"
 
@@ -19,11 +20,12 @@ class GalleryScene {
 
   // Builds the gallery's current page into the scene: the page is the journey's `galleryPage`,
   // counted from 1 and kept across the reloads that turn the pages; `texts` are shown on extra
-  // pages after the art, one entry a line (the string table of a language).
+  // pages after the art, one entry a line (the string table of a language), and the last page
+  // tells what the game runs on: one label per field of `device`, named by its key.
   static void Build(platform::Scene& scene, services::Services& services,
-                    const std::vector<std::string>& texts);
+                    const std::vector<std::string>& texts, const platform::DeviceInfo& device = {});
 
-  // How many pages the art and `texts` need.
+  // How many pages the art, `texts` and the device need.
   static int PageCount(const platform::Scene& scene, const std::vector<std::string>& texts);
 };
 

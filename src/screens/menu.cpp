@@ -16,6 +16,7 @@
 #include "platform/engine/tween.h"
 #include "platform/installed_apps.h"
 #include "services/achievements.h"
+#include "services/game_services_start.h"
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
@@ -141,11 +142,17 @@ void Menu::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services->Store();
   SetResolution();
+  if (services->appEvents != nullptr) services->appEvents->LogEvent("Menu");
   exitCounter = 0;
+  // In the background, once a run: the game counts as offline until it is done.
+  services->connectivity.CheckConnection(*services);
   const chrono::local_seconds now = LocalNow(engine);
   state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();
   CountVisit();
+  // Achievements earned offline, or before the game services started, are reported now.
+  for (const services::Achievement& achievement : services::AchievementTable())
+    LateAch(achievement.Key, services::GameServicesId(services->Ids(), achievement.IdName));
   // A player past the tutorial has advertising switched on by the next level played.
   services->journey.pastTutorial = store.HasKey(state::Keys::Tut.name);
   if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
@@ -467,6 +474,8 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   SceneObject& controller = scene.Create("Menu");
   Menu& menu = controller.Add<Menu>();
   menu.services = &services;
+  // Making the menu starts the game services: the local player is signed in.
+  services::StartGameServices(services);
   std::vector<Sprite*> tinted;
 
   SceneObject& main = ui::MainPanel(scene, menu.Theme1, menu.Theme2);

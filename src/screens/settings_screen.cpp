@@ -7,6 +7,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
+#include "services/game_services_start.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
 #include "ui/theme.h"
@@ -55,6 +56,7 @@ void Settings::Start() {
   } else if (SceneObject* npa = engine.Find("NPABtn")) {
     npa->Hide();
   }
+  services::StartGameServices(*services);
   // The network comes up later than the screens do, so it is asked for at every start.
   platform::Advertising* ads = services->advertising;
   if (state::Has(store, state::Keys::FirstAd) && ads != nullptr) {

@@ -10,11 +10,14 @@
 #include "board/difficulties.h"
 #include "board/level_id.h"
 #include "platform/advertising.h"
+#include "platform/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/game_services.h"
+#include "platform/http_client.h"
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 #include "services/ad_pacing.h"
+#include "services/connectivity.h"
 
 namespace sparkhollow::services {
 
@@ -60,10 +63,16 @@ struct Services {
   platform::GameServices* gameServices = nullptr;
   // The advertising network; null until the menu sets it up.
   platform::Advertising* advertising = nullptr;
+  // The app-events client (the local event log); null records nothing.
+  platform::AppEvents* appEvents = nullptr;
   // The folder holding "Levels/" (and the art).
   std::filesystem::path assets;
+  // The web client; null plays offline.
+  platform::HttpClient* http = nullptr;
   // True once the connectivity check found the internet.
   std::atomic<bool> internet{false};
+  // The once-a-run check that sets `internet`, started by the menu.
+  Connectivity connectivity;
   Journey journey;
   AdPacing adPacing;
 

@@ -148,6 +148,25 @@ TEST_F(ProgramTest, AMissingProgressFolderIsNamedAndThePlayerIsTold) {
             std::string::npos)
       << outcome.output;
   EXPECT_NE(outcome.output.find("--store"), std::string::npos) << outcome.output;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().string().find(".events.jsonl"), std::string::npos)
+        << "no events are written without a folder for the progress: " << entry.path();
+  }
+}
+
+TEST_F(ProgramTest, ALaunchIsLoggedBesideTheProgressWithTheDeviceItRunsOn) {
+  const Outcome outcome = RunProgram(kOffscreen, Store() + " --frames 3");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+  std::ifstream in(folder / "progress.events.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind(R"({"name":"ActivateApp","time":")", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(R"({"name":"DeviceInfo","time":")", 0), 0u) << lines[1];
+  for (const char* field : {R"("kernel":"Linux )", R"("distribution":")",
+                            R"("videoDriver":"offscreen")", R"("renderer":"software")"}) {
+    EXPECT_NE(lines[1].find(field), std::string::npos) << field << " in " << lines[1];
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/audio_source.h"
@@ -667,6 +668,29 @@ TEST(Languages, CodesMapToTheNamesTheStringTableUses) {
   EXPECT_EQ(LanguageName("ru_RU", ""), "Russian");
   EXPECT_EQ(LanguageName("en", "US"), "English");
   EXPECT_EQ(LanguageName("de", "DE"), "German");
+}
+
+}  // namespace
+}  // namespace sparkhollow::platform
+
+namespace sparkhollow::platform {
+namespace {
+
+TEST_F(EngineTest, WorkPostedFromAnotherThreadRunsInTheNextFrameOnTheMainThread) {
+  std::vector<std::thread::id> ranOn;
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) {
+      engine().Post([&ranOn] { ranOn.push_back(std::this_thread::get_id()); });
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(ranOn.empty()) << "nothing runs outside a frame";
+  EXPECT_EQ(harness.Backend().wakes.load(), 3) << "every post wakes a sleeping loop";
+  EXPECT_TRUE(engine().Animating()) << "a waiting post keeps the loop from sleeping";
+  harness.Step();
+  EXPECT_EQ(ranOn, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+  harness.Step();
+  EXPECT_EQ(ranOn.size(), 3u) << "each runs once";
 }
 
 }  // namespace

@@ -23,12 +23,14 @@
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
 #include "platform/headless/scene_harness.h"
+#include "platform/store/local_game_services.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "services/game_services_panels.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
@@ -309,6 +311,33 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
     const std::string where = std::string(GetParam()) + " " + screen.scene;
     EXPECT_GT(CheckEveryLabel(where), 3) << where;
   }
+}
+
+// The game services' leaderboard and every page of their achievements, over the level grid.
+TEST_P(LabelFitTest, TheGameServicesViewsFitTheirPanel) {
+  Open({"levels", [](platform::PreferenceStore& store) { store.SetInt(state::Keys::Tut.name, 1); }},
+       GetParam());
+  const auto client =
+      platform::LocalGameServices::InMemory("Maximilian Alexander", log, [] { return std::tm{}; });
+  services::GameServicesPanels panels(harness->GetEngine(), app->services, *client);
+  client->SetViews(&panels);
+  client->SignIn({});
+  client->ReportScore(app->services.Ids().leaderboard_energy, 987654, {});
+  client->ReportProgress(app->services.Ids().achievement_9x9_greedy_master, 100, {});
+  const std::string where = std::string(GetParam()) + " game services";
+  client->ShowLeaderboard(app->services.Ids().leaderboard_energy);
+  harness->Step();
+  EXPECT_GT(CheckEveryLabel(where + " leaderboard"), 5);
+  client->ShowAchievements();
+  harness->Step();
+  auto* pages = harness->Object(services::GameServicesPanels::AchievementsName)
+                    .Get<services::AchievementPages>();
+  ASSERT_NE(pages, nullptr);
+  for (int page = 0; page < pages->PageCount(); ++page) {
+    pages->ShowPage(page);
+    EXPECT_GT(CheckEveryLabel(where + " achievements page " + std::to_string(page + 1)), 5);
+  }
+  client->SetViews(nullptr);
 }
 
 // The promotion strip shown after a solved level stands clear of the completion panel.

@@ -1,5 +1,6 @@
 // Every button of every screen, tapped, does something the player can see: another screen, an
-// opened page, a toast, or a changed picture. A button that could do nothing is hidden instead.
+// opened page, a toast, or a changed picture (a view of the game services, a dialog). A button
+// that could do nothing is hidden instead.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 
 #include "platform/engine/box_collider.h"
 #include "platform/engine/event_trigger.h"
+#include "platform/store/local_game_services.h"
 #include "screen_fixture.h"
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "services/game_services_panels.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -52,6 +55,20 @@ class EveryButtonTest : public ScreenTest {
     store->SetInt("EAAConsented", 1);
     store->SetInt("Money", 500);
     harness->Backend().country = "NO";
+    // The local game services of the desktop game, with their views.
+    const std::filesystem::path record = platform::LocalGameServices::FileBeside(storeFile);
+    std::filesystem::remove(record);
+    client = platform::LocalGameServices::Open(record, "Ada", clientLog, [] { return std::tm{}; });
+    app->services.gameServices = client.get();
+    panels = std::make_unique<services::GameServicesPanels>(harness->GetEngine(), app->services,
+                                                            *client);
+    client->SetViews(panels.get());
+  }
+  void TearDown() override {
+    client->SetViews(nullptr);
+    ScreenTest::TearDown();
+    panels.reset();
+    client.reset();
   }
 
   Seen Look() {
@@ -67,6 +84,10 @@ class EveryButtonTest : public ScreenTest {
     for (const platform::TextDraw& text : harness->Backend().texts) seen.drawn.push_back(text.text);
     return seen;
   }
+
+  platform::MemoryLog clientLog;
+  std::unique_ptr<platform::LocalGameServices> client;
+  std::unique_ptr<services::GameServicesPanels> panels;
 
   // Opens the screen afresh and lets its panels grow.
   void Open(const std::string& scene) {
@@ -97,16 +118,8 @@ class EveryButtonTest : public ScreenTest {
 };
 
 TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
-  // Buttons that change nothing for a reason: the open tab of the shop stays open, and the
-  // leaderboard and achievements views wait for the local game services (until then the
-  // player never signs in, and nothing opens).
-  const std::set<std::string> waiting = {
-      "shop:BtnHouses",         // the tab shown already
-      "map:LeaderboardBtn",     // the leaderboard view
-      "levels:LeaderboardBtn",  // the leaderboard view
-      "settings:LeaderboardBtn",
-      "settings:AchievementsBtn",  // the achievements view
-  };
+  // Buttons that rightly change nothing: the shop's open tab stays open.
+  const std::set<std::string> waiting = {"shop:BtnHouses"};
   for (const std::string scene : {"main", "map", "levels", "settings", "shop"}) {
     for (const std::string& button : Buttons(scene)) {
       SCOPED_TRACE(scene + ": " + button);

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "platform/engine/tween.h"
 #include "platform/headless/fake_game_services.h"
+#include "platform/store/local_game_services.h"
 #include "screen_fixture.h"
 #include "screens/levels.h"
 #include "screens/map.h"
@@ -327,6 +328,59 @@ TEST_F(MenuTest, AnEarnedAchievementIsReportedAgainUntilConfirmed) {
   services.ClearCalls();
   Screen().LateAch("AchTips", "achievement_not_so_easy");
   EXPECT_TRUE(services.Calls().empty()) << "a confirmed achievement is not reported again";
+}
+
+// Making the menu starts the game services, and its start reports every achievement earned while
+// offline or before the services started; one the services refuse stays pending for the next
+// start.
+TEST_F(MenuTest, TheMenuSignsInAndReportsTheAchievementsLeftPending) {
+  using Call = platform::FakeGameServices::Call;
+  using Kind = platform::FakeGameServices::CallKind;
+  platform::FakeGameServices services;
+  app->services.gameServices = &services;
+  store->SetInt("AchScore1000", 2);  // confirmed in an earlier run
+  store->SetInt("AchMoney", 1);
+  store->SetInt("AchTips", 1);
+  services.SetSucceed(false);
+  StartOn(0);
+  const std::vector<Call> reports{{Kind::ReportProgress, "achievement_rich_man", 100},
+                                  {Kind::ReportProgress, "achievement_not_so_easy", 100}};
+  std::vector<Call> expected{{Kind::SignIn, ""}};
+  expected.insert(expected.end(), reports.begin(), reports.end());
+  EXPECT_EQ(services.Calls(), expected);
+  EXPECT_EQ(store->GetInt("AchMoney"), 1);
+  EXPECT_EQ(store->GetInt("AchTips"), 1);
+
+  services.ClearCalls();
+  services.SetSucceed(true);
+  StartOn(0);
+  expected = {{Kind::SignIn, ""}};
+  expected.insert(expected.end(), reports.begin(), reports.end());
+  EXPECT_EQ(services.Calls(), expected) << "the sign-in failed, so the next menu tries again";
+  EXPECT_EQ(store->GetInt("AchMoney"), 2);
+  EXPECT_EQ(store->GetInt("AchTips"), 2);
+  EXPECT_EQ(store->GetInt("AchScore1000"), 2);
+
+  services.ClearCalls();
+  StartOn(0);
+  EXPECT_TRUE(services.Calls().empty()) << "signed in, and nothing left to report";
+}
+
+// With the desktop's own services, an achievement earned before the menu ever started (a level
+// opened straight from the command line) reaches the player's record at the first menu.
+TEST_F(MenuTest, AnAchievementEarnedBeforeTheServicesStartedReachesTheLocalRecord) {
+  std::tm day{};
+  day.tm_year = 2026 - 1900;
+  day.tm_mon = 11;
+  day.tm_mday = 1;
+  auto client = platform::LocalGameServices::InMemory("Ada", harness->Log(), [day] { return day; });
+  app->services.gameServices = client.get();
+  store->SetInt("Ach5x5", 1);
+  StartOn(0);
+  EXPECT_EQ(store->GetInt("Ach5x5"), 2);
+  EXPECT_EQ(client->Achievements(), (std::vector<platform::AchievementProgress>{
+                                        {"achievement_5x5_master", 100, "2026-12-01 00:00"}}));
+  EXPECT_TRUE(harness->Log().Contains("Ach unlocked!"));
 }
 
 TEST_F(MenuTest, EveryScreenShowsTheChosenTheme) {

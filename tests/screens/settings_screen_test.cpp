@@ -233,6 +233,8 @@ TEST_F(SettingsTest, TheAdSwitchStoresAndPassesOnTheChoice) {
             (std::vector<std::string>{"SetNonPersonalized(1)", "SetNonPersonalized(0)"}));
 }
 
+// The screen starts the game services as it opens (a player not signed in is signed in then), and
+// each view button signs in again first when that did not work.
 TEST_F(SettingsTest, TheGameServiceViewsOpenAfterASignInThatWorks) {
   struct Case {
     const char* button;
@@ -245,10 +247,10 @@ TEST_F(SettingsTest, TheGameServiceViewsOpenAfterASignInThatWorks) {
   const Call achievements{CallKind::ShowAchievements, ""};
   const Case cases[] = {
       {"LeaderboardBtn", false, true, {signIn, leaderboard}},
-      {"LeaderboardBtn", false, false, {signIn}},
+      {"LeaderboardBtn", false, false, {signIn, signIn}},
       {"LeaderboardBtn", true, true, {leaderboard}},
       {"AchievementsBtn", false, true, {signIn, achievements}},
-      {"AchievementsBtn", false, false, {signIn}},
+      {"AchievementsBtn", false, false, {signIn, signIn}},
       {"AchievementsBtn", true, true, {achievements}},
   };
   for (const Case& c : cases) {
@@ -268,14 +270,18 @@ TEST_F(SettingsTest, TheGameServiceViewsOpenAfterASignInThatWorks) {
 TEST_F(SettingsTest, ASignInAnsweredAfterLeavingStillOpensTheView) {
   services.SetDeferred(true);
   Open();
-  harness->Tap("LeaderboardBtn");
+  // The screen's own start of the services is still unanswered when the button is pressed.
   EXPECT_EQ(services.Calls(), (std::vector<Call>{{CallKind::SignIn, ""}}));
+  harness->Tap("LeaderboardBtn");
+  EXPECT_EQ(services.Calls(), (std::vector<Call>{{CallKind::SignIn, ""}, {CallKind::SignIn, ""}}));
   harness->Tap("BackBtn");
   harness->Step();
   ASSERT_EQ(harness->GetEngine().SceneName(), "main");
   ASSERT_TRUE(services.CompleteNext(true));
+  ASSERT_TRUE(services.CompleteNext(true));
   EXPECT_EQ(services.Calls(),
             (std::vector<Call>{{CallKind::SignIn, ""},
+                               {CallKind::SignIn, ""},
                                {CallKind::ShowLeaderboard, "leaderboard_energy"}}));
 }
 

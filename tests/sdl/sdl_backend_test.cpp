@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sparkhollow::platform {
@@ -450,6 +452,20 @@ TEST_F(SdlBackendTest, WindowEventsBecomeInputEvents) {
       EXPECT_EQ(got[i].repeat, c.expected[i].repeat) << "event " << i;
     }
   }
+}
+
+TEST_F(SdlBackendTest, AWakeFromAnotherThreadEndsAWaitEarlyAndBringsNoEvent) {
+  backend->PollEvents(0);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread waker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    backend->Wake();
+  });
+  std::vector<InputEvent> events = backend->PollEvents(5.0);
+  waker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  std::erase_if(events, [](const InputEvent& e) { return e.kind == InputEvent::Kind::Resized; });
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(SdlBackendTest, APluggedInGamepadIsOpenedAndItsButtonsArrive) {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "services/achievements.h"
 #include "services/po_catalog.h"
 
 namespace sparkhollow::services {
@@ -138,6 +141,82 @@ TEST_F(LocalizationsTest, EdgeCasesOfTheTables) {
   }
 }
 
+// The rows that tell the five translated tables apart, each exactly as stored ("tipAbout" with
+// the hint price after its prefix).
+TEST_F(LocalizationsTest, EveryTellingRowOfTheTranslatedTables) {
+  struct Row {
+    std::string_view key;
+    std::array<std::string_view, 5> texts;  // Russian, Ukrainian, Polish, Spanish, Portuguese
+  };
+  const Row rows[] = {
+      {"tipAbout",
+       {"Открыть элемент за 5", "Відкрити елемент за 5", "Otworzyć element za 5",
+        "Abrir el elemento por 5", "Abrir um item por 5"}},
+      {"tutTipAbout",
+       {"Открыть элемент?", "Відкрити елемент?", "Otworzyć element?", "¿Abrir el elemento?",
+        "Abrir um item?"}},
+      {"lvlComplete",
+       {"Уровень пройден!", "Рівень пройдено!", "Poziom zakończony!", "El nivel se pasa!",
+        "O nivel e passado!"}},
+      {"lvl", {"Уровень: ", "Рівень: ", "Poziom: ", "El nivel: ", "Nivel: "}},
+      {"diff", {"Сложность: ", "Складність: ", "Trudność: ", "La complejidad: ", "Complexidade: "}},
+      {"loading",
+       {"Загрузка...", "Завантаження...", "Załadunek...", "Cargando...", "Carregando..."}},
+      {"exit",
+       {"Нажмите еще раз, чтобы выйти", "Натисніть ще раз , щоб вийти",
+        "Naciśnij ponownie, aby wyjść", "Presione nuevamente para salir",
+        "Pressione novamente para sair"}},
+      {"store", {"Магазин", "Магазин", "Sklep", "La tienda", "Loja"}},
+      {"housesShop", {"Дома", "Будинки", "Domy", "Casas", "Casas"}},
+      {"themesShop", {"Темы", "Теми", "Motywy", "Temas", "Temas"}},
+      {"animEnabled",
+       {"Отключить анимацию", "Вимкнути анімацію", "Wyłączyć animację", "Desactivar la animación",
+        "Desligue animação"}},
+      {"animDisabled",
+       {"Включить анимацию", "Увімкнути анімацію", "Włączyć animację", "Habilitar la animación",
+        "Ativar animação"}},
+      {"policy",
+       {"Политика конфиденциальности", "Політика конфіденційності", "Privacy policy",
+        "Privacy policy", "Privacy policy"}},
+      {"rateNotNow", {"Не сейчас", "Не зараз", "Nie teraz", "Ahora no", "Nao agora"}},
+      {"rateDo", {"Оценить", "Оцінити", "Ocenić", "Evaluar", "Avalie"}},
+      {"credits", {"Авторы", "Автори", "Autorzy", "Los autores", "Os autores"}},
+  };
+  const std::array<std::string_view, 5> languages{"Russian", "Ukrainian", "Polish", "Spanish",
+                                                  "Portuguese"};
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    auto object = Make(languages[i]);
+    for (const Row& row : rows) {
+      EXPECT_EQ(object->Item(row.key), row.texts[i]) << languages[i] << " " << row.key;
+    }
+  }
+}
+
+// A translated table holds translations: a text that is a copy of the English one is a missed
+// translation, apart from the few entries every language keeps in English on purpose.
+TEST_F(LocalizationsTest, NoTranslationIsACopyOfTheEnglishText) {
+  // The English privacy-policy title of three tables, and texts without words to translate.
+  const std::set<std::pair<std::string, std::string>> meant{
+      {"Polish", "policy"}, {"Spanish", "policy"}, {"Portuguese", "policy"}};
+  const auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  const auto wordless = [](const std::string& text) {
+    for (const unsigned char c : text) {
+      if (std::isalpha(c) != 0 || c >= 0x80) return false;
+    }
+    return true;
+  };
+  for (const auto& [language, table] : object->AllTables()) {
+    if (language == "English") continue;
+    for (const auto& [key, text] : *table) {
+      const auto found = english.find(key);
+      if (found == english.end() || text != found->second || wordless(text)) continue;
+      EXPECT_TRUE(meant.contains({std::string(language), key}))
+          << language << " \"" << key << "\" is the English text: \"" << text << "\"";
+    }
+  }
+}
+
 TEST_F(LocalizationsTest, TheShareMessageLinksTheGamesPageOnlyWhenThereIsOne) {
   struct Case {
     std::string link;
@@ -212,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 45, false}, {"Ukrainian", 45, false},  {"Polish", 45, false},
-      {"Spanish", 52, true},  {"Portuguese", 45, false},
+      {"Russian", 98, false}, {"Ukrainian", 98, false},  {"Polish", 98, false},
+      {"Spanish", 105, true}, {"Portuguese", 98, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 53u);
+  EXPECT_EQ(english.size(), 106u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -252,6 +331,32 @@ TEST_F(LocalizationsTest, TheGreedyNoteThePackRulesAndTheCopyToastAreTranslated)
   // The pack's own name opens its note, as in the other packs' notes.
   for (const auto& [language, table] : object->AllTables()) {
     EXPECT_EQ(table->at("greedyAbout").rfind(table->at("greedyPackage"), 0), 0u) << language;
+  }
+}
+
+// The achievements view names every achievement and says what earns it, in every language: the
+// key with a small first letter, and the same with "About".
+TEST_F(LocalizationsTest, EveryAchievementHasItsNameAndWhatEarnsItInEveryLanguage) {
+  auto object = Make("English");
+  const Localizations::Table& english = TableOf(*object, "English");
+  std::vector<std::string> keys = {"achievementsTitle", "leaderboardTitle", "yourBest",
+                                   "noScoreYet", "achLocked"};
+  for (const Achievement& achievement : AchievementTable()) {
+    std::string key(achievement.Key);
+    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    keys.push_back(key);
+    keys.push_back(key + "About");
+  }
+  std::set<std::string> names;
+  for (const std::string& key : keys) {
+    ASSERT_TRUE(english.contains(key)) << key;
+    EXPECT_TRUE(names.insert(english.at(key)).second) << key << " repeats another text";
+    for (const auto& [language, table] : object->AllTables()) {
+      if (language == "English") continue;
+      const auto own = table->find(key);
+      ASSERT_NE(own, table->end()) << language << " " << key;
+      EXPECT_NE(own->second, english.at(key)) << language << " " << key << " is the English text";
+    }
   }
 }
 

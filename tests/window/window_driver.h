@@ -234,14 +234,12 @@ class GameWindow {
 
  private:
   void Spawn(const std::vector<std::string>& args, const std::string& size) {
-    std::vector<std::string> words{SPARKHOLLOW_PROGRAM,
-                                   "--store",
-                                   Store().string(),
-                                   "--screenshot-dir",
-                                   folder_.string(),
-                                   "--size",
-                                   size,
-                                   "--software"};
+    // The connectivity probe stays off: a test reaches nothing beyond this machine.
+    const fs::path settings = folder_ / "no-probe-settings.json";
+    std::ofstream(settings) << R"({"connectivity": {"probeUrl": ""}})";
+    std::vector<std::string> words{
+        SPARKHOLLOW_PROGRAM, "--settings",     settings.string(), "--store", Store().string(),
+        "--screenshot-dir",  folder_.string(), "--size",          size,      "--software"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

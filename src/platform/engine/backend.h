@@ -94,6 +94,9 @@ class Backend {
   // Collects what happened since the last call; waits up to `waitSeconds` for something when
   // the game has nothing to animate (0: do not wait).
   virtual std::vector<InputEvent> PollEvents(double waitSeconds) = 0;
+  // Ends a wait in PollEvents early, so that work posted to the main thread runs; safe to call
+  // from any thread. A backend that never waits needs nothing here.
+  virtual void Wake() {}
   // Seconds since some fixed moment, for frame times.
   virtual double Seconds() const = 0;
   // The wall clock.

@@ -172,6 +172,30 @@ void Engine::RunDelayedCalls() {
   for (const DelayedCall& call : due) call.call();
 }
 
+void Engine::Post(std::function<void()> call) {
+  {
+    const std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
+  }
+  if (services_.backend != nullptr) services_.backend->Wake();
+}
+
+bool Engine::HasPostedCalls() const {
+  const std::lock_guard lock(postedMutex_);
+  return !posted_.empty();
+}
+
+void Engine::RunPostedCalls() {
+  std::vector<std::function<void()>> due;
+  {
+    const std::lock_guard lock(postedMutex_);
+    due.swap(posted_);
+  }
+  // What a finished request changes is drawn in this frame.
+  if (!due.empty()) frameRequested_ = true;
+  for (const auto& call : due) call();
+}
+
 void Engine::SweepDestroyed(SceneObject& object) {
   auto& children = const_cast<std::vector<std::unique_ptr<SceneObject>>&>(object.Children());
   for (auto it = children.begin(); it != children.end();) {
@@ -214,6 +238,7 @@ void Engine::Frame(float elapsed) {
     StepTweens(scene_->Root(), dt, finished);
     for (const auto& handler : finished) handler();
     RunDelayedCalls();
+    RunPostedCalls();
   });
   SweepDestroyed(persistent_->Root());
   SweepDestroyed(scene_->Root());
@@ -223,7 +248,7 @@ void Engine::Frame(float elapsed) {
 
 bool Engine::Animating() const {
   return inputThisFrame_ || anyTweenRunning_ || loadPending_ || frameRequested_ || pointerHeld_ ||
-         (!toastText_.empty() && time_ < toastUntil_);
+         (!toastText_.empty() && time_ < toastUntil_) || HasPostedCalls();
 }
 
 double Engine::SecondsToNextCall() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,10 @@ class Engine {
   void SetLanguage(std::string language) { languageOverride_ = std::move(language); }
   // Calls `call` after `seconds` of game time; with an owner, not if the owner is gone by then.
   void Invoke(float seconds, std::function<void()> call, const SceneObject* owner = nullptr);
+  // Runs `call` on the main thread in the next frame, after the delayed calls (inside the
+  // frame's store transaction). Safe to call from any thread; it wakes a loop that sleeps for
+  // want of anything to do. Calls still waiting when the engine goes are dropped unrun.
+  void Post(std::function<void()> call);
   // Asks the app to end after this frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -177,6 +182,8 @@ class Engine {
   void StepObjects(SceneObject& object, float dt, bool fixed);
   void StepTweens(SceneObject& object, float dt, std::vector<std::function<void()>>& finished);
   void RunDelayedCalls();
+  void RunPostedCalls();
+  bool HasPostedCalls() const;
   void FinishLoad();
   void SweepDestroyed(SceneObject& object);
   template <typename Action>
@@ -213,6 +220,9 @@ class Engine {
   float fixedAccumulator_ = 0;
   std::vector<DelayedCall> calls_;
   long long callSerial_ = 0;
+  // Work handed over by other threads, run by the next frame.
+  mutable std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
   std::string languageOverride_;
   std::string toastText_;
   double toastUntil_ = 0;

@@ -40,6 +40,13 @@ void FakeGameServices::ReportScore(std::string_view leaderboardId, std::int64_t 
   Answer(std::move(done));
 }
 
+void FakeGameServices::LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) {
+  calls_.push_back({CallKind::LoadScores, std::string(leaderboardId), static_cast<double>(rows)});
+  Answer([this, done = std::move(done)](bool success) {
+    if (done) done(success ? scores_ : std::vector<Score>{});
+  });
+}
+
 void FakeGameServices::ShowLeaderboard(std::string_view leaderboardId) {
   calls_.push_back({CallKind::ShowLeaderboard, std::string(leaderboardId), 0});
 }
@@ -66,6 +73,8 @@ std::ostream& operator<<(std::ostream& out, FakeGameServices::CallKind kind) {
       return out << "ShowLeaderboard";
     case FakeGameServices::CallKind::ShowAchievements:
       return out << "ShowAchievements";
+    case FakeGameServices::CallKind::LoadScores:
+      return out << "LoadScores";
   }
   return out << "CallKind(" << static_cast<int>(kind) << ")";
 }

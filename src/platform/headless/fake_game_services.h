@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/game_services.h"
@@ -22,7 +23,8 @@ class FakeGameServices final : public GameServices {
     ReportProgress = 1,
     ReportScore = 2,
     ShowLeaderboard = 3,
-    ShowAchievements = 4
+    ShowAchievements = 4,
+    LoadScores = 5
   };
 
   // One recorded call: its kind, the id it named (empty when none) and the progress or score.
@@ -38,6 +40,9 @@ class FakeGameServices final : public GameServices {
 
   // Whether requests succeed (true at first).
   void SetSucceed(bool succeed) { succeed_ = succeed; }
+
+  // The rows a successful LoadScores delivers (a failing one delivers none).
+  void SetScores(std::vector<Score> scores) { scores_ = std::move(scores); }
 
   // When true, completions are held until the test fires them instead of running at once.
   void SetDeferred(bool deferred) { deferred_ = deferred; }
@@ -65,6 +70,8 @@ class FakeGameServices final : public GameServices {
   void SignIn(Completion done) override;
   void ReportProgress(std::string_view achievementId, double progress, Completion done) override;
   void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) override;
+  // Recorded with the rows asked for as its value.
+  void LoadScores(std::string_view leaderboardId, int rows, ScoresLoaded done) override;
   void ShowLeaderboard(std::string_view leaderboardId) override;
   void ShowAchievements() override;
 
@@ -75,6 +82,7 @@ class FakeGameServices final : public GameServices {
   bool succeed_ = true;
   bool deferred_ = false;
   std::vector<Call> calls_;
+  std::vector<Score> scores_;
   std::deque<Completion> pending_;
 };
 

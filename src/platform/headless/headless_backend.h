@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -45,6 +46,8 @@ class HeadlessBackend final : public Backend {
   std::deque<InputEvent> queued;
   // How long the engine offered to wait at each poll (the headless backend never sleeps).
   std::vector<double> waits;
+  // How many times work posted from another thread asked the loop to wake.
+  std::atomic<int> wakes{0};
   // When set, texts are measured with it (a real font's metrics) instead of the guess.
   std::function<Vec2(const std::string& text, float pixelSize)> measureText;
 
@@ -58,6 +61,8 @@ class HeadlessBackend final : public Backend {
   // high per line.
   Vec2 MeasureText(const std::string& text, float pixelSize) override;
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  // Counts the wake-ups asked for (the headless backend never sleeps).
+  void Wake() override { ++wakes; }
   // Queues a key going down and up, as the next poll hands them out.
   void QueueKeyPress(Key key, Modifiers modifiers = Modifiers::None);
   // Queues a press and a release of a mouse button at a window pixel.

@@ -266,6 +266,7 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
     throw std::runtime_error(message);
   }
   sdlStarted_ = true;
+  wakeEvent_ = SDL_RegisterEvents(1);
   // Without a display SDL falls back to drawing into memory: a window nobody sees, which would
   // run until killed. Only a screenshot run, or someone who asked for that driver, wants it.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -630,6 +631,13 @@ void SdlBackend::EndFrame() {
 }
 
 // ---- Input and time -------------------------------------------------------------------
+
+void SdlBackend::Wake() {
+  if (wakeEvent_ == static_cast<std::uint32_t>(-1)) return;
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
+}
 
 std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
   std::vector<InputEvent> events;

@@ -74,6 +74,8 @@ class SdlBackend final : public Backend {
   // background and quit; a resize or an exposed window as Resized, since either needs a redraw.
   // Gamepads are opened as they are plugged in and closed as they go.
   std::vector<InputEvent> PollEvents(double waitSeconds) override;
+  // Pushes an event of the game's own into SDL's queue, which ends a wait in PollEvents.
+  void Wake() override;
   // How many gamepads are open.
   std::size_t GamepadCount() const { return gamepads_.size(); }
   // Seconds from the performance counter since the backend started.
@@ -148,6 +150,8 @@ class SdlBackend final : public Backend {
   StderrLog stderrLog_;
   Log* log_;
   bool sdlStarted_ = false;
+  // The SDL event type that Wake pushes (SDL's "none" until SDL has started).
+  std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
   bool ttfStarted_ = false;
   bool audioOk_ = false;
   bool audioTried_ = false;

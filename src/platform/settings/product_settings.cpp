@@ -80,6 +80,7 @@ void VisitFields(Settings& s, Visit&& visit) {
 
   visit("analytics.appEventsAppId", s.Analytics.AppEventsAppId, FieldKind::Text);
   visit("analytics.trackingId", s.Analytics.TrackingId, FieldKind::Text);
+  visit("analytics.eventsEndpoint", s.Analytics.EventsEndpoint, FieldKind::Text);
 
   visit("leaderboardAdmin.accessToken", s.LeaderboardAdmin.AccessToken, FieldKind::Secret);
 }

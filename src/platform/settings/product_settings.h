@@ -111,10 +111,12 @@ struct ProductSettings {
     bool operator==(const ConnectivitySettings&) const = default;
   };
 
-  // Ids of the app-events and analytics clients (empty: events stay in the local log).
+  // Ids of the app-events and analytics clients, and the address that receives batches of
+  // events by POST when the player has agreed (empty: events stay in the local log).
   struct AnalyticsSettings {
     std::string AppEventsAppId;
     std::string TrackingId;
+    std::string EventsEndpoint;
     bool operator==(const AnalyticsSettings&) const = default;
   };
 
