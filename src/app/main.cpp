@@ -60,6 +60,8 @@ constexpr std::string_view kUsage =
     "  --level ID                  play one level, for example 2-15 (set number, level number)\n"
     "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
     "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
+    "  --country CODE              act as in that country (a two-letter code such as NO or US)\n"
+    "                              instead of the system's, for the advertising consent\n"
     "  --settings FILE             product settings layered over assets/settings.json\n"
     "  --store FILE                keep progress in this database instead of the user's folder\n"
     "  --screenshot FILE [--frames N]\n"
@@ -89,6 +91,7 @@ struct Options {
   std::optional<std::string> level;
   int page = 1;
   std::string language;
+  std::string country;
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> store;
   std::optional<std::string> screenshot;
@@ -180,6 +183,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const auto text = value();
       if (!text) return std::nullopt;
       options.language = std::string(*text);
+    } else if (word == "--country") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.country = std::string(*text);
     } else if (word == "--store") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -329,6 +336,7 @@ int main(int argc, char** argv) {
       window.screenshotFolder = std::filesystem::path(prefFolder) / "screenshots";
     }
     SdlBackend backend(art, window);
+    backend.countryOverride = options->country;
     // The app's events go beside the progress; without a folder for it, nowhere.
     const std::optional<std::filesystem::path> eventFile =
         options->store ? services::EventLog::FileBeside(*options->store)

@@ -1,5 +1,7 @@
 #include "screens/menu.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "platform/installed_apps.h"
 #include "services/achievements.h"
 #include "services/admob.h"
 #include "services/game_services_start.h"
@@ -79,6 +82,28 @@ std::optional<chrono::local_seconds> ParseDateTime(const std::string& text) {
   return *day + chrono::hours{hours} + chrono::minutes{minutes} + chrono::seconds{seconds};
 }
 
+// The countries whose players are asked for advertising consent: the European Economic Area
+// and the United Kingdom.
+constexpr std::array<std::string_view, 31> kConsentCountries{
+    "AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
+    "IS", "IT", "LI", "LT", "LU", "LV", "MT", "NL", "NO", "PL", "PT", "RO", "SE", "SI", "SK"};
+
+// True for a two-letter upper-case country code.
+bool IsCountryCode(const std::string& code) {
+  return code.size() == 2 &&
+         std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Shows a panel and lets it grow into view.
+void Grow(SceneObject* panel) {
+  if (panel == nullptr) return;
+  panel->Show();
+  if (auto* tween = panel->Get<platform::ScaleTween>()) {
+    tween->ResetToBeginning();
+    tween->PlayForward();
+  }
+}
+
 // Percent-encodes text for a mailto: address.
 std::string UrlEncoded(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -107,8 +132,8 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
        {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
   }
-  for (platform::Label** label :
-       {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText, &AdDrPlayText}) {
+  for (platform::Label** label : {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText,
+                                  &AdDrPlayText, &consentText, &consentYes, &consentNo}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
   }
@@ -154,6 +179,103 @@ void Menu::Start() {
   if (AdText != nullptr) AdText->text = services->Text("adtext");
   if (AdPlayText != nullptr) AdPlayText->text = services->Text("adplaytext");
   if (AdDrPlayText != nullptr) AdDrPlayText->text = services->Text("adplaytext");
+  if (DrAdPanel != nullptr) {
+    if (SceneObject* text = DrAdPanel->Find("AdText")) {
+      if (auto* label = text->Get<platform::Label>()) label->text = services->Text("adtext");
+    }
+  }
+  // The outside pages the product names; a button without an address would do nothing.
+  const platform::ProductSettings::PageSettings& pages = services->settings.Pages;
+  for (const auto& [name, page] :
+       {std::pair{"SocialBtn", &pages.SocialNetwork}, std::pair{"PartnersBtn", &pages.Partners},
+        std::pair{"AdPrivacyBtn", &pages.AdPartnerPrivacy}}) {
+    if (SceneObject* button = engine.Find(name)) button->SetActive(!page->empty());
+  }
+  Promote();
+  GetConsent();
+}
+
+void Menu::Promote() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = services->Store();
+  const platform::ProductSettings::PromotionSettings& games = services->settings.Promotions;
+  // A game without a page to open is not promoted: its play button would do nothing.
+  const bool pairTrailPage = !services->settings.WebPage(games.PairTrailPackageId).empty();
+  const bool duskRunPage = !services->settings.WebPage(games.DuskRunPackageId).empty();
+  const bool installed = platform::IsAppInstalled(games.PairTrailPackageId);
+  if (PairTrailBtn != nullptr) PairTrailBtn->SetActive(pairTrailPage && !installed);
+  const chrono::local_seconds now = LocalNow(engine);
+  const bool mayOpen =
+      !services->journey.promotionShown && store.GetInt(state::Keys::Turns.name) > 250;
+  // A panel is due three days after its date; a date that cannot be read counts as long ago.
+  const auto due = [&](std::string_view key) {
+    const std::optional<chrono::local_seconds> date = ParseDateTime(store.GetString(key));
+    return !date || *date + chrono::days{3} < now;
+  };
+  const auto open = [&](SceneObject* panel, std::string_view key) {
+    services->journey.promotionShown = true;
+    store.SetString(key, FormatDateTime(now));
+    if (services->advertising != nullptr && services->advertising->HasBanner())
+      services->advertising->HideBanner();
+    Grow(panel);
+  };
+  if (pairTrailPage && !installed && mayOpen && due(state::Keys::AdDate.name)) {
+    open(AdPanel, state::Keys::AdDate.name);
+    if (DrAdPanel != nullptr) DrAdPanel->Hide();
+    return;
+  }
+  if (duskRunPage && mayOpen && due(state::Keys::AdDrDate.name)) {
+    open(DrAdPanel, state::Keys::AdDrDate.name);
+  } else if (DrAdPanel != nullptr) {
+    DrAdPanel->Hide();
+  }
+  if (AdPanel != nullptr) AdPanel->Hide();
+}
+
+void Menu::GetConsent() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = services->Store();
+  const std::string country = engine.GetBackend().SystemCountry();
+  if (IsCountryCode(country)) {
+    const bool listed = std::find(kConsentCountries.begin(), kConsentCountries.end(), country) !=
+                        kConsentCountries.end();
+    store.SetInt(state::Keys::FromEEA.name, listed ? 1 : 0);
+  } else {
+    // "FromEEA" keeps what an earlier start found.
+    engine.GetLog().Error("Error");
+    engine.GetLog().Warning("The system names no country (\"" + country +
+                            "\"); the advertising consent keeps its last answer");
+  }
+  if (store.GetInt(state::Keys::FromEEA.name) == 1 &&
+      !store.HasKey(state::Keys::EAAConsented.name)) {
+    ShowConsent();
+  }
+}
+
+void Menu::ShowConsent() {
+  if (consentText != nullptr) consentText->text = services->Text("consentText");
+  if (consentYes != nullptr) consentYes->text = services->Text("consentYes");
+  if (consentNo != nullptr) consentNo->text = services->Text("consentNo");
+  if (FogPanel != nullptr) FogPanel->Show();
+  Grow(ConsentPanel);
+}
+
+void Menu::OnConsentYes() {
+  ui::PlayEffect(GetEngine(), "button");
+  AnswerConsent(false);
+}
+
+void Menu::OnConsentNo() {
+  ui::PlayEffect(GetEngine(), "button");
+  AnswerConsent(true);
+}
+
+void Menu::AnswerConsent(bool nonPersonalized) {
+  platform::PreferenceStore& store = services->Store();
+  store.SetInt(state::Keys::EAAConsented.name, 1);
+  store.SetInt(state::Keys::NPA.name, nonPersonalized ? 1 : 0);
+  if (services->advertising != nullptr) services->advertising->SetNonPersonalized(nonPersonalized);
+  CloseConsent();
 }
 
 void Menu::CountVisit() {
@@ -286,8 +408,28 @@ void Menu::OpenPage(const std::string& page) {
   if (!page.empty()) GetEngine().OpenUrl(page);
 }
 
+void Menu::OnAd() {
+  services->Store().SetString(state::Keys::AdDate.name,
+                              FormatDateTime(LocalNow(GetEngine()) + chrono::days{365}));
+  OnCloseAd();
+  OpenPage(services->settings.WebPage(services->settings.Promotions.PairTrailPackageId));
+}
+
+void Menu::OnDrAd() {
+  services->Store().SetString(state::Keys::AdDrDate.name,
+                              FormatDateTime(LocalNow(GetEngine()) + chrono::days{365}));
+  OnCloseDrAd();
+  OpenPage(services->settings.WebPage(services->settings.Promotions.DuskRunPackageId));
+}
+
+void Menu::OnPairTrail() {
+  OpenPage(services->settings.WebPage(services->settings.Promotions.PairTrailPackageId));
+}
+
 void Menu::OnCloseAd() {
   ui::PlayEffect(GetEngine(), "button");
+  if (services->advertising != nullptr && services->advertising->HasBanner())
+    services->advertising->ShowBanner();
   if (AdPanel != nullptr) {
     if (auto* tween = AdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     AdPanel->Hide();
@@ -296,6 +438,8 @@ void Menu::OnCloseAd() {
 
 void Menu::OnCloseDrAd() {
   ui::PlayEffect(GetEngine(), "button");
+  if (services->advertising != nullptr && services->advertising->HasBanner())
+    services->advertising->ShowBanner();
   if (DrAdPanel != nullptr) {
     if (auto* tween = DrAdPanel->Get<platform::ScaleTween>()) tween->PlayReverse();
     DrAdPanel->Hide();
@@ -359,30 +503,57 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
   // The promotions of our other games (hidden until a promotion opens one).
-  const auto promotion = [&](const char* name, std::function<void()> close) -> SceneObject& {
+  const auto promotion = [&](const char* name, const char* game, const char* playName,
+                             std::function<void()> play,
+                             std::function<void()> close) -> SceneObject& {
     SceneObject& panel = ui::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
-    // The pitch keeps below the close button's corner.
-    ui::WrappedLabel(panel, "AdText", {0, 50, 0}, 24, 360, 76);
-    LabelObject(panel, "AdPlayText", {0, -60, 0}, 24, {360, 40});
+    // The game's name, then the pitch, both below the close button's corner.
+    SceneObject& gameName = LabelObject(panel, "AdTitle", {0, 78, 0}, 30, {300, 40});
+    gameName.Get<platform::Label>()->text = game;
+    gameName.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+    ui::WrappedLabel(panel, "AdText", {0, 22, 0}, 24, 360, 60);
+    platform::Label* playText = nullptr;
+    ui::TextButton(panel, playName, "btn_wide", {0, -60, 0}, std::move(play), &playText);
+    playText->Object().SetName("AdPlayText");
     panel.Add<platform::Dismissable>(close);
     IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
     panel.Hide();
     return panel;
   };
-  menu.AdPanel = &promotion("AdPanel", [&menu] { menu.OnCloseAd(); });
-  menu.DrAdPanel = &promotion("DrAdPanel", [&menu] { menu.OnCloseDrAd(); });
+  menu.AdPanel = &promotion(
+      "AdPanel", "PairTrail", "AdPlayBtn", [&menu] { menu.OnAd(); }, [&menu] { menu.OnCloseAd(); });
+  menu.DrAdPanel = &promotion(
+      "DrAdPanel", "DuskRun", "DrAdPlayBtn", [&menu] { menu.OnDrAd(); },
+      [&menu] { menu.OnCloseDrAd(); });
   menu.AdText = menu.AdPanel->Find("AdText")->Get<platform::Label>();
   menu.AdPlayText = menu.AdPanel->Find("AdPlayText")->Get<platform::Label>();
   menu.AdDrPlayText = menu.DrAdPanel->Find("AdPlayText")->Get<platform::Label>();
   menu.PairTrailBtn = &IconButton(
-      main, "PairTrailBtn", "btn_play", {190, 390, 0}, [] {}, 0.4f);
+      main, "PairTrailBtn", "btn_play", {190, 390, 0}, [&menu] { menu.OnPairTrail(); }, 0.4f);
+  // Named under the icon, so that the player knows where it leads.
+  SceneObject& pairTrailName =
+      LabelObject(*menu.PairTrailBtn, "PairTrailName", {0, -42, 0}, 16, {110, 22});
+  pairTrailName.Get<platform::Label>()->text = "PairTrail";
   menu.PairTrailBtn->Hide();
+  // The outside pages, as a row of links under the buttons (each hidden without its address).
+  const auto link = [&](const char* name, const char* key, float x, std::function<void()> open) {
+    SceneObject& button = LabelObject(main, name, {x, -280, 0}, 20, {150, 36});
+    button.Get<platform::Label>()->text = services.Text(key);
+    button.Add<platform::BoxCollider>(platform::Vec2{150, 36});
+    button.Add<platform::EventTrigger>().onTap.push_back(std::move(open));
+  };
+  link("SocialBtn", "menuSocial", -160, [&menu] { menu.OnVK(); });
+  link("PartnersBtn", "menuPartners", 0, [&menu] { menu.OnPartners(); });
+  link("AdPrivacyBtn", "menuAdPrivacy", 160, [&menu] { menu.OnPolicy(); });
 
   // The dimming layer and the rate dialog above it.
   SceneObject& fog = scene.Create("FogPanel");
   fog.Add<Sprite>("ui", "fog").size = {700, 1400};
   fog.Add<platform::BoxCollider>(platform::Vec2{700, 1400});
-  fog.Add<platform::EventTrigger>().onTap.push_back([&menu] { menu.OnNotNow(); });
+  // A tap beside the rate dialog closes it; the consent dialog waits for an answer.
+  fog.Add<platform::EventTrigger>().onTap.push_back([&menu] {
+    if (menu.ConsentPanel == nullptr || !menu.ConsentPanel->ActiveInHierarchy()) menu.OnNotNow();
+  });
   fog.Hide();
   menu.FogPanel = &fog;
   SceneObject& rate = ui::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
@@ -398,8 +569,17 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   // The rate dialog takes on the theme's colour.
   menu.ThemeBgs.push_back(rate.Get<Sprite>());
 
-  // The advertising consent dialog (asked elsewhere; hidden until then).
+  // The advertising consent dialog, asked at the end of the menu's start where the law wants it.
   SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
+  menu.consentText =
+      ui::WrappedLabel(consent, "consentText", {0, 70, 0}, 22, 370, 130).Get<platform::Label>();
+  ui::TextButton(
+      consent, "ConsentYesBtn", "btn_wide", {0, -50, 0}, [&menu] { menu.OnConsentYes(); },
+      &menu.consentYes);
+  ui::TextButton(
+      consent, "ConsentNoBtn", "btn_wide_alt", {0, -112, 0}, [&menu] { menu.OnConsentNo(); },
+      &menu.consentNo);
+  menu.ThemeBgs.push_back(consent.Get<Sprite>());
   consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
   consent.Hide();
   menu.ConsentPanel = &consent;

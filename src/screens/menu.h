@@ -37,6 +37,9 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   platform::Label* AdText = nullptr;
   platform::Label* AdPlayText = nullptr;
   platform::Label* AdDrPlayText = nullptr;
+  platform::Label* consentText = nullptr;
+  platform::Label* consentYes = nullptr;
+  platform::Label* consentNo = nullptr;
 
   // Back-key presses since the screen started: the first warns, the second quits.
   int exitCounter = 0;
@@ -66,9 +69,22 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnVK();
   void OnPartners();
   void OnPolicy();
-  // The promotion panels close without opening anything.
+  // The promotion panels' play buttons open the game's page and keep the panel away for a
+  // year; their close buttons (and the back key) close them without opening anything.
+  void OnAd();
+  void OnDrAd();
   void OnCloseAd();
   void OnCloseDrAd();
+  // The PairTrail button of the menu opens its page.
+  void OnPairTrail();
+  // Rewrites "FromEEA" from the system's country and asks for advertising consent where the law
+  // wants it and the player has not answered yet.
+  void GetConsent();
+  void ShowConsent();
+  // The two answers: personalised advertisements (yes) or non-personalised ones (no). Either
+  // is kept, passed to the advertising, and ends the question for good.
+  void OnConsentYes();
+  void OnConsentNo();
   // Reports an achievement again when its key says it was earned but never confirmed.
   void LateAch(std::string_view achName, std::string_view achId);
   // The back key, once no dialog is open to take it: closes a promotion panel still shown,
@@ -82,6 +98,9 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OpenPage(const std::string& page);
   void CountVisit();
   void OfferRating();
+  // Shows the PairTrail button and may open one promotion panel (at most one per run).
+  void Promote();
+  void AnswerConsent(bool nonPersonalized);
 };
 
 void BuildMenuScene(platform::Scene& scene, services::Services& services);

@@ -42,6 +42,8 @@ struct Journey {
   std::string shopReturn = "main";
   // The gallery's page.
   int galleryPage = 1;
+  // A promotion panel of the main menu opened in this run: no other opens until the next run.
+  bool promotionShown = false;
 
   // True when `level` lies past the last level of a pack's last set: the pack is finished.
   bool PackFinished() const {

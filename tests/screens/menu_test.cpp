@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/splash.h"
+#include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::screens {
@@ -104,6 +106,8 @@ TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
       "HardGreedyDone", "KidsDone", "Score", "Money", "Turns", "TipsUsed", "LastVisit",
       "LastVisitCount", "Clockwise", "CurrentHouse", "house0", "CurrentTheme", "theme1",
       "animEnabled", "AdDate", "AdDrDate",
+      // The consent step, for a system set to the United States.
+      "FromEEA",
       // The sound and music objects the menu makes then
       // store their switches.
       "Sound", "Music"};
@@ -120,8 +124,22 @@ TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
   // second advertising glue: sound, music and the glue are all that is kept).
   recording->written.clear();
   StartOn(0);
-  EXPECT_TRUE(recording->written.empty());
+  EXPECT_EQ(recording->written, std::vector<std::string>{"FromEEA"})
+      << "only the consent step writes again, since the country may have changed";
   EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 3u);
+}
+
+TEST_F(MenuTest, AFreshInstallHoldsExactlyTheListedKeys) {
+  StartOn(0);
+  const std::vector<std::string> fresh = state::FreshInstallKeys();
+  const std::set<std::string> freshSet(fresh.begin(), fresh.end());
+  EXPECT_EQ(freshSet.size(), fresh.size());
+  for (const std::string& key : fresh) EXPECT_TRUE(store->HasKey(key)) << key;
+  for (std::string_view key : state::Keys::FixedKeyNames()) {
+    if (!freshSet.count(std::string(key))) {
+      EXPECT_FALSE(store->HasKey(key)) << key;
+    }
+  }
 }
 
 TEST_F(MenuTest, VisitsOnDaysInARowCountUpAndASkippedDayStartsAgain) {

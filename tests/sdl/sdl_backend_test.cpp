@@ -532,6 +532,46 @@ TEST_F(SdlBackendTest, SystemLanguageFollowsTheLocale) {
   }
 }
 
+TEST_F(SdlBackendTest, SystemCountryFollowsTheLocaleAndTheOption) {
+  const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+  }
+  const struct {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* override;
+    const char* expected;
+  } cases[] = {
+      {"", "", "nb_NO.UTF-8", "", "NO"},  // SDL's preferred locale (LANG, here)
+      {"", "en_GB.UTF-8", "", "", "GB"},  // without one: LC_MESSAGES
+      {"fr_FR", "en_GB", "", "", "FR"},   // LC_ALL before LC_MESSAGES
+      {"", "", "C.UTF-8", "", ""},        // a locale without a country
+      {"", "", "", "", ""},               // nothing set
+      {"", "", "de_CH", "no", "NO"},      // the --country option wins, in upper case
+  };
+  for (const auto& c : cases) {
+    for (const char* name : names) unsetenv(name);
+    if (*c.lcAll != '\0') setenv("LC_ALL", c.lcAll, 1);
+    if (*c.lcMessages != '\0') setenv("LC_MESSAGES", c.lcMessages, 1);
+    if (*c.lang != '\0') setenv("LANG", c.lang, 1);
+    backend->countryOverride = c.override;
+    EXPECT_EQ(backend->SystemCountry(), c.expected)
+        << c.lcAll << " " << c.lcMessages << " " << c.lang << " " << c.override;
+  }
+  backend->countryOverride.clear();
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) {
+      setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
+  }
+}
+
 TEST(SdlBackendAudioTest, SoundCallsAreSafeWithOrWithoutADevice) {
   const struct {
     const char* driver;

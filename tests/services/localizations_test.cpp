@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 96, false}, {"Ukrainian", 96, false},  {"Polish", 96, false},
-      {"Spanish", 103, true}, {"Portuguese", 96, false},
+      {"Russian", 102, false}, {"Ukrainian", 102, false},  {"Polish", 102, false},
+      {"Spanish", 109, true},  {"Portuguese", 102, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 104u);
+  EXPECT_EQ(english.size(), 110u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {

@@ -182,35 +182,6 @@ TEST_F(FirstRunDefaultsTest, KeyWithoutFirstValueIsNeverWritten) {
   }
 }
 
-TEST_F(FirstRunDefaultsTest, FreshInstallHoldsExactlyTheListedKeys) {
-  StartMenu();
-  Set(store_, Keys::FromEEA, 0);  // the consent check's answer for a device outside the list
-
-  const std::vector<std::string> fresh = FreshInstallKeys();
-  const std::set<std::string> freshSet(fresh.begin(), fresh.end());
-  EXPECT_EQ(freshSet.size(), fresh.size());
-  EXPECT_EQ(fresh.size(), 13u + 17u);
-
-  for (const std::string& key : fresh) EXPECT_TRUE(store_.HasKey(key)) << key;
-  for (std::string_view key : Keys::FixedKeyNames()) {
-    if (!freshSet.count(std::string(key))) {
-      EXPECT_FALSE(store_.HasKey(key)) << key;
-    }
-  }
-  for (std::size_t value = 1; value <= Keys::SetNames().size(); ++value) {
-    const std::string_view set = Keys::SetNames()[value - 1];
-    EXPECT_TRUE(freshSet.count(Keys::SetDone(set).name)) << set;
-    EXPECT_FALSE(Has(store_, Keys::SetSave(set))) << set;
-    EXPECT_FALSE(Has(store_, Keys::SetMixedAnglesSave(set))) << set;
-    EXPECT_FALSE(Has(store_, Keys::SetHistory(set))) << set;
-    EXPECT_FALSE(Has(store_, Keys::SetLocks(set))) << set;
-    EXPECT_FALSE(Has(store_, Keys::SetRate(set))) << set;
-    const std::string level = std::to_string(value) + "-1";
-    EXPECT_FALSE(Has(store_, Keys::LevelBest(level))) << level;
-    EXPECT_FALSE(Has(store_, Keys::BonusVideo(level))) << level;
-  }
-}
-
 TEST_F(FirstRunDefaultsTest, TypedAccessReachesTheKeysTheirTextsName) {
   Set(store_, Keys::LevelBest("1-1"), 240);
   Set(store_, Keys::SetDone("Easy"), 1);

@@ -113,6 +113,9 @@ class Backend {
   // ---- System -------------------------------------------------------------------
   // The system language, as the string table names languages ("English", "Russian", ...).
   virtual std::string SystemLanguage() const = 0;
+  // The system's country as an upper-case ISO 3166 code ("NO", "US"); empty when the system
+  // names none.
+  virtual std::string SystemCountry() const = 0;
   // Opens an address with the system (a browser, a mail program).
   virtual void OpenUrl(const std::string& url) = 0;
   // True when a mailto: address opens a mail program here; where it does not, a share only

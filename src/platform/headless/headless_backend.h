@@ -26,6 +26,8 @@ class HeadlessBackend final : public Backend {
   Vec2 screenSize{540, 960};
   float dpi = 160;
   std::string language = "English";
+  // The system's country ("" as a system that names none).
+  std::string country = "US";
   std::chrono::system_clock::time_point now =
       std::chrono::system_clock::from_time_t(1766400000);  // 2025-12-22
   double seconds = 0;
@@ -73,6 +75,7 @@ class HeadlessBackend final : public Backend {
   void StopChannel(int channel) override;
   void MuteChannel(int channel, bool muted) override;
   std::string SystemLanguage() const override { return language; }
+  std::string SystemCountry() const override { return country; }
   void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
   bool CanOpenMail() const override { return canOpenMail; }
   void SetClipboardText(const std::string& text) override { clipboard = text; }

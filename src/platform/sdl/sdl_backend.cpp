@@ -879,6 +879,32 @@ std::string SdlBackend::SystemLanguage() const {
   return "English";
 }
 
+std::string SdlBackend::SystemCountry() const {
+  const auto upper = [](std::string code) {
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return code;
+  };
+  if (!countryOverride.empty()) return upper(countryOverride);
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string country;
+    for (const SDL_Locale* locale = locales; locale->language != nullptr; ++locale) {
+      if (locale->country != nullptr && *locale->country != '\0') {
+        country = locale->country;
+        break;
+      }
+    }
+    SDL_free(locales);
+    if (!country.empty()) return upper(country);
+  }
+  // The first variable that is set decides, as the C library's own lookup does.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    return upper(SplitLocale(value).second);
+  }
+  return "";
+}
+
 void SdlBackend::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) {
     log_->Warning("Cannot open \"" + url + "\": " + SDL_GetError());

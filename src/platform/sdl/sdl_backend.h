@@ -91,6 +91,10 @@ class SdlBackend final : public Backend {
 
   // The first preferred locale (then LANG), as the string table names languages; else English.
   std::string SystemLanguage() const override;
+  // The first preferred locale that names a country, else LC_ALL, LC_MESSAGES or LANG (the
+  // first one set); `countryOverride` when it is set (the --country option).
+  std::string SystemCountry() const override;
+  std::string countryOverride;
   // Opening addresses and the clipboard through SDL; failures are logged.
   void OpenUrl(const std::string& url) override;
   bool CanOpenMail() const override;

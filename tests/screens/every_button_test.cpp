@@ -1,0 +1,149 @@
+// Every button of every screen, tapped, does something the player can see: another screen, an
+// opened page, a toast, or a changed picture (a view of the game services, a dialog). A button
+// that could do nothing is hidden instead.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/box_collider.h"
+#include "platform/engine/event_trigger.h"
+#include "platform/store/local_game_services.h"
+#include "screen_fixture.h"
+#include "screens/levels.h"
+#include "screens/map.h"
+#include "screens/menu.h"
+#include "screens/settings_screen.h"
+#include "screens/shop.h"
+#include "services/game_services_panels.h"
+
+namespace sparkhollow::screens {
+namespace {
+
+// What the player has before them: the scene, the last frame's drawing, the pages opened and
+// the toast.
+struct Seen {
+  std::string scene;
+  std::vector<std::string> drawn;
+  std::size_t opened = 0;
+  std::string toast;
+  bool operator==(const Seen&) const = default;
+};
+
+class EveryButtonTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Register("main", BuildMenuScene);
+    Register("map", BuildMapScene);
+    Register("levels", BuildLevelsScene);
+    Register("settings", BuildSettingsScene);
+    Register("shop", BuildShopScene);
+    platform::ProductSettings& settings = app->services.settings;
+    settings.Store.WebPagePrefix = "https://example.org/games/";
+    settings.Store.PackageId = "org.example.Sparkhollow";
+    settings.Promotions.PairTrailPackageId = "org.example.PairTrail";
+    settings.Promotions.DuskRunPackageId = "org.example.DuskRun";
+    settings.Pages.SocialNetwork = "https://example.org/community";
+    settings.Pages.Partners = "https://example.org/partners";
+    settings.Pages.AdPartnerPrivacy = "https://example.org/ad-privacy";
+    settings.Pages.PrivacyPolicy = "https://example.org/privacy";
+    // A player past the tutorial, in the consent area and answered, with coins to spend.
+    store->SetInt("Tut", 1);
+    store->SetInt("EAAConsented", 1);
+    store->SetInt("Money", 500);
+    harness->Backend().country = "NO";
+    // The local game services of the desktop game, with their views.
+    const std::filesystem::path record = platform::LocalGameServices::FileBeside(storeFile);
+    std::filesystem::remove(record);
+    client = platform::LocalGameServices::Open(record, "Ada", clientLog, [] { return std::tm{}; });
+    app->services.gameServices = client.get();
+    panels = std::make_unique<services::GameServicesPanels>(harness->GetEngine(), app->services,
+                                                            *client);
+    client->SetViews(panels.get());
+  }
+  void TearDown() override {
+    client->SetViews(nullptr);
+    ScreenTest::TearDown();
+    panels.reset();
+    client.reset();
+  }
+
+  Seen Look() {
+    Seen seen{harness->GetEngine().SceneName(),
+              {},
+              harness->Backend().openedUrls.size(),
+              harness->GetEngine().ToastText()};
+    for (const platform::ImageDraw& image : harness->Backend().images) {
+      seen.drawn.push_back(image.sprite + "@" + std::to_string(int(image.center.x)) + "," +
+                           std::to_string(int(image.center.y)) + "x" +
+                           std::to_string(int(image.size.x)));
+    }
+    for (const platform::TextDraw& text : harness->Backend().texts) seen.drawn.push_back(text.text);
+    return seen;
+  }
+
+  platform::MemoryLog clientLog;
+  std::unique_ptr<platform::LocalGameServices> client;
+  std::unique_ptr<services::GameServicesPanels> panels;
+
+  // Opens the screen afresh and lets its panels grow.
+  void Open(const std::string& scene) {
+    harness->Backend().openedUrls.clear();
+    Load(scene);
+    harness->StepSeconds(0.5f, 0.1f);
+  }
+
+  // The names of the buttons a player can tap on the screen as it opens, once each.
+  std::vector<std::string> Buttons(const std::string& scene) {
+    Open(scene);
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    std::vector<platform::SceneObject*> todo{&harness->GetEngine().CurrentScene().Root()};
+    while (!todo.empty()) {
+      platform::SceneObject* object = todo.back();
+      todo.pop_back();
+      if (!object->ActiveInHierarchy()) continue;
+      for (const auto& child : object->Children()) todo.push_back(child.get());
+      const auto* trigger = object->Get<platform::EventTrigger>();
+      if (trigger == nullptr || object->Get<platform::BoxCollider>() == nullptr) continue;
+      if (trigger->onTap.empty() && trigger->onPress.empty() && trigger->onRelease.empty())
+        continue;
+      if (seen.insert(object->Name()).second) names.push_back(object->Name());
+    }
+    return names;
+  }
+};
+
+TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
+  // Buttons that rightly change nothing: the shop's open tab stays open.
+  const std::set<std::string> waiting = {"shop:BtnHouses"};
+  for (const std::string scene : {"main", "map", "levels", "settings", "shop"}) {
+    for (const std::string& button : Buttons(scene)) {
+      SCOPED_TRACE(scene + ": " + button);
+      // The screen as it stands, untouched, as long after opening as the tapped one is seen.
+      Open(scene);
+      harness->Step(2);  // as long as a tap takes
+      harness->StepSeconds(0.5f, 0.1f);
+      const Seen untouched = Look();
+      Open(scene);
+      try {
+        harness->Tap(button);
+      } catch (const std::exception&) {
+        continue;  // under an open dialog: the dialog's own buttons are tried instead
+      }
+      harness->StepSeconds(0.5f, 0.1f);
+      const bool acts = !(Look() == untouched);
+      if (waiting.count(scene + ":" + button)) {
+        EXPECT_FALSE(acts) << "acts now: take it off the waiting list";
+      } else {
+        EXPECT_TRUE(acts) << "a tap changes nothing the player sees";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sparkhollow::screens
