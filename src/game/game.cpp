@@ -368,7 +368,7 @@ void Game::OnLvlComplete() {
   services::ReportTotalScore(store, *services->gameServices, engine.GetLog(),
                              services->Ids().leaderboard_energy, LevelSession::maxScore);
   services::CheckLevelCompleteAchievements(store, *services->gameServices, engine.GetLog(),
-                                           services->internet, services->Ids());
+                                           services->GameServicesReachable(), services->Ids());
   OnCompleteFinished();
 }
 

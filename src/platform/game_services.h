@@ -34,6 +34,10 @@ class GameServices {
   // True while a player is signed in to the platform.
   virtual bool IsSignedIn() const = 0;
 
+  // True for a client that takes reports without the internet (one that keeps them on this
+  // computer); a remote platform is reached only while the game is online.
+  virtual bool WorksOffline() const { return false; }
+
   // Starts signing the player in; `done` learns whether it worked.
   virtual void SignIn(Completion done) = 0;
 

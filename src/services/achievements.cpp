@@ -200,25 +200,26 @@ void ReportTotalScore(platform::PreferenceStore& store, platform::GameServices& 
 
 void CheckAchievement(Services& services, std::string_view achName, std::string_view valueName,
                       std::int32_t value, std::string_view achId) {
-  CheckAchievement(services.Store(), *services.gameServices, services.GetLog(), services.internet,
-                   achName, valueName, value, achId);
+  CheckAchievement(services.Store(), *services.gameServices, services.GetLog(),
+                   services.GameServicesReachable(), achName, valueName, value, achId);
 }
 
 void CheckAchievement(Services& services, std::string_view achName, std::int32_t valueCurrent,
                       std::int32_t value, std::string_view achId) {
-  CheckAchievement(services.Store(), *services.gameServices, services.GetLog(), services.internet,
-                   achName, valueCurrent, value, achId);
+  CheckAchievement(services.Store(), *services.gameServices, services.GetLog(),
+                   services.GameServicesReachable(), achName, valueCurrent, value, achId);
 }
 
 bool CheckTableAchievement(Services& services, std::string_view achName) {
   return CheckTableAchievement(services.Store(), *services.gameServices, services.GetLog(),
-                               services.internet, services.Ids(), achName);
+                               services.GameServicesReachable(), services.Ids(), achName);
 }
 
 bool CheckTableAchievement(Services& services, std::string_view achName,
                            std::int32_t valueCurrent) {
   return CheckTableAchievement(services.Store(), *services.gameServices, services.GetLog(),
-                               services.internet, services.Ids(), achName, valueCurrent);
+                               services.GameServicesReachable(), services.Ids(), achName,
+                               valueCurrent);
 }
 
 void CountTurn(Services& services) {

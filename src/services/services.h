@@ -84,6 +84,11 @@ struct Services {
   }
   // The game's page in the store (where a rating goes); empty when the product has none.
   std::string StorePage() const { return settings.WebPage(settings.Store.PackageId); }
+  // True when the game services can take a report now: online, or a client that keeps its
+  // records on this computer.
+  bool GameServicesReachable() const {
+    return internet || (gameServices != nullptr && gameServices->WorksOffline());
+  }
   // The configured game-services ids.
   const platform::ProductSettings::GPGSIds& Ids() const { return settings.GameServices.Ids; }
 };

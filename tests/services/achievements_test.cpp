@@ -374,5 +374,24 @@ TEST_F(AchievementsTest, TheTurnsAreCountedAndEarnTheirAchievements) {
   EXPECT_TRUE(memory.HasKey("AchTurns15000"));
 }
 
+// Offline, a turn's achievement reaches a client that keeps its records on this computer at once,
+// and waits (earned, unreported) for one that needs the internet.
+TEST_F(AchievementsTest, OfflineOnlyAClientThatWorksOfflineTakesTheReport) {
+  for (const bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local client" : "remote client");
+    Services app;
+    platform::MemoryPreferenceStore memory;
+    app.engine.store = &memory;
+    app.engine.log = &log_;
+    app.gameServices = &services_;
+    app.internet = false;
+    SignedIn();
+    services_.SetWorksOffline(local);
+    memory.SetInt("Turns", 4999);
+    CountTurn(app);
+    EXPECT_EQ(memory.GetInt("AchTurns"), local ? 2 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace sparkhollow::services

@@ -37,6 +37,8 @@ class FakeGameServices final : public GameServices {
 
   // Whether a player counts as signed in; a successful sign-in also sets it.
   void SetSignedIn(bool signedIn) { signedIn_ = signedIn; }
+  // Whether the client takes reports without the internet, as a local one does (not by default).
+  void SetWorksOffline(bool worksOffline) { worksOffline_ = worksOffline; }
 
   // Whether requests succeed (true at first).
   void SetSucceed(bool succeed) { succeed_ = succeed; }
@@ -67,6 +69,7 @@ class FakeGameServices final : public GameServices {
   void CompleteAll();
 
   bool IsSignedIn() const override { return signedIn_; }
+  bool WorksOffline() const override { return worksOffline_; }
   void SignIn(Completion done) override;
   void ReportProgress(std::string_view achievementId, double progress, Completion done) override;
   void ReportScore(std::string_view leaderboardId, std::int64_t score, Completion done) override;
@@ -79,6 +82,7 @@ class FakeGameServices final : public GameServices {
   void Answer(Completion done);
 
   bool signedIn_ = false;
+  bool worksOffline_ = false;
   bool succeed_ = true;
   bool deferred_ = false;
   std::vector<Call> calls_;

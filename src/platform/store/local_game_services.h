@@ -76,6 +76,8 @@ class LocalGameServices final : public GameServices {
 
   // False until SignIn; then true for the rest of the run.
   bool IsSignedIn() const override { return signedIn_; }
+  // The records are kept on this computer: no internet needed.
+  bool WorksOffline() const override { return true; }
 
   // Starts the services: the player is signed in, `done` learns it worked, and the reports held
   // until now are sent.
