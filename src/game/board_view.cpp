@@ -392,21 +392,40 @@ platform::RotationTween& BoardView::NewTween(SceneObject& object, float from, in
   return tween;
 }
 
+namespace {
+
+// With the animation off a turn takes no time, but its tween still waits for the next frame to
+// end: it ends now, so a quick second tap in the same frame is not refused as a tap on a turning
+// piece. True when the tween is not running (any more).
+bool EndInstantTurn(platform::RotationTween& tween) {
+  if (!tween.Running()) return true;
+  if (tween.duration > 0) return false;
+  if (tween.Advance(0)) {
+    const std::vector<std::function<void()>> finished = tween.onFinished;
+    for (const auto& handler : finished) handler();
+  }
+  return !tween.Running();
+}
+
+}  // namespace
+
 bool BoardView::CanAnimateTurn(const Point& pos) {
   const Node* node = session_->board.ElementAt(pos);
   Cell* cell = CellAt(pos);
   if (node == nullptr) return false;
   if (IsStation(*node)) {
     if (cell != nullptr && cell->out1 != nullptr) {
-      if (auto* running = cell->out1->Get<platform::RotationTween>(); running && running->Running())
-        return false;
+      for (SceneObject* stub : {cell->out1, cell->out2, cell->out3, cell->out4}) {
+        auto* running = stub != nullptr ? stub->Get<platform::RotationTween>() : nullptr;
+        if (running != nullptr && !EndInstantTurn(*running)) return false;
+      }
     }
     return true;
   }
   SceneObject* piece = PieceObject(pos, *node);
   if (piece == nullptr) return false;
   if (auto* previous = piece->Get<platform::RotationTween>()) {
-    if (previous->Running()) return false;
+    if (!EndInstantTurn(*previous)) return false;
     piece->RemoveComponent(previous);
   }
   return true;

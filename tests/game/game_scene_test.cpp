@@ -371,5 +371,36 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   EXPECT_EQ(harness->Text("MoneyLabel"), "7");
 }
 
+// With the animation off a turn has nothing to show, so two quick taps on one square that land
+// in the same frame both turn it (a slow frame used to refuse the second as a tap on a turning
+// piece), for a piece and for a station's stubs alike.
+TEST_F(GameSceneTest, WithTheAnimationOffTwoTapsInOneFrameBothTurn) {
+  store->SetInt(state::Keys::AnimEnabled.name, 0);
+  Open("2-1");
+  std::vector<std::string> cells{FirstPieceCell()};
+  for (int r = 0; r < Level().Size; ++r) {
+    for (int c = 0; c < Level().Size; ++c) {
+      const Node* node = LiveBoard().At(r, c);
+      if (node != nullptr && node->Type == NodeType::Source && cells.size() < 2)
+        cells.push_back(std::to_string(r + 1) + std::to_string(c + 1));
+    }
+  }
+  ASSERT_EQ(cells.size(), 2u);
+  platform::Engine& engine = harness->GetEngine();
+  for (const std::string& cell : cells) {
+    SCOPED_TRACE(cell);
+    const Point pos = harness->Object(cell).Get<Buttons>()->pos;
+    const int before = LiveBoard().ElementAt(pos)->Angle;
+    const platform::Vec2 point = harness->ScreenPoint(harness->Object(cell));
+    for (int tap = 0; tap < 2; ++tap) {
+      engine.PointerDown(point);
+      engine.PointerUp(point);
+    }
+    harness->Step(2);
+    const int turned = ((LiveBoard().ElementAt(pos)->Angle - before) % 360 + 360) % 360;
+    EXPECT_EQ(turned, 180) << "two quarter turns";
+  }
+}
+
 }  // namespace
 }  // namespace sparkhollow::game
