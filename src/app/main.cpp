@@ -42,6 +42,7 @@
 #include "services/analytics.h"
 #include "services/event_log.h"
 #include "services/game_services_panels.h"
+#include "services/http_event_sender.h"
 #include "services/leaderboard_cleanup.h"
 #include "services/localizations.h"
 #include "services/services.h"
@@ -364,11 +365,6 @@ int main(int argc, char** argv) {
         renderer.name != nullptr) {
       device.renderer = renderer.name;
     }
-    if (!settings.Analytics.EventsEndpoint.empty()) {
-      log.Warning(
-          "An events endpoint is set, but this build sends no events; they stay in the "
-          "local event log");
-    }
     services::EventLog events(
         eventFile, settings.Analytics.EventsEndpoint, [&backend] { return backend.Now(); }, *store,
         log);
@@ -377,6 +373,17 @@ int main(int argc, char** argv) {
     Engine engine({&backend, &log, store.get(), &random, &art});
     // Made after the engine and so gone before it: its threads hand their answers to the engine.
     CurlHttpClient http(engine);
+    // The events go to the configured endpoint through it; the last batch is handed over before
+    // the sender and the client go.
+    services::HttpEventSender eventSender(http);
+    events.SetSender(&eventSender);
+    struct TakeSenderAway {
+      services::EventLog& events;
+      ~TakeSenderAway() {
+        events.Flush();
+        events.SetSender(nullptr);
+      }
+    } takeSenderAway{events};
     if (!options->language.empty()) engine.SetLanguage(options->language);
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).

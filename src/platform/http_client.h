@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,10 @@ class HttpClient {
   // `headers` added.
   virtual void PostForm(const std::string& url, const Form& fields, const Headers& headers,
                         Completion done) = 0;
+
+  // Sends a POST of `body` as it is, with its media type, to `url`.
+  virtual void Post(const std::string& url, std::string body, std::string_view contentType,
+                    Completion done) = 0;
 };
 
 }  // namespace sparkhollow::platform

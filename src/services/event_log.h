@@ -71,6 +71,9 @@ class EventLog final : public platform::AppEvents {
   void Flush() override;
   // Waits until the writer has written every line queued so far.
   void WaitUntilWritten();
+  // Gives the event log its sender (null: none), for a sender made after the log; the sender
+  // must outlive the event log or be taken away again first.
+  void SetSender(platform::EventSender* sender) { sender_ = sender; }
 
  private:
   void RunWriter();

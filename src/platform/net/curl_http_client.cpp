@@ -103,6 +103,16 @@ void CurlHttpClient::PostForm(const std::string& url, const Form& fields, const 
   Start(std::move(job), std::move(done));
 }
 
+void CurlHttpClient::Post(const std::string& url, std::string body, std::string_view contentType,
+                          Completion done) {
+  Job job;
+  job.post = true;
+  job.url = url;
+  job.body = std::move(body);
+  job.headers = {"Content-Type: " + std::string(contentType)};
+  Start(std::move(job), std::move(done));
+}
+
 void CurlHttpClient::Reap() {
   const std::lock_guard lock(workersMutex_);
   for (auto it = workers_.begin(); it != workers_.end();) {

@@ -39,6 +39,8 @@ class CurlHttpClient final : public HttpClient {
   void Get(const std::string& url, HttpReadLimit limit, Completion done) override;
   void PostForm(const std::string& url, const Form& fields, const Headers& headers,
                 Completion done) override;
+  void Post(const std::string& url, std::string body, std::string_view contentType,
+            Completion done) override;
 
   // The address as the log shows it: scheme, host, port and path, without the user, the query
   // or the fragment.
