@@ -15,6 +15,7 @@
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
 #include "platform/installed_apps.h"
+#include "platform/url.h"
 #include "services/achievements.h"
 #include "services/admob.h"
 #include "services/game_services_start.h"
@@ -102,24 +103,6 @@ void Grow(SceneObject* panel) {
     tween->ResetToBeginning();
     tween->PlayForward();
   }
-}
-
-// Percent-encodes text for a mailto: address.
-std::string UrlEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -395,7 +378,8 @@ void Menu::ShareScreenShot() {
   engine.GetBackend().SetClipboardText(text);
   engine.ShowToast(services->Text("copied"));
   if (engine.GetBackend().CanOpenMail())
-    engine.OpenUrl("mailto:?subject=" + UrlEncoded(subject) + "&body=" + UrlEncoded(text));
+    engine.OpenUrl("mailto:?subject=" + platform::PercentEncoded(subject) +
+                   "&body=" + platform::PercentEncoded(text));
 }
 
 void Menu::OnVK() { OpenPage(services->settings.Pages.SocialNetwork); }

@@ -4,37 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/url.h"
 #include "services/services.h"
 
 namespace sparkhollow::services {
-namespace {
-
-// A player id as one segment of a path: anything but letters, digits and "-._~" is escaped.
-std::string PathSegment(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string HidePlayerAddress(const Services& services, std::string_view playerId) {
   std::string host = services.settings.GameServices.WebApiHost;
   if (!host.empty() && host.back() != '/') host += '/';
   return host + "games/v1management/applications/" +
-         PathSegment(services.settings.GameServices.ApplicationId) + "/players/hidden/" +
-         PathSegment(playerId);
+         platform::PercentEncoded(services.settings.GameServices.ApplicationId) +
+         "/players/hidden/" + platform::PercentEncoded(playerId);
 }
 
 void RestoreProgress(Services& services, const std::string& credential,
