@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 102, false}, {"Ukrainian", 102, false},  {"Polish", 102, false},
-      {"Spanish", 109, true},  {"Portuguese", 102, false},
+      {"Russian", 103, false}, {"Ukrainian", 103, false},  {"Polish", 103, false},
+      {"Spanish", 110, true},  {"Portuguese", 103, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 110u);
+  EXPECT_EQ(english.size(), 111u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
