@@ -374,16 +374,18 @@ int main(int argc, char** argv) {
     // Made after the engine and so gone before it: its threads hand their answers to the engine.
     CurlHttpClient http(engine);
     // The events go to the configured endpoint through it; the last batch is handed over before
-    // the sender and the client go.
+    // the sender and the client go, and gets a moment to arrive.
     services::HttpEventSender eventSender(http);
     events.SetSender(&eventSender);
     struct TakeSenderAway {
       services::EventLog& events;
+      CurlHttpClient& http;
       ~TakeSenderAway() {
         events.Flush();
         events.SetSender(nullptr);
+        http.FinishWithin(std::chrono::seconds(2));
       }
-    } takeSenderAway{events};
+    } takeSenderAway{events, http};
     if (!options->language.empty()) engine.SetLanguage(options->language);
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
