@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 102, false}, {"Ukrainian", 102, false},  {"Polish", 102, false},
-      {"Spanish", 109, true},  {"Portuguese", 102, false},
+      {"Russian", 105, false}, {"Ukrainian", 105, false},  {"Polish", 105, false},
+      {"Spanish", 112, true},  {"Portuguese", 105, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 110u);
+  EXPECT_EQ(english.size(), 113u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
