@@ -2,7 +2,9 @@
 // own window, end by itself with a failure, and leave the first copy playing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,9 +21,10 @@ struct Ending {
 };
 
 // Runs the program with `args` (its standard error into `log`) until it ends by itself, for at
-// most `limit`; a copy still running then is killed.
-Ending RunToEnd(std::vector<std::string> args, const fs::path& log,
-                std::chrono::milliseconds limit) {
+// most `limit`; a copy still running then is killed. `environment` replaces the test's own
+// variables when given.
+Ending RunToEnd(std::vector<std::string> args, const fs::path& log, std::chrono::milliseconds limit,
+                const std::vector<std::string>* environment = nullptr) {
   args.insert(args.begin(), SPARKHOLLOW_PROGRAM);
   std::vector<char*> argv;
   for (std::string& word : args) argv.push_back(word.data());
@@ -33,7 +36,15 @@ Ending RunToEnd(std::vector<std::string> args, const fs::path& log,
                                    0644);
   pid_t pid = -1;
   const auto start = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> variables;
+  std::vector<char*> envp;
+  if (environment != nullptr) {
+    variables = *environment;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+  }
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                                  environment != nullptr ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   Ending ending;
   if (spawned != 0) return ending;
@@ -101,6 +112,78 @@ TEST(SecondCopyTest, ASecondCopyOnTheSameProgressSaysTheGameIsRunningAndEndsWith
   // The first copy never noticed.
   EXPECT_EQ(first.Log().find("already running"), std::string::npos);
   EXPECT_TRUE(first.Stop()) << first.Log();
+}
+
+// The test's own environment without the variables named in `dropped`, with those in `added`.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& dropped,
+                                         const std::vector<std::string>& added) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    const std::string name = text.substr(0, text.find('='));
+    if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) {
+      variables.push_back(text);
+    }
+  }
+  variables.insert(variables.end(), added.begin(), added.end());
+  return variables;
+}
+
+struct NoticeCase {
+  const char* name;
+  // Prepares the folder; returns the arguments besides the picture's.
+  std::function<std::vector<std::string>(const fs::path& folder)> prepare;
+  std::vector<std::string> environment;
+  // A part of a log line that tells the same as the notice; empty for none.
+  std::string logged;
+};
+
+// The card of the notice stands at the top of the first screen, over its picture.
+TEST(ProgressNoticeTest, APlayerWhoseProgressIsNotKeptOrWasDamagedIsToldOverTheFirstScreen) {
+  const Box card{20, 40, kWidth - 20, 280};
+  const auto withStore = [](const fs::path& folder) {
+    return std::vector<std::string>{"--store", (folder / "progress.sqlite3").string()};
+  };
+  const std::vector<NoticeCase> cases = {
+      {"sound progress", withStore, {}, ""},
+      {"a damaged progress file",
+       [&](const fs::path& folder) {
+         std::ofstream(folder / "progress.sqlite3") << "these bytes are no database";
+         return withStore(folder);
+       },
+       {},
+       "could not be read"},
+      {"no data folder", [](const fs::path&) { return std::vector<std::string>{}; },
+       EnvironmentWith({"HOME", "XDG_DATA_HOME"}, {}), "nothing will be kept"},
+      {"a relative data folder and no home",
+       [](const fs::path&) { return std::vector<std::string>{}; },
+       EnvironmentWith({"HOME", "XDG_DATA_HOME"}, {"XDG_DATA_HOME=relative/data"}),
+       "nothing will be kept"},
+  };
+  double soundShare = -1;
+  for (const NoticeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = FreshFolder("progress-notice");
+    std::ofstream(folder / "settings.json") << R"({"connectivity": {"probeUrl": ""}})";
+    std::vector<std::string> args = c.prepare(folder);
+    const fs::path shot = folder / "first-screen.png";
+    args.insert(args.end(), {"--settings", (folder / "settings.json").string(), "--software",
+                             "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                             "--screenshot", shot.string(), "--frames", "30"});
+    const std::vector<std::string>* environment = c.environment.empty() ? nullptr : &c.environment;
+    const Ending ended = RunToEnd(args, folder / "game.log", 30s, environment);
+    const std::string log = ReadText(folder / "game.log");
+    EXPECT_EQ(ended.status, 0) << log;
+    const double share = WordsShare(shot, card);
+    if (c.logged.empty()) {
+      soundShare = share;
+      continue;
+    }
+    KeepCopy(shot, std::string("notice-") + c.name + ".png");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    // The notice's words, on top of what the first screen draws there anyway.
+    EXPECT_GT(share, soundShare + 0.02) << "sound progress: " << soundShare;
+  }
 }
 
 }  // namespace
