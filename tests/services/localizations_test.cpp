@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 103, false}, {"Ukrainian", 103, false},  {"Polish", 103, false},
-      {"Spanish", 110, true},  {"Portuguese", 103, false},
+      {"Russian", 106, false}, {"Ukrainian", 106, false},  {"Polish", 106, false},
+      {"Spanish", 113, true},  {"Portuguese", 106, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 111u);
+  EXPECT_EQ(english.size(), 114u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
