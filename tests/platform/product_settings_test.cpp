@@ -225,6 +225,11 @@ TEST_F(ProductSettingsTest, EveryFaultNamesTheFileLineAndColumn) {
       {"a key written with an escape", R"({"\u0061ds": {"provider": 1}})", 1, 27,
        "\"ads.provider\""},
       {"a list for the whole file", "\n  [\"ads\"]", 2, 3, "one JSON object"},
+      {"a file that starts with a byte order mark", "\xEF\xBB\xBF{\"ads\": {\"provider\": 1}}", 1,
+       22, "\"ads.provider\""},
+      {"a name in Cyrillic before the fault",
+       "{\"pages\": {\"partners\": \"\xd0\xb4\xd0\xb0\"}, \"ads\": {\"provider\": 1}}", 1, 51,
+       "\"ads.provider\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

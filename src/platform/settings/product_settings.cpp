@@ -115,15 +115,21 @@ const KnownPaths& Known() {
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-// The 1-based line and column a person looks for in an editor, of the byte at `index`.
+// The 1-based line and column a person looks for in an editor, of the byte at `index`: columns
+// count characters, not the bytes of their UTF-8 form, and a byte order mark is not one.
 std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t index) {
   index = std::min(index, text.size());
   const std::string_view before = text.substr(0, index);
   const std::size_t line =
       1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t lastBreak = before.rfind('\n');
-  const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
-  return {line, index - lineStart + 1};
+  std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  if (lineStart == 0 && before.starts_with("\xEF\xBB\xBF")) lineStart = 3;
+  const std::string_view lineBefore = before.substr(std::min(lineStart, before.size()));
+  const auto continuations = std::count_if(lineBefore.begin(), lineBefore.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+  });
+  return {line, lineBefore.size() - static_cast<std::size_t>(continuations) + 1};
 }
 
 std::string AtLine(std::string_view text, std::size_t index) {
@@ -227,7 +233,9 @@ class MemberPositions {
       if (kind == '[') ++arrays;
       expectKey = kind == '{';
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // The library reads past a byte order mark; so does this walk.
+    const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
       const char c = text[i];
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ':') continue;
       if (c == ',') {
@@ -256,7 +264,7 @@ class MemberPositions {
         // A number or a literal runs to the next delimiter.
         valueAt(i);
         while (i + 1 < text.size() &&
-               std::string_view(",}] \t\n\r").find(text[i + 1]) == std::string_view::npos) {
+               std::string_view(",:{}[]\" \t\n\r").find(text[i + 1]) == std::string_view::npos) {
           ++i;
         }
       }
