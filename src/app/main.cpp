@@ -415,7 +415,10 @@ int main(int argc, char** argv) {
         http.FinishWithin(std::chrono::seconds(2));
       }
     } takeSenderAway{events, http};
-    if (!options->language.empty()) engine.SetLanguage(options->language);
+    if (!options->language.empty()) {
+      engine.SetLanguage(
+          services::Localizations::ChooseLanguage(options->language, engine.SystemLanguage(), log));
+    }
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
     std::vector<std::string> galleryTexts;
