@@ -221,7 +221,9 @@ TEST_F(HttpClientTest, AtQuitARequestJustSentGetsAMomentToArrive) {
     // Handed over before the client goes: only an ended request has an answer to deliver.
     harness.Step();
     EXPECT_EQ(answer.has_value(), c.answered);
-    if (answer) EXPECT_EQ(answer->status, 200);
+    if (answer) {
+      EXPECT_EQ(answer->status, 200);
+    }
     const auto start = std::chrono::steady_clock::now();
     client.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the quit waits for no answer";
