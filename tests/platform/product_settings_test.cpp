@@ -364,15 +364,16 @@ TEST_F(ProductSettingsTest, StoreLinksFollowThePackageId) {
 constexpr const char* Secret = "Zq9-very-private-token";
 constexpr const char* SecretStart = "Zq9";
 
-TEST_F(ProductSettingsTest, DescribeMasksTheCredential) {
-  ProductSettings settings;
-  EXPECT_NE(settings.Describe().find("leaderboardAdmin.accessToken = (empty)\n"),
-            std::string::npos);
-
-  settings.LeaderboardAdmin.AccessToken = Secret;
+TEST_F(ProductSettingsTest, ACredentialInASettingsFileIsNotTaken) {
+  // The management credential comes from the environment only: in a file it is an unknown key,
+  // named in a warning without its value, and nothing describes it.
+  const fs::path file = WriteFile(
+      "secret.json", std::string(R"({"leaderboardAdmin": {"accessToken": ")") + Secret + "\"}}");
+  const ProductSettings settings =
+      ProductSettings::Load(WriteFile("shipped.json", "{}"), file, log_);
+  EXPECT_NE(AllLines(log_).find("leaderboardAdmin"), std::string::npos) << AllLines(log_);
   const std::string described = settings.Describe();
-  EXPECT_NE(described.find("leaderboardAdmin.accessToken = (set)\n"), std::string::npos);
-  EXPECT_EQ(described.find(SecretStart), std::string::npos) << described;
+  EXPECT_EQ(described.find("leaderboardAdmin"), std::string::npos) << described;
   EXPECT_NE(described.find("ads.provider = house\n"), std::string::npos) << described;
   EXPECT_NE(described.find("connectivity.marker = \"html\"\n"), std::string::npos) << described;
 }

@@ -19,7 +19,7 @@ constexpr std::string_view Prefix = "Product settings: ";
 
 // A credential's value never leaves this file: not in the log, not in an error, not in Describe.
 // Numbers are seconds (up to an hour, more than any advertisement waits) or shares (0 to 1).
-enum class FieldKind { Text, Secret, Seconds, Share };
+enum class FieldKind { Text, Seconds, Share };
 
 // ---------------------------------------------------------------------------------------------
 // The one table of settings: its key path in the file, its member, and whether it is a secret.
@@ -86,8 +86,6 @@ void VisitFields(Settings& s, Visit&& visit) {
   visit("analytics.appEventsAppId", s.Analytics.AppEventsAppId, FieldKind::Text);
   visit("analytics.trackingId", s.Analytics.TrackingId, FieldKind::Text);
   visit("analytics.eventsEndpoint", s.Analytics.EventsEndpoint, FieldKind::Text);
-
-  visit("leaderboardAdmin.accessToken", s.LeaderboardAdmin.AccessToken, FieldKind::Secret);
 }
 
 // Every field path, and every group path above one ("gameServices", "gameServices.ids").
@@ -394,8 +392,7 @@ void Assign(const json& value, std::string_view path, const Source& source, doub
   field = number;
 }
 
-std::string Shown(const std::string& value, FieldKind kind) {
-  if (kind == FieldKind::Secret) return value.empty() ? "(empty)" : "(set)";
+std::string Shown(const std::string& value, FieldKind) {
   return json(value).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

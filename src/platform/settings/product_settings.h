@@ -130,12 +130,6 @@ struct ProductSettings {
     bool operator==(const AnalyticsSettings&) const = default;
   };
 
-  // The credential sent with leaderboard management calls; never logged or shown.
-  struct LeaderboardAdminSettings {
-    std::string AccessToken;
-    bool operator==(const LeaderboardAdminSettings&) const = default;
-  };
-
   // The settings themselves, one group per outside service.
   AdSettings Ads;
   GameServiceSettings GameServices;
@@ -144,7 +138,6 @@ struct ProductSettings {
   PageSettings Pages;
   ConnectivitySettings Connectivity;
   AnalyticsSettings Analytics;
-  LeaderboardAdminSettings LeaderboardAdmin;
 
   bool operator==(const ProductSettings&) const = default;
 
