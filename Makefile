@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build --preset
 FORMAT_SOURCES = git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
 
-.PHONY: all deps configure build run test format-check format bench sanitize clean
+.PHONY: all deps configure build run test format-check format bench sanitize install package clean
 
 all: build
 
@@ -39,6 +39,19 @@ bench: deps
 	@for b in build/release/bench/*_bench; do echo "== $$b"; \
 	  if [ -n "$$DISPLAY" ]; then $$b --benchmark_counters_tabular=true; \
 	  else xvfb-run -a -s "-screen 0 1280x1024x24" $$b --benchmark_counters_tabular=true; fi; done
+
+# The installed game: `make install PREFIX=DIR` (default /usr/local; DESTDIR=DIR stages it), and
+# `make package` for the Debian package in build/package/. Both build the release without tests.
+PREFIX ?= /usr/local
+install: deps
+	@cmake --preset package -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@$(CMAKE_BUILD) package -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install build/package
+
+package: deps
+	@cmake --preset package -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@$(CMAKE_BUILD) package -j $(JOBS)
+	@cpack --preset package
 
 clean:
 	@rm -rf build

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "assets_folder.h"
 #include "board/difficulties.h"
 #include "board/level_id.h"
 #include "game/game.h"
@@ -77,6 +78,8 @@ constexpr std::string_view kUsage =
     "  --restore-progress          developers: hide the first player of the leaderboard's top ten\n"
     "                              scoring 200001 or more, through the game-services management\n"
     "                              interface (needs SPARKHOLLOW_LEADERBOARD_TOKEN), and exit\n"
+    "  --version                   print the version and the assets folder in use, and exit\n"
+    "  --help                      print this help, and exit\n"
     "\n"
     "Without --gallery or --level the game starts at its splash screen.\n"
     "\n"
@@ -224,47 +227,18 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (word == "--help" || word == "-h") {
       std::cout << kUsage;
       std::exit(0);
+    } else if (word == "--version") {
+      // The folder too: it tells a player's bug report which data the game played with.
+      std::cout << "sparkhollow " SPARKHOLLOW_VERSION "\n";
+      if (const auto assets = app::FindAssets(argv[0]))
+        std::cout << "assets: " << assets->string() << "\n";
+      std::exit(0);
     } else {
       std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << kUsage;
       return std::nullopt;
     }
   }
   return options;
-}
-
-bool HoldsAssets(const std::filesystem::path& folder) {
-  std::error_code error;
-  return std::filesystem::is_directory(folder / "art", error) &&
-         std::filesystem::is_directory(folder / "Levels", error);
-}
-
-// The folder holding art/, Levels/ and settings.json: the one SPARKHOLLOW_ASSETS names, else
-// the nearest "assets" folder above the program, else the source tree the build came from.
-// Nothing, with the reason on standard error, when the folder is not there.
-std::optional<std::filesystem::path> FindAssets(const char* argv0) {
-  if (const char* env = std::getenv("SPARKHOLLOW_ASSETS")) {
-    if (HoldsAssets(env)) return std::filesystem::path(env);
-    std::cerr << "sparkhollow: SPARKHOLLOW_ASSETS names \"" << env
-              << "\", but the game's assets (the art/ and Levels/ folders) are not there; point "
-                 "it at the folder that holds them\n";
-    return std::nullopt;
-  }
-  std::vector<std::filesystem::path> candidates;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::weakly_canonical(argv0, error);
-  for (std::filesystem::path dir = program.parent_path(); !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path()) {
-    candidates.push_back(dir / "assets");
-  }
-  candidates.emplace_back(SPARKHOLLOW_SOURCE_ASSETS);
-  for (const auto& candidate : candidates) {
-    if (HoldsAssets(candidate)) return candidate;
-  }
-  std::cerr << "sparkhollow: the assets folder (art/ and Levels/) is missing: it is not at \""
-            << SPARKHOLLOW_SOURCE_ASSETS
-            << "\" nor in an \"assets\" folder above the program; set SPARKHOLLOW_ASSETS to "
-               "the folder\n";
-  return std::nullopt;
 }
 
 // How long a second copy of the game shows that the game is already running before it ends.
@@ -342,7 +316,7 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   StderrLog log;
-  const std::optional<std::filesystem::path> assetsFound = FindAssets(argv[0]);
+  const std::optional<std::filesystem::path> assetsFound = app::FindAssets(argv[0]);
   if (!assetsFound) return 1;
   const std::filesystem::path& assets = *assetsFound;
   // The sounds are made by code; a second core makes them while the first opens the window.
@@ -365,7 +339,7 @@ int main(int argc, char** argv) {
     SdlBackendOptions window;
     window.width = options->width;
     window.height = options->height;
-    window.fontFile = SPARKHOLLOW_FONT_FILE;
+    window.fontFile = app::FontFile(assets);
     window.hidden = options->screenshot.has_value() || options->restoreProgress;
     window.software = options->software;
     window.log = &log;

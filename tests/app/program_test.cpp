@@ -21,11 +21,12 @@ struct Outcome {
   std::string output;  // standard output and standard error
 };
 
-// Runs the program through the shell with `environment` (env(1)'s words: unsets first) and
-// `args`; a program still running after 20 seconds is stopped (exit code 124).
-Outcome RunProgram(const std::string& environment, const std::string& args) {
+// Runs the program (or another one) through the shell with `environment` (env(1)'s words:
+// unsets first) and `args`; a program still running after 20 seconds is stopped (exit code 124).
+Outcome RunProgram(const std::string& environment, const std::string& args,
+                   const std::string& program = SPARKHOLLOW_PROGRAM) {
   const std::string command = "env -u WAYLAND_DISPLAY " + environment +
-                              " SDL_AUDIODRIVER=dummy timeout 20 " SPARKHOLLOW_PROGRAM " " + args +
+                              " SDL_AUDIODRIVER=dummy timeout 20 " + program + " " + args +
                               " 2>&1; echo \"exit $?\"";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   Outcome outcome;
@@ -198,6 +199,72 @@ TEST_F(ProgramTest, AnUnknownLanguageIsNamedAndTheGamePlaysInTheSystemsLanguage)
       << outcome.output;
   EXPECT_NE(outcome.output.find("playing in the system's language, Ukrainian"), std::string::npos)
       << outcome.output;
+}
+
+// A player or a packager asks either program what it is and how to use it.
+TEST_F(ProgramTest, BothProgramsSayTheirVersionAndTheirOptions) {
+  struct Case {
+    const char* program;
+    const char* args;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {SPARKHOLLOW_PROGRAM, "--version", {"sparkhollow " SPARKHOLLOW_VERSION "\n", "assets: "}},
+      {SPARKHOLLOW_PROGRAM, "--help", {"usage: sparkhollow", "--level ID", "--version", "--help"}},
+      {SPARKHOLLOW_LEVELS_TOOL, "--version", {"sparkhollow-levels " SPARKHOLLOW_VERSION "\n"}},
+      {SPARKHOLLOW_LEVELS_TOOL, "--help", {"usage: sparkhollow-levels", "check", "--version"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    const Outcome outcome = RunProgram(kOffscreen, c.args, c.program);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    for (const std::string& words : c.said) {
+      EXPECT_NE(outcome.output.find(words), std::string::npos)
+          << "\"" << words << "\" missing from:\n"
+          << outcome.output;
+    }
+  }
+}
+
+// `cmake --install` into a prefix of its own: the game there reads the assets installed beside it
+// (not the source tree's) and draws a level with them; SPARKHOLLOW_ASSETS still comes first.
+TEST_F(ProgramTest, TheInstalledGameFindsTheAssetsInstalledBesideIt) {
+  const fs::path prefix = folder / "prefix";
+  ASSERT_EQ(
+      std::system(("\"" SPARKHOLLOW_CMAKE "\" --install \"" SPARKHOLLOW_BUILD_DIR "\" --prefix \"" +
+                   prefix.string() + "\" >/dev/null")
+                      .c_str()),
+      0);
+  const std::string installed = (prefix / "bin" / "sparkhollow").string();
+  const fs::path data = prefix / "share" / "sparkhollow";
+  const std::string shot = (folder / "shot.png").string();
+  // Started by its name alone, as a desktop starts it, from a folder that is not its own.
+  const std::string onThePath =
+      "-u SPARKHOLLOW_ASSETS PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin";
+  struct Case {
+    const char* what;
+    std::string environment;
+    std::string program;
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"its own data folder", "-u SPARKHOLLOW_ASSETS", installed, "--version",
+       "assets: " + data.string()},
+      {"started by name", onThePath, "sparkhollow", "--version", "assets: " + data.string()},
+      {"the folder SPARKHOLLOW_ASSETS names", "SPARKHOLLOW_ASSETS=" SPARKHOLLOW_SOURCE_ASSETS,
+       installed, "--version", "assets: " SPARKHOLLOW_SOURCE_ASSETS},
+      {"a level drawn from its own data", "-u SPARKHOLLOW_ASSETS", installed,
+       Store() + " --level 3-5 --screenshot " + shot, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = RunProgram(c.environment + " " + kOffscreen, c.args, c.program);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.said), std::string::npos) << outcome.output;
+  }
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_TRUE(fs::exists(data / "fonts" / "DejaVuSans.ttf")) << "the font's link leads nowhere";
 }
 
 }  // namespace

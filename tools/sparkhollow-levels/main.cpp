@@ -2,11 +2,13 @@
 // files with the same rules the game plays by.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "board/board.h"
@@ -45,6 +47,10 @@ constexpr std::string_view kUsage =
     "                                  an SVG picture of the level, solved or as the game first\n"
     "                                  shows it\n"
     "\n"
+    "options:\n"
+    "  --version                       print the tool's version, and exit\n"
+    "  --help                          print this help, and exit\n"
+    "\n"
     "The set decides the board size and whether edges wrap; it is taken from --set, else from\n"
     "the name of FILE's folder, else Easy.\n";
 
@@ -56,6 +62,7 @@ struct Args {
   std::optional<std::string> set, out;
   std::optional<long long> count, seed, max;
   bool scrambled = false;
+  std::filesystem::path shippedLevels;  // where check and stats look without a DIR
 };
 
 std::optional<long long> ParseNumber(std::string_view text) {
@@ -135,7 +142,22 @@ bool LoadFileArg(const Args& args, Difficulties& set, Board& board) {
 
 std::filesystem::path LevelsDir(const Args& args) {
   if (!args.positional.empty()) return args.positional[0];
-  return SPARKHOLLOW_SHIPPED_LEVELS;
+  return args.shippedLevels;
+}
+
+// The levels the game ships: an installed game's, beside the tool (<prefix>/share/sparkhollow
+// from <prefix>/bin), else, in a build, the source tree's.
+std::filesystem::path ShippedLevels(const char* argv0) {
+  std::error_code error;
+  // Its own file: started by name from the PATH, argv[0] does not say where it is.
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) program = std::filesystem::weakly_canonical(argv0, error);
+  const std::filesystem::path installed =
+      (program.parent_path() / SPARKHOLLOW_DATA_FROM_BIN / "Levels").lexically_normal();
+#ifdef SPARKHOLLOW_SHIPPED_LEVELS
+  if (!std::filesystem::is_directory(installed, error)) return SPARKHOLLOW_SHIPPED_LEVELS;
+#endif
+  return installed;
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -278,10 +300,15 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return words.empty() ? kBadArguments : 0;
   }
+  if (words[0] == "--version") {
+    std::cout << "sparkhollow-levels " SPARKHOLLOW_VERSION "\n";
+    return 0;
+  }
   const std::string_view command = words[0];
   words.erase(words.begin());
-  const std::optional<Args> args = ParseArgs(words);
+  std::optional<Args> args = ParseArgs(words);
   if (!args) return kBadArguments;
+  args->shippedLevels = ShippedLevels(argv[0]);
   if (command == "show") return Show(*args);
   if (command == "power") return Power(*args);
   if (command == "solve") return Solve(*args);
