@@ -159,8 +159,7 @@ void Admob::OnRewarded(int amount) {
   (void)amount;
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services_->Store();
-  const int money = store.GetInt(state::Keys::Money.name) + kReward;
-  store.SetInt(state::Keys::Money.name, money);
+  const int money = state::Add(store, state::Keys::Money, kReward, services_->GetLog());
   CoinsScreen* screen =
       engine.SceneName() == "game" ? FindCoinsScreen(engine.CurrentScene().Root()) : nullptr;
   if (screen == nullptr) {

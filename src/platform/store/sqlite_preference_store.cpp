@@ -331,6 +331,12 @@ void SqlitePreferenceStore::Disconnect(bool checkpoint) {
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
+StoredKind SqlitePreferenceStore::KindOf(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return StoredKind::Absent;
+  return std::holds_alternative<std::int32_t>(found->second) ? StoredKind::Int : StoredKind::Text;
+}
+
 std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
   const auto found = values_.find(key);
   if (found == values_.end()) return 0;

@@ -46,6 +46,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // True when the key holds a value; answered from memory.
   bool HasKey(std::string_view key) const override;
 
+  // What the key holds; answered from memory.
+  StoredKind KindOf(std::string_view key) const override;
+
   // The key's integer, or 0; answered from memory.
   std::int32_t GetInt(std::string_view key) const override;
 
