@@ -115,5 +115,60 @@ TEST_F(GameSceneTest, AnUnknownHouseLookShowsTheFirstLook) {
   }
 }
 
+// A saved game that cannot be restored is dropped with a warning that names the stored text at
+// fault and what is wrong with it; one whose extras do not fit is restored without them.
+TEST_F(GameSceneTest, ADamagedSavedGameIsReportedBeforeItIsDropped) {
+  struct Case {
+    const char* what;
+    const char* key;  // the text changed
+    std::string (*change)(const std::string&);
+    bool dropped;
+    const char* reason;  // in the warning
+  };
+  const Case cases[] = {
+      {"a board text cut short", "EasySave", [](const std::string&) { return std::string("abc"); },
+       true, "EasySave has 0 line feeds, but the board has 5 rows"},
+      {"a scramble text cut short", "EasyMixedAnglesSave",
+       [](const std::string& text) { return text.substr(0, text.find('\n') + 1); }, true,
+       "EasyMixedAnglesSave has 1 line feeds"},
+      {"a negative score", "EasySave",
+       [](const std::string& text) { return text.substr(0, text.rfind('\n') + 1) + "-5"; }, true,
+       "EasySave score \"-5\" is not a decimal number of 0 or more"},
+      {"an angle no turn gives", "EasySave",
+       [](const std::string& text) { return "45" + text.substr(text.find_first_of(" o")); }, true,
+       "EasySave row 1 column 1: angle 45"},
+      {"a score above what the level is worth", "EasySave",
+       [](const std::string& text) { return text.substr(0, text.rfind('\n') + 1) + "99999"; },
+       false, "99999 in \"EasySave\" is above the 250"},
+      {"a history that does not fit", "EasyHistory",
+       [](const std::string&) { return std::string("1\n9 9 0 90\n"); }, false, "\"EasyHistory\""},
+      {"locks that do not fit", "EasyLocks",
+       [](const std::string&) { return std::string("1 1\n"); }, false, "\"EasyLocks\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpStore(true);
+    store->SetInt(state::Keys::SetDone("Easy").name, 6);
+    Open("1-7");
+    harness->Tap(FirstPieceCell());
+    harness->StepSeconds(0.3f);
+    ASSERT_TRUE(store->HasKey(c.key)) << "the turn saved the game";
+    store->SetString(c.key, c.change(store->GetString(c.key)));
+    harness->Log().Clear();
+
+    Open("1-7");
+    EXPECT_EQ(store->HasKey(state::Keys::SetSave("Easy").name), !c.dropped);
+    bool warned = false;
+    for (const platform::MemoryLog::Line& line : harness->Log().Lines()) {
+      if (line.level == platform::LogLevel::Warning &&
+          line.text.find("The saved game of level 1-7") != std::string::npos &&
+          line.text.find(c.reason) != std::string::npos)
+        warned = true;
+    }
+    EXPECT_TRUE(warned) << "no warning with: " << c.reason;
+    EXPECT_LE(Level().LevelScore, Level().StartLevelScore);
+  }
+}
+
 }  // namespace
 }  // namespace sparkhollow::game
