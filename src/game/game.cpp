@@ -109,7 +109,7 @@ void Game::Start() {
   const std::optional<LevelId> chosen = LevelId::Parse(journey.level);
   const int levelsInGrid = chosen && journey.levelGridSet == chosen->set ? journey.levelsInGrid : 0;
   const std::string levelText =
-      session.Choose(journey.level, has(state::Keys::Tut.name), levelsInGrid);
+      session.Choose(journey.level, state::Has(store, state::Keys::Tut, log), levelsInGrid);
   ChosenLevel& level = session.level;
   services->journey.pastTutorial = level.Tutorialed;
   input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);

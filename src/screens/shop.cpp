@@ -36,7 +36,7 @@ Purchase ChooseOrBuy(Shop& shop, const std::string& name, const state::TextKey& 
   platform::Engine& engine = shop.GetEngine();
   platform::PreferenceStore& store = shop.services->Store();
   const state::FamilyFlagKey owned = state::Keys::ShopEntry(name);
-  if (state::Has(store, owned)) {
+  if (state::Has(store, owned, engine.GetLog())) {
     ui::PlayEffect(engine, "button");
     state::Set(store, currentKey, name);
     return Purchase::Chosen;

@@ -39,7 +39,7 @@ Admob& Admob::Create(platform::Engine& engine, Services& services) {
   // made, and that first request must carry the player's choice too.
   const platform::PreferenceStore& store = services.Store();
   if (store.HasKey(state::Keys::EAAConsented.name))
-    admob.NPA = store.GetInt(state::Keys::NPA.name) == 1;
+    admob.NPA = state::Get(store, state::Keys::NPA, services.GetLog()) == 1;
   if (services.settings.Ads.Provider == platform::AdProvider::House) {
     admob.network_ = &HouseAdNetwork::Create(object.CreateChild("HouseAds"), services);
   } else {

@@ -96,6 +96,23 @@ std::string ReadText(const platform::PreferenceStore& store, std::string_view na
   return fallback;
 }
 
+bool CheckFlag(const platform::PreferenceStore& store, std::string_view name, platform::Log& log) {
+  switch (store.KindOf(name)) {
+    case platform::StoredKind::Absent:
+      return false;
+    case platform::StoredKind::Int:
+      if (store.GetInt(name) == 1) return true;
+      log.Warning("The flag " + QuotedForLog(name) + " holds " +
+                  std::to_string(store.GetInt(name)) + " where 1 belongs; it counts as set");
+      return true;
+    case platform::StoredKind::Text:
+      log.Warning("The flag " + QuotedForLog(name) + " holds the text " +
+                  QuotedForLog(store.GetString(name)) + " where 1 belongs; it counts as set");
+      return true;
+  }
+  return true;
+}
+
 std::int32_t SaturatedSum(std::int32_t value, std::int64_t amount, const IntRule& rule) {
   // Any amount past this moves a 32-bit value to an end of its range anyway; with it, the sum
   // itself cannot overflow.

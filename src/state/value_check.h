@@ -46,6 +46,9 @@ std::int32_t ReadInt(const platform::PreferenceStore& store, std::string_view na
 std::string ReadText(const platform::PreferenceStore& store, std::string_view name,
                      const TextRule& rule, platform::Log* log);
 
+// True when the flag's key exists; a value other than the integer 1 is warned about in `log`.
+bool CheckFlag(const platform::PreferenceStore& store, std::string_view name, platform::Log& log);
+
 // `value` plus `amount`, held inside the rule's range: a sum past either end stops there.
 std::int32_t SaturatedSum(std::int32_t value, std::int64_t amount, const IntRule& rule);
 

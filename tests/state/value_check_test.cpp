@@ -106,6 +106,22 @@ TEST(StoredTexts, AChoiceKeyReadsOneOfItsChoicesOrItsFirstValue) {
   EXPECT_FALSE(log.Contains("LastVisit"));
 }
 
+TEST(StoredFlags, AnyValueCountsAsSetAndAnythingButOneIsWarnedAbout) {
+  struct Case {
+    Stored stored;
+    bool set;
+    bool warns;
+  };
+  for (const Case& c : {Case{{}, false, false}, Case{1, true, false}, Case{0, true, true},
+                        Case{std::string("yes"), true, true}}) {
+    platform::MemoryPreferenceStore store;
+    platform::MemoryLog log;
+    Put(store, Keys::Tut.name, c.stored);
+    EXPECT_EQ(Has(store, Keys::Tut, log), c.set);
+    EXPECT_EQ(log.Contains("\"Tut\""), c.warns);
+  }
+}
+
 TEST(StoredTexts, TheLogShowsADamagedTextQuotedAndCut) {
   EXPECT_EQ(QuotedForLog("abc"), "\"abc\"");
   EXPECT_EQ(QuotedForLog("a\"b\\c"), "\"a\\\"b\\\\c\"");
