@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings/product_settings.h"
 #include "platform/store/local_game_services.h"
+#include "platform/store/progress_location.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "screens/gallery_scene.h"
 #include "screens/levels.h"
@@ -49,6 +50,7 @@
 #include "services/sound.h"
 #include "services/sound_bank.h"
 #include "state/preference_keys.h"
+#include "ui/notice.h"
 
 namespace {
 
@@ -191,6 +193,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (word == "--store") {
       const auto text = value();
       if (!text) return std::nullopt;
+      if (text->empty()) {
+        std::cerr << "sparkhollow: --store needs the name of a file to keep the progress in\n";
+        return std::nullopt;
+      }
       options.store = std::filesystem::path(*text);
     } else if (word == "--settings") {
       const auto text = value();
@@ -261,16 +267,51 @@ std::optional<std::filesystem::path> FindAssets(const char* argv0) {
   return std::nullopt;
 }
 
-// The folder the user's saved progress goes to (as SDL_GetPrefPath makes it on Linux), to name
-// it when it cannot be made.
-std::string PrefFolderTried() {
-  if (const char* data = std::getenv("XDG_DATA_HOME")) {
-    return std::string(data) + "/Sparkhollow/Sparkhollow/";
+// How long a second copy of the game shows that the game is already running before it ends.
+constexpr float kSecondCopySeconds = 3;
+
+// A second copy of the game on progress another copy holds: it says so in its window for a few
+// seconds (or in its one screenshot) and fails, having read and written none of the progress.
+int EndAsSecondCopy(SdlBackend& backend, ArtCatalog& art, Log& log, const Options& options,
+                    const std::filesystem::path& assets) {
+  MemoryPreferenceStore nothing;
+  game::PortableRandomSource random;
+  Engine engine({&backend, &log, &nothing, &random, &art});
+  if (!options.language.empty()) engine.SetLanguage(options.language);
+  const services::Localizations localizations(assets / services::Localizations::Folder,
+                                              engine.SystemLanguage(), log, game::Game::TipPrice,
+                                              "");
+  const services::LocalizedTexts texts(localizations, log);
+  ui::ShowNotice(engine, texts.Text("alreadyRunning"), kSecondCopySeconds, 0);
+  if (options.screenshot) {
+    const int frames = options.frames > 0 ? options.frames : 5;
+    for (int frame = 1; frame <= frames; ++frame) {
+      for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
+      engine.Frame(1.0f / 60);
+      if (frame == frames) backend.RequestScreenshot(*options.screenshot);
+      engine.Render();
+    }
+  } else {
+    const double seconds = options.quitAfter > 0 ? std::min<double>(options.quitAfter, 3) : 3;
+    engine.Invoke(static_cast<float>(seconds), [&engine] { engine.Quit(); });
+    engine.Run(options.frames);
   }
-  if (const char* home = std::getenv("HOME")) {
-    return std::string(home) + "/.local/share/Sparkhollow/Sparkhollow/";
+  return 1;
+}
+
+// Tells the player, over the first screens, that their progress is not kept or was damaged.
+void TellAboutProgress(Engine& engine, const services::LocalizedTexts& texts,
+                       const ProgressLocation::Opened& progress) {
+  if (progress.notice == ProgressLocation::Notice::NothingKept) {
+    ui::ShowNotice(engine, texts.Text("progressNotKept"), 8);
+  } else if (progress.notice == ProgressLocation::Notice::Damaged && progress.movedAside) {
+    // The folder and the name on lines of their own, so a long path still reads.
+    ui::ShowNotice(engine,
+                   texts.Text("progressDamaged") + "\n" +
+                       progress.movedAside->parent_path().string() + "/\n" +
+                       progress.movedAside->filename().string(),
+                   10);
   }
-  return "the user's data folder (neither XDG_DATA_HOME nor HOME is set)";
 }
 
 // A level asked for with --level, on a store that never finished the tutorial, counts the
@@ -328,35 +369,23 @@ int main(int argc, char** argv) {
     window.hidden = options->screenshot.has_value() || options->restoreProgress;
     window.software = options->software;
     window.log = &log;
-    char* prefFolder = options->store ? nullptr : SDL_GetPrefPath("Sparkhollow", "Sparkhollow");
-    // Read at once: starting SDL's video below forgets the reason.
-    const std::string prefProblem = prefFolder == nullptr ? SDL_GetError() : "";
+    // The progress comes first: its lock decides whether this copy may play at all.
+    ProgressLocation::Opened opened = ProgressLocation::Open(options->store, std::getenv, log);
     if (options->screenshotDir) {
       window.screenshotFolder = *options->screenshotDir;
-    } else if (prefFolder != nullptr) {
-      window.screenshotFolder = std::filesystem::path(prefFolder) / "screenshots";
+    } else if (!options->store && opened.file) {
+      window.screenshotFolder = opened.file->parent_path() / "screenshots";
     }
     SdlBackend backend(art, window);
     backend.countryOverride = options->country;
+    if (opened.notice == ProgressLocation::Notice::AlreadyRunning) {
+      return EndAsSecondCopy(backend, art, log, *options, assets);
+    }
     // The app's events go beside the progress; without a folder for it, nowhere.
     const std::optional<std::filesystem::path> eventFile =
-        options->store ? services::EventLog::FileBeside(*options->store)
-        : prefFolder != nullptr
-            ? services::EventLog::FileBeside(SqlitePreferenceStore::DefaultFile(prefFolder))
-            : std::optional<std::filesystem::path>();
-
-    std::unique_ptr<PreferenceStore> store;
-    if (options->store) {
-      store = SqlitePreferenceStore::Open(*options->store, log);
-    } else if (prefFolder != nullptr) {
-      store = SqlitePreferenceStore::Open(SqlitePreferenceStore::DefaultFile(prefFolder), log);
-      SDL_free(prefFolder);
-    } else {
-      log.Warning("No folder for saved progress: cannot make \"" + PrefFolderTried() + "\"" +
-                  (prefProblem.empty() ? "" : " (" + prefProblem + ")") +
-                  "; nothing will be kept (--store FILE keeps progress in a file of your choice)");
-      store = std::make_unique<MemoryPreferenceStore>();
-    }
+        opened.file ? services::EventLog::FileBeside(*opened.file)
+                    : std::optional<std::filesystem::path>();
+    std::unique_ptr<PreferenceStore> store = std::move(opened.store);
 
     DeviceInfo device = DeviceInfo::FromSystem();
     if (const char* driver = SDL_GetCurrentVideoDriver()) device.videoDriver = driver;
@@ -374,17 +403,22 @@ int main(int argc, char** argv) {
     // Made after the engine and so gone before it: its threads hand their answers to the engine.
     CurlHttpClient http(engine);
     // The events go to the configured endpoint through it; the last batch is handed over before
-    // the sender and the client go.
+    // the sender and the client go, and gets a moment to arrive.
     services::HttpEventSender eventSender(http);
     events.SetSender(&eventSender);
     struct TakeSenderAway {
       services::EventLog& events;
+      CurlHttpClient& http;
       ~TakeSenderAway() {
         events.Flush();
         events.SetSender(nullptr);
+        http.FinishWithin(std::chrono::seconds(2));
       }
-    } takeSenderAway{events};
-    if (!options->language.empty()) engine.SetLanguage(options->language);
+    } takeSenderAway{events, http};
+    if (!options->language.empty()) {
+      engine.SetLanguage(
+          services::Localizations::ChooseLanguage(options->language, engine.SystemLanguage(), log));
+    }
     // The gallery's last pages show the string table of the game's language. The share message
     // links the store's web page, which opens on any computer (the app link only on a phone).
     std::vector<std::string> galleryTexts;
@@ -464,6 +498,7 @@ int main(int argc, char** argv) {
     } else {
       engine.LoadScene("splash");
     }
+    TellAboutProgress(engine, texts, opened);
 
     if (options->screenshot) {
       // A fixed number of frames at a steady pace, the last one saved.

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
 
 #include "board/level_id.h"
+#include "board/level_validity.h"
 
 namespace sparkhollow {
 namespace {
@@ -72,7 +72,8 @@ void GiveSides(Node& node, const Sides& sides) {
 }
 
 std::string Where(std::string_view sourceName, int line) {
-  return std::string(sourceName) + ": line " + std::to_string(line) + ": ";
+  return (sourceName.empty() ? "" : std::string(sourceName) + ": ") + "line " +
+         std::to_string(line) + ": ";
 }
 
 }  // namespace
@@ -201,19 +202,57 @@ LevelReadResult LevelReader::ReadText(std::string_view text, std::string_view so
   return result;
 }
 
-LevelReadResult LevelReader::ReadFile(const std::filesystem::path& path, Board board) {
-  std::ifstream file(path, std::ios::binary);
+LevelFileText LevelReader::ReadFileText(const std::filesystem::path& path) {
+  LevelFileText result;
+  const std::string name = path.generic_string();
   std::error_code error;
-  if (!file || std::filesystem::is_directory(path, error)) {
-    LevelReadResult result;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
     result.status = LevelReadResult::Status::Missing;
-    result.error = path.generic_string() + ": no such level file";
+    result.error = name + ": no such level file";
+    return result;
+  }
+  // Opening a pipe or a device would wait for a writer that may never come.
+  if (!std::filesystem::is_regular_file(status)) {
+    result.status = LevelReadResult::Status::Malformed;
+    result.error = name + ": not a regular file (a folder, a pipe or a device), so no level";
+    return result;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    result.status = LevelReadResult::Status::Missing;
+    result.error = name + ": cannot be read";
+    return result;
+  }
+  // One byte past the limit tells a file that is too long without reading all of it.
+  result.text.resize(LevelValidity::MaxFileBytes + 1);
+  file.read(result.text.data(), static_cast<std::streamsize>(result.text.size()));
+  result.text.resize(static_cast<std::size_t>(file.gcount()));
+  if (result.text.size() > LevelValidity::MaxFileBytes) {
+    result.status = LevelReadResult::Status::Malformed;
+    result.error = name + ": larger than any level (a level file holds at most " +
+                   std::to_string(LevelValidity::MaxFileBytes) + " bytes)";
+    result.text.clear();
+  }
+  return result;
+}
+
+LevelReadResult LevelReader::ReadFile(const std::filesystem::path& path, Board board) {
+  LevelFileText file = ReadFileText(path);
+  const std::string name = path.generic_string();
+  std::vector<std::string> problems;
+  if (file.status == LevelReadResult::Status::Loaded) {
+    problems = LevelValidity::Problems(file.text, board.GameField.Size());
+  }
+  if (file.status != LevelReadResult::Status::Loaded || !problems.empty()) {
+    LevelReadResult result;
+    result.status = problems.empty() ? file.status : LevelReadResult::Status::Malformed;
+    result.error =
+        problems.empty() ? std::move(file.error) : name + ": " + LevelValidity::Summary(problems);
     result.board = std::move(board);
     return result;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadText(text.str(), path.generic_string(), std::move(board));
+  return ReadText(file.text, name, std::move(board));
 }
 
 LevelReadResult LevelReader::FillField(const std::filesystem::path& assetsRoot, const LevelId& id,

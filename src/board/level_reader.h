@@ -25,6 +25,13 @@ struct LevelReadResult {
   bool Loaded() const { return status == Status::Loaded; }
 };
 
+// The text of a level file, or why it was not read.
+struct LevelFileText {
+  LevelReadResult::Status status = LevelReadResult::Status::Loaded;
+  std::string error;  // for Missing and Malformed: the file and what is wrong
+  std::string text;   // the file's bytes, when read
+};
+
 // One line of a level text with its line number as an editor shows it (counted from 1).
 struct LevelTextLine {
   std::string_view text;
@@ -45,18 +52,25 @@ class LevelReader {
                                    Board board);
 
   // Reads the level file at path onto `board`, an empty board of the size wanted; Missing when
-  // there is no such file.
+  // there is no such file, Malformed when it is no level (see ReadFileText and LevelValidity).
   static LevelReadResult ReadFile(const std::filesystem::path& path, Board board);
+
+  // The bytes of a level file: Missing when there is no such file or it cannot be opened,
+  // Malformed when it is not a regular file (a folder, a pipe, a device: nothing is read from
+  // it, so nothing waits on it) or holds more than LevelValidity::MaxFileBytes.
+  static LevelFileText ReadFileText(const std::filesystem::path& path);
 
   // Reads a level text onto an empty board of the set's size and edges. sourceName names it in
   // error messages.
   static LevelReadResult ReadText(std::string_view text, std::string_view sourceName,
                                   Difficulties set = Difficulties::Easy);
 
-  // Reads a level text onto `board`, an empty board of the size wanted.
+  // Reads a level text onto `board`, an empty board of the size wanted. Only the layout is
+  // checked (see LayoutError), so a part of a board reads too; a file must be a whole level.
   static LevelReadResult ReadText(std::string_view text, std::string_view sourceName, Board board);
 
-  // The error in a text's layout for a board of the given size, or empty when it is well formed.
+  // The error in a text's layout for a board of the given size, or empty when it is well formed;
+  // it starts with sourceName, unless that is empty.
   static std::string LayoutError(std::string_view text, int size, std::string_view sourceName);
 
   // The lines of a text; a line feed, a carriage return, or both together end a line.

@@ -272,8 +272,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
     panel.Add<platform::Dismissable>([&game] { game.OnCloseTip(); });
   }
   ui::EarnCoinsPanel(
-      scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); },
-      tinted);
+      scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); }, tinted,
+      services.Text("noVideo"));
 
   // The help panel: how hints and the two special packs work.
   SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);

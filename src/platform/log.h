@@ -27,6 +27,12 @@ class Log {
   void Error(std::string_view text) { Write(LogLevel::Error, text); }
 };
 
+// Outside text (a file name, a language, a country code, a settings key) as it goes into a log
+// line: in double quotes, with quotes, backslashes, control characters, bytes that are not UTF-8
+// and the characters that turn text around escaped, so it can neither end the line, nor colour
+// the terminal, nor be mistaken for the text around it.
+std::string Quoted(std::string_view text);
+
 // Writes every line to standard error as "level: text".
 class StderrLog final : public Log {
  public:

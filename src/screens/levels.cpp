@@ -334,7 +334,7 @@ void BuildLevelsScene(platform::Scene& scene, services::Services& services) {
 
   ui::EarnCoinsPanel(
       scene, [&levels] { levels.OnWatchEarnAdPanel(); }, [&levels] { levels.OnCloseEarnAdPanel(); },
-      levels.ThemeBgs);
+      levels.ThemeBgs, services.Text("noVideo"));
   levels.LoadingPanel = &ui::LoadingCover(scene);
 }
 

@@ -334,7 +334,7 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
   fog.Hide();
   map.FogPanel = &fog;
   ui::EarnCoinsPanel(scene, bind(&Map::OnWatchEarnAdPanel), bind(&Map::OnCloseEarnAdPanel),
-                     map.ThemeBgs);
+                     map.ThemeBgs, services.Text("noVideo"));
 
   // The cover shown while the next scene loads.
   map.LoadingPanel = &ui::LoadingCover(scene);

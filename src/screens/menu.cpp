@@ -226,8 +226,8 @@ void Menu::GetConsent() {
   } else {
     // "FromEEA" keeps what an earlier start found.
     engine.GetLog().Error("Error");
-    engine.GetLog().Warning("The system names no country (\"" + country +
-                            "\"); the advertising consent keeps its last answer");
+    engine.GetLog().Warning("The system names no country (" + platform::Quoted(country) +
+                            "); the advertising consent keeps its last answer");
   }
   if (state::Get(store, state::Keys::FromEEA, engine.GetLog()) == 1 &&
       !store.HasKey(state::Keys::EAAConsented.name)) {

@@ -413,8 +413,8 @@ void BuildShopScene(platform::Scene& scene, services::Services& services) {
   shop.FogPanel = &fog;
   std::vector<Sprite*> panelFaces;
   ui::EarnCoinsPanel(
-      scene, [&shop] { shop.OnWatchEarnCoins(); }, [&shop] { shop.OnCloseEarnCoins(); },
-      panelFaces);
+      scene, [&shop] { shop.OnWatchEarnCoins(); }, [&shop] { shop.OnCloseEarnCoins(); }, panelFaces,
+      services.Text("noVideo"));
 
   shop.LoadingPanel = &ui::LoadingCover(scene);
 }

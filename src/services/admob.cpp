@@ -57,6 +57,8 @@ void Admob::Update(float dt) {
     if (SceneObject* button = scene.Find(name); button != nullptr && button->ActiveSelf() != ready)
       button->SetActive(ready);
   }
+  if (SceneObject* note = scene.Find(kNoVideoNote); note != nullptr && note->ActiveSelf() == ready)
+    note->SetActive(!ready);
 }
 
 // ---- Requests ------------------------------------------------------------------------------

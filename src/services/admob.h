@@ -24,6 +24,8 @@ class Admob : public platform::ComponentOf<Admob>, public platform::Advertising 
   // The scene objects shown only while a rewarded video is ready: the "+5" buttons and the
   // earn-coins panel's watch button.
   static constexpr const char* kVideoButtons[] = {"EarnCoinsBtn", "WatchBtn"};
+  // The note shown in the watch button's place while no video is ready.
+  static constexpr const char* kNoVideoNote = "NoVideoLabel";
 
   // One request as it went to the network.
   struct Request {

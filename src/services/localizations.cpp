@@ -25,6 +25,25 @@ constexpr std::array<Language, 6> kLanguages{{{"Russian", "ru"},
                                               {"Portuguese", "pt"}}};
 constexpr std::size_t kEnglish = 2;
 
+// The names a player may ask for, in the order the help lists them.
+constexpr std::array<std::string_view, 7> kLanguageNames{
+    "English", "Russian", "Ukrainian", "Polish", "Spanish", "Portuguese", "Brazilian"};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A name of letters alone is written to the log as it is; any other text comes quoted.
+std::string ForLog(std::string_view name) {
+  const bool letters = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  return letters ? std::string(name) : platform::Quoted(name);
+}
+
 // The share message names the store page; a game without one shares this shorter message,
 // written beside it in the files, under the share message's own key.
 constexpr std::string_view kShareKey = "shareText";
@@ -81,7 +100,7 @@ std::string Fill(std::string_view text, const std::vector<Placeholder>& placehol
 Localizations::Localizations(const std::filesystem::path& folder, std::string_view systemLanguage,
                              platform::Log& log, int tipPrice, std::string storeLink,
                              CreditedNames creditedNames) {
-  log.Debug(systemLanguage);
+  log.Debug(ForLog(systemLanguage));
   const bool hasStore = !storeLink.empty();
   const std::vector<Placeholder> placeholders = {
       {"price", std::to_string(tipPrice)},
@@ -138,6 +157,34 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     if (kLanguages[i].name == wanted) chosen_ = i;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the language
+
+std::optional<std::string> Localizations::LanguageNamed(std::string_view name) {
+  for (const std::string_view known : kLanguageNames) {
+    if (SameLetters(known, name)) return std::string(known);
+  }
+  return std::nullopt;
+}
+
+std::string Localizations::LanguageNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
+    if (i > 0) names += i + 1 == kLanguageNames.size() ? " or " : ", ";
+    names += kLanguageNames[i];
+  }
+  return names;
+}
+
+std::string Localizations::ChooseLanguage(std::string_view asked, std::string systemLanguage,
+                                          platform::Log& log) {
+  if (std::optional<std::string> known = LanguageNamed(asked)) return *known;
+  const std::string shown = LanguageNamed(systemLanguage).value_or("English");
+  log.Warning("--lang " + platform::Quoted(asked) + " is not a language of the game (" +
+              LanguageNames() + "); playing in the system's language, " + shown);
+  return systemLanguage;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,18 @@ class Localizations {
   Localizations(const std::filesystem::path& folder, std::string_view systemLanguage,
                 platform::Log& log, int tipPrice, std::string storeLink,
                 CreditedNames creditedNames = {});
+
+  // The language `name` names as the game spells it ("russian" gives "Russian"), or nothing when
+  // the game has no texts in it. Brazilian is a language of its own here; it shows Portuguese.
+  static std::optional<std::string> LanguageNamed(std::string_view name);
+
+  // Every language name the game takes, for messages: "English, Russian, ... or Brazilian".
+  static std::string LanguageNames();
+
+  // The language to play in when the player asked for `asked` (on the command line): the one
+  // asked for, else, with a warning in `log` that names the languages there are, the system's.
+  static std::string ChooseLanguage(std::string_view asked, std::string systemLanguage,
+                                    platform::Log& log);
 
   // The text of `key` in the chosen language, else in English. Throws std::out_of_range naming
   // the key when English lacks it too.

@@ -1,7 +1,6 @@
 #include "state/value_check.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sparkhollow::state {
 
@@ -21,21 +20,7 @@ std::int32_t Fallback(const IntRule& rule) {
 }  // namespace
 
 std::string QuotedForLog(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text.substr(0, kShownBytes)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
+  std::string quoted = platform::Quoted(text.substr(0, kShownBytes));
   if (text.size() > kShownBytes) quoted += "...";
   return quoted;
 }

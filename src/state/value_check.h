@@ -52,7 +52,8 @@ bool CheckFlag(const platform::PreferenceStore& store, std::string_view name, pl
 // `value` plus `amount`, held inside the rule's range: a sum past either end stops there.
 std::int32_t SaturatedSum(std::int32_t value, std::int64_t amount, const IntRule& rule);
 
-// A stored text as a log line can show it: quoted, control bytes escaped, long texts cut short.
+// A stored text as a log line can show it: quoted as the log quotes outside text, long texts cut
+// short.
 std::string QuotedForLog(std::string_view text);
 
 }  // namespace sparkhollow::state

@@ -127,12 +127,18 @@ SceneObject& LoadingCover(Scene& scene) {
 }
 
 SceneObject& EarnCoinsPanel(Scene& scene, std::function<void()> onWatch,
-                            std::function<void()> onClose, std::vector<Sprite*>& tinted) {
+                            std::function<void()> onClose, std::vector<Sprite*>& tinted,
+                            const std::string& noVideoText) {
   SceneObject& earn = GrowingPanel(scene, "WatchAdsPanel", "panel", {400, 260}, tinted);
   earn.CreateChild("Coin").Add<Sprite>("ui", "coin").size = {56, 56};
   earn.Find("Coin")->localPosition = {-40, 45, 0};
   LabelObject(earn, "EarnLabel", {20, 45, 0}, 36).Get<Label>()->text = "+5";
   IconButton(earn, "WatchBtn", "btn_play", {0, -60, 0}, std::move(onWatch), 0.55f);
+  SceneObject& noVideo = LabelObject(earn, "NoVideoLabel", {0, -60, 0}, 26, {340, 80});
+  Label& note = *noVideo.Get<Label>();
+  note.text = noVideoText;
+  note.wrapWidth = 340;
+  noVideo.SetActive(false);
   earn.Add<Dismissable>(onClose);
   IconButton(earn, "CloseEarnBtn", "btn_close", {170, 105, 0}, std::move(onClose), 0.6f);
   return earn;

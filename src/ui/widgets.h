@@ -63,11 +63,14 @@ platform::SceneObject& MainPanel(platform::Scene& scene, platform::SceneObject*&
 // The cover a screen shows while the next one loads: a dark sheet with "LoadingLabel".
 platform::SceneObject& LoadingCover(platform::Scene& scene);
 
-// The earn-coins panel "WatchAdsPanel": five coins for a video, with its watch and close buttons.
-// The back key closes it as its close button does (it is a Dismissable calling `onClose`).
+// The earn-coins panel "WatchAdsPanel": five coins for a video, with its watch and close buttons,
+// and "NoVideoLabel" saying `noVideoText` where the watch button stands while no video is ready
+// (the advertising shows one or the other). The back key closes it as its close button does (it
+// is a Dismissable calling `onClose`).
 platform::SceneObject& EarnCoinsPanel(platform::Scene& scene, std::function<void()> onWatch,
                                       std::function<void()> onClose,
-                                      std::vector<platform::Sprite*>& tinted);
+                                      std::vector<platform::Sprite*>& tinted,
+                                      const std::string& noVideoText);
 
 // The coins ("MoneyLabel", gold) and the score (a star and the label named `scoreName`) in the
 // top right corner, where every screen shows them.

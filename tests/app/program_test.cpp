@@ -1,6 +1,7 @@
 // The program as a player or a script starts it: what stops it is said on standard error, with
 // what to do about it, and the exit code is not 0; what only limits it is a warning.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -58,6 +59,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, WhatStopsTheProgramIsSaidAndEndsItWithAnError) {
   const std::string shot = (folder / "shot.png").string();
+  // Settings nobody writes to (opening it would wait for ever), and one with a number too large.
+  const fs::path pipe = folder / "settings-pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path huge = folder / "huge.json";
+  std::ofstream(huge) << "{\n  \"ads\": {\"loadDelaySeconds\": 1e99999}\n}\n";
   struct Case {
     const char* what;
     std::string environment;
@@ -97,6 +103,16 @@ TEST_F(ProgramTest, WhatStopsTheProgramIsSaidAndEndsItWithAnError) {
        2,
        {"set 3 (Hard) has levels 1 to 150"}},
       {"no level at all", kOffscreen, Store() + " --level 2_15", 2, {"for example 2-15"}},
+      {"settings that are a pipe",
+       kOffscreen,
+       Store() + " --frames 3 --settings " + pipe.string(),
+       1,
+       {"\"" + pipe.string() + "\"", "not a regular file"}},
+      {"settings with a number too large",
+       kOffscreen,
+       Store() + " --frames 3 --settings " + huge.string(),
+       1,
+       {"\"" + huge.string() + "\"", "line 2, column 31", "number too large"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,6 +183,21 @@ TEST_F(ProgramTest, ALaunchIsLoggedBesideTheProgressWithTheDeviceItRunsOn) {
                             R"("videoDriver":"offscreen")", R"("renderer":"software")"}) {
     EXPECT_NE(lines[1].find(field), std::string::npos) << field << " in " << lines[1];
   }
+}
+
+TEST_F(ProgramTest, AnUnknownLanguageIsNamedAndTheGamePlaysInTheSystemsLanguage) {
+  const Outcome outcome = RunProgram(std::string(kOffscreen) + " LANG=uk_UA.UTF-8 LC_ALL=",
+                                     Store() + " --frames 3 --lang Kli\\\"ngon");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_NE(outcome.output.find(R"(--lang "Kli\"ngon" is not a language of the game)"),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("English, Russian, Ukrainian, Polish, Spanish, Portuguese or "
+                                "Brazilian"),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("playing in the system's language, Ukrainian"), std::string::npos)
+      << outcome.output;
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ TEST(LevelReader, MalformedTextsNameTheLineAndLeaveTheBoardAlone) {
 TEST(LevelReader, FillFieldReadsTheLevelFileOfAnIdentifier) {
   const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "fill-assets";
   std::filesystem::create_directories(root / "Levels/Easy");
-  std::ofstream(root / "Levels/Easy/1-0.txt") << "sr dl\n0 hu\n";
+  std::ofstream(root / "Levels/Easy/1-0.txt")
+      << "sr dl 0 0 0\n0 hu 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n";
   LevelReadResult result = LevelReader::FillField(root, LevelId{Difficulties::Easy, 0},
                                                   Board::ForSet(Difficulties::Easy));
   EXPECT_TRUE(result.Loaded()) << result.error;

@@ -30,13 +30,24 @@ TEST_F(GameSceneTest, TurnsPlayedOnALockedStoreAreAllKept) {
   EXPECT_FALSE(harness->Log().Contains("exception")) << "no tap or frame was given up";
 
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
   harness->StepSeconds(0.1f);
-  // What a fresh start of the game finds in the file.
-  platform::MemoryLog log;
-  const auto reopened = platform::SqlitePreferenceStore::Open(store->File(), log);
-  EXPECT_EQ(reopened->GetInt(state::Keys::Turns.name), 3);
-  EXPECT_EQ(reopened->GetString(state::Keys::SetSave("Easy").name), save);
+  // What the file holds now, as the next start of the game would find it.
+  const auto stored = [other](const char* column, const std::string& key) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT ") + column + " FROM prefs WHERE key = ?1";
+    sqlite3_prepare_v2(other, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string value = "(none)";
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      value = text != nullptr ? reinterpret_cast<const char*>(text) : "(null)";
+    }
+    sqlite3_finalize(statement);
+    return value;
+  };
+  EXPECT_EQ(stored("int_value", std::string(state::Keys::Turns.name)), "3");
+  EXPECT_EQ(stored("text_value", state::Keys::SetSave("Easy").name), save);
+  sqlite3_close(other);
 }
 
 }  // namespace

@@ -192,5 +192,43 @@ TEST_F(HttpClientTest, GoingAwayCutsARequestShortAndDropsItsAnswer) {
   EXPECT_FALSE(answer.has_value());
 }
 
+TEST_F(HttpClientTest, RefusesAServerWhoseCertificateNobodySigned) {
+  LoopbackServer tls(LoopbackServer::Security::SelfSignedTls);
+  tls.Script("/page", Reply::Page(200, "should not be read"));
+  const HttpResponse response = Get(tls.Url("/page"));
+  EXPECT_TRUE(response.Failed());
+  EXPECT_TRUE(response.body.empty());
+  // The handshake fails before any request is made.
+  EXPECT_TRUE(tls.Requests().empty());
+}
+
+TEST_F(HttpClientTest, AtQuitARequestJustSentGetsAMomentToArrive) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds serverDelay;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"an answer within the moment", 300ms, true},
+      {"an answer later than the moment", 5000ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeClient({});
+    server.Script("/events", Reply::Page(200, "kept").After(c.serverDelay));
+    client->Post(server.Url("/events"), "{\"event\":\"Menu\"}\n", "application/x-ndjson", Keep());
+    client->FinishWithin(1500ms);
+    // Handed over before the client goes: only an ended request has an answer to deliver.
+    harness.Step();
+    EXPECT_EQ(answer.has_value(), c.answered);
+    if (answer) {
+      EXPECT_EQ(answer->status, 200);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the quit waits for no answer";
+  }
+}
+
 }  // namespace
 }  // namespace sparkhollow::platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ends_within.h"
 #include "platform/log.h"
 
 namespace sparkhollow::platform {
@@ -195,6 +196,106 @@ TEST_F(ProductSettingsTest, WrongTypesAreErrorsNamingTheKey) {
   }
 }
 
+TEST_F(ProductSettingsTest, EveryFaultNamesTheFileLineAndColumn) {
+  struct Case {
+    const char* name;
+    std::string json;
+    int line;
+    int column;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a number too large to hold", R"({"ads": 1e99999})", 1, 9, "number too large"},
+      {"a negative one too large, deeper in",
+       "{\n  \"ads\": {\n    \"loadDelaySeconds\": -1e400\n  }\n}", 3, 25, "number too large"},
+      {"a text where a number belongs", R"({"ads": {"failureRate": "half"}})", 1, 25,
+       "\"ads.failureRate\""},
+      {"a share above 1", "{\"ads\": {\n\"failureRate\": 2}}", 2, 16, "from 0 to 1"},
+      {"seconds beyond any wait", R"({"ads": {"rewardedSeconds": 1e300}})", 1, 29, "0 to 3600"},
+      {"negative seconds", R"({"ads": {"loadDelaySeconds": -1}})", 1, 30, "0 to 3600"},
+      {"a number where a text belongs", R"({"ads": {"bannerUnitId": 5}})", 1, 26,
+       "\"ads.bannerUnitId\""},
+      {"a provider there is not", "{\"ads\": {\n  \"provider\": \"fancy\"\n}}", 2, 15,
+       "\"ads.provider\""},
+      {"a group that is a text", R"({"ads": "house"})", 1, 9, "group of settings"},
+      {"a group that is a list", R"({"pages": {"partners": "x"}, "store": [{"packageId": 1}]})", 1,
+       39, "\"store\""},
+      {"the later of a key given twice", R"({"ads": {"bannerUnitId": "x", "bannerUnitId": 7}})", 1,
+       47, "\"ads.bannerUnitId\""},
+      {"a key written with an escape", R"({"\u0061ds": {"provider": 1}})", 1, 27,
+       "\"ads.provider\""},
+      {"a list for the whole file", "\n  [\"ads\"]", 2, 3, "one JSON object"},
+      {"a file that starts with a byte order mark", "\xEF\xBB\xBF{\"ads\": {\"provider\": 1}}", 1,
+       22, "\"ads.provider\""},
+      {"a name in Cyrillic before the fault",
+       "{\"pages\": {\"partners\": \"\xd0\xb4\xd0\xb0\"}, \"ads\": {\"provider\": 1}}", 1, 51,
+       "\"ads.provider\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message =
+        ErrorOf([&] { ProductSettings::LoadText(c.json, "faulty.json", log_); });
+    EXPECT_NE(message.find("\"faulty.json\""), std::string::npos) << message;
+    EXPECT_NE(
+        message.find("line " + std::to_string(c.line) + ", column " + std::to_string(c.column)),
+        std::string::npos)
+        << message;
+    EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+  }
+}
+
+TEST_F(ProductSettingsTest, UnknownKeysAreShownSafelyAtTheirPlace) {
+  ProductSettings::LoadText("{\n  \"ads\": {\"x\\u001b[31m\\\"\": 1}}", "owner.json", log_);
+  const std::vector<std::string> complaints = Complaints(log_);
+  ASSERT_EQ(complaints.size(), 1u) << AllLines(log_);
+  EXPECT_NE(complaints[0].find(R"("ads.x\x1b[31m\"" in "owner.json" at line 2, column 11)"),
+            std::string::npos)
+      << complaints[0];
+  EXPECT_EQ(complaints[0].find('\x1b'), std::string::npos) << "no raw escape reaches the log";
+}
+
+TEST_F(ProductSettingsTest, AFileThatIsNoSettingsFileIsRefusedWithoutWaitingOnIt) {
+  const fs::path fifo = dir_ / "pipe.json";
+  ASSERT_TRUE(sparkhollow::testing::MakeFifo(fifo));
+  const fs::path big = dir_ / "big.json";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << "{\"ads\": {\"bannerUnitId\": \"";
+    out << std::string(ProductSettings::MaxFileBytes, 'x') << "\"}}";
+  }
+  struct Case {
+    fs::path file;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},
+      {dir_, "not a regular file"},
+      {big, "larger than 1024 KiB"},
+  };
+  const fs::path shipped = WriteFile("shipped.json", "{}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    // In a child first: on a pipe nobody writes to, a reader that opens it waits for ever.
+    const bool ended = sparkhollow::testing::EndsWithin(10, [&] {
+      MemoryLog log;
+      int refused = 0;
+      for (const bool asShipped : {true, false}) {
+        try {
+          if (asShipped) ProductSettings::Load(c.file, log);
+          if (!asShipped) ProductSettings::Load(shipped, c.file, log);
+        } catch (const SettingsError&) {
+          ++refused;
+        }
+      }
+      return refused == 2 ? 0 : 1;
+    });
+    ASSERT_TRUE(ended) << "the file was waited on, or read as settings";
+    const std::string message = ErrorOf([&] { ProductSettings::Load(shipped, c.file, log_); });
+    EXPECT_NE(message.find(Quoted(c.file.string())), std::string::npos) << message;
+    EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+  }
+}
+
 TEST_F(ProductSettingsTest, AFaultyLayerChangesNothing) {
   ProductSettings settings;
   settings.ApplyText(R"({"ads": {"bannerUnitId": "first"}})", "first.json", log_);
@@ -263,15 +364,16 @@ TEST_F(ProductSettingsTest, StoreLinksFollowThePackageId) {
 constexpr const char* Secret = "Zq9-very-private-token";
 constexpr const char* SecretStart = "Zq9";
 
-TEST_F(ProductSettingsTest, DescribeMasksTheCredential) {
-  ProductSettings settings;
-  EXPECT_NE(settings.Describe().find("leaderboardAdmin.accessToken = (empty)\n"),
-            std::string::npos);
-
-  settings.LeaderboardAdmin.AccessToken = Secret;
+TEST_F(ProductSettingsTest, ACredentialInASettingsFileIsNotTaken) {
+  // The management credential comes from the environment only: in a file it is an unknown key,
+  // named in a warning without its value, and nothing describes it.
+  const fs::path file = WriteFile(
+      "secret.json", std::string(R"({"leaderboardAdmin": {"accessToken": ")") + Secret + "\"}}");
+  const ProductSettings settings =
+      ProductSettings::Load(WriteFile("shipped.json", "{}"), file, log_);
+  EXPECT_NE(AllLines(log_).find("leaderboardAdmin"), std::string::npos) << AllLines(log_);
   const std::string described = settings.Describe();
-  EXPECT_NE(described.find("leaderboardAdmin.accessToken = (set)\n"), std::string::npos);
-  EXPECT_EQ(described.find(SecretStart), std::string::npos) << described;
+  EXPECT_EQ(described.find("leaderboardAdmin"), std::string::npos) << described;
   EXPECT_NE(described.find("ads.provider = house\n"), std::string::npos) << described;
   EXPECT_NE(described.find("connectivity.marker = \"html\"\n"), std::string::npos) << described;
 }

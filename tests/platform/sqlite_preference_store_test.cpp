@@ -1,7 +1,10 @@
 #include "platform/store/sqlite_preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -54,6 +57,51 @@ Reading Read(const PreferenceStore& store, std::string_view key) {
 }
 
 const Reading kAbsent{false, 0, ""};
+
+// Runs `sql` on the database file itself, read-only and past the store's lock (as the sqlite3
+// program would), and returns the first row's columns as texts.
+std::vector<std::string> QueryFile(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> row;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        const unsigned char* text = sqlite3_column_text(statement, i);
+        row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return row;
+}
+
+// What the database file holds for one key, as a store opened on it would read it.
+Reading InFile(const fs::path& file, const std::string& key) {
+  const auto row =
+      QueryFile(file, "SELECT int_value, text_value FROM prefs WHERE key = '" + key + "'");
+  if (row.size() != 2) return kAbsent;
+  if (row[1] != "NULL") return {true, 0, row[1]};
+  return {true, std::stoi(row[0]), ""};
+}
+
+// Makes a database at `file` with the sqlite3 program's freedom: any tables, any header marks.
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error != nullptr ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// The table the game's stores held before they carried a mark.
+constexpr const char* kEarlierTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT, "
+    "CHECK((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;";
 
 // Each test gets a fresh folder of its own and a log it can read.
 class SqlitePreferenceStoreTest : public ::testing::Test {
@@ -204,11 +252,147 @@ TEST_F(SqlitePreferenceStoreTest, WritesOutsideATransactionAreInTheFileAtOnce) {
   store->SetString("CurrentTheme", "theme2");
   store->SetInt("Turns", 9);
   store->DeleteKey("Turns");
-  // A second store on the same file sees only what the database holds.
-  auto other = Open();
-  EXPECT_EQ(Read(*other, "Money"), (Reading{true, 250, ""}));
-  EXPECT_EQ(Read(*other, "CurrentTheme"), (Reading{true, 0, "theme2"}));
-  EXPECT_EQ(Read(*other, "Turns"), kAbsent);
+  // A reader of the file sees only what the database holds.
+  EXPECT_EQ(InFile(file_, "Money"), (Reading{true, 250, ""}));
+  EXPECT_EQ(InFile(file_, "CurrentTheme"), (Reading{true, 0, "theme2"}));
+  EXPECT_EQ(InFile(file_, "Turns"), kAbsent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One store per file
+
+TEST_F(SqlitePreferenceStoreTest, ASecondStoreOnTheSameFileIsRefusedAndChangesNothing) {
+  for (const bool otherProcess : {false, true}) {
+    SCOPED_TRACE(otherProcess ? "from another process" : "from the same process");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    auto store = Open();
+    store->SetInt("Score", 2575);
+    store->SetInt("Turns", 40);
+    const fs::path log = file_.string() + "-wal";
+    const std::string fileBefore = ReadBytes(file_);
+    const std::string logBefore = ReadBytes(log);
+
+    if (otherProcess) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        // Exit codes: 10 refused as in use, 0 opened (and overwrote the score), 11 other errors.
+        try {
+          MemoryLog childLog;
+          SqlitePreferenceStore::Open(file_, childLog)->SetInt("Score", 2360);
+          _exit(0);
+        } catch (const SqlitePreferenceStore::InUse&) {
+          _exit(10);
+        } catch (...) {
+          _exit(11);
+        }
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 10) << "status " << status;
+    } else {
+      try {
+        Open();
+        ADD_FAILURE() << "a second store opened " << file_;
+      } catch (const SqlitePreferenceStore::InUse& error) {
+        EXPECT_NE(std::string(error.what()).find(file_.string()), std::string::npos)
+            << error.what();
+      }
+    }
+    EXPECT_EQ(ReadBytes(file_), fileBefore);
+    EXPECT_EQ(ReadBytes(log), logBefore);
+    EXPECT_EQ(store->GetInt("Score"), 2575);
+
+    // The first store goes on, and once it is closed the file opens again.
+    store->SetInt("Turns", 41);
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("Score"), 2575);
+    EXPECT_EQ(reopened->GetInt("Turns"), 41);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's mark
+
+struct MarkCase {
+  const char* name;
+  // Made with SQLite before the store opens; empty: no file.
+  std::string sql;
+  // A part of the refusal's reason; empty when the file is taken.
+  std::string refusal;
+};
+
+TEST_F(SqlitePreferenceStoreTest, OnlyTheGamesOwnDatabasesAreTakenAndMarked) {
+  const std::string ours =
+      "PRAGMA application_id=" + std::to_string(SqlitePreferenceStore::ApplicationId) + ";" +
+      kEarlierTable + "INSERT INTO prefs VALUES('Money', 120, NULL);";
+  const std::vector<MarkCase> cases = {
+      {"no file yet", "", ""},
+      {"a store of an earlier build",
+       std::string("PRAGMA journal_mode=WAL;") + kEarlierTable +
+           "INSERT INTO prefs VALUES('Money', 120, NULL);",
+       ""},
+      {"a marked store", ours + "PRAGMA user_version=1;", ""},
+      {"another program's tables",
+       "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '12');",
+       "another program"},
+      {"another program's WAL database",
+       "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1);", "another program"},
+      {"another program's table named prefs",
+       "CREATE TABLE prefs(name TEXT, colour TEXT); INSERT INTO prefs VALUES('sky', 'blue');",
+       "another program"},
+      {"the game's table beside another",
+       std::string(kEarlierTable) + "CREATE TABLE notes(text TEXT);", "another program"},
+      {"an empty database with another program's version", "PRAGMA user_version=7;",
+       "another program"},
+      {"another program's mark", std::string(kEarlierTable) + "PRAGMA application_id=1234;",
+       "application id"},
+      {"a store of a newer build", ours + "PRAGMA user_version=2;", "newer version"},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    log_.Clear();
+    if (!c.sql.empty()) MakeDatabase(file_, c.sql);
+    const std::string before = ReadBytes(file_);
+
+    if (!c.refusal.empty()) {
+      try {
+        Open();
+        ADD_FAILURE() << "the store took " << file_;
+      } catch (const SqlitePreferenceStore::InUse& error) {
+        ADD_FAILURE() << error.what();
+      } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+      }
+      EXPECT_EQ(ReadBytes(file_), before);
+      // Nothing beside it either: no lock file, no log, nothing moved aside.
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+      }
+      EXPECT_EQ(names, std::vector<std::string>{file_.filename().string()});
+      continue;
+    }
+
+    {
+      auto store = Open();
+      EXPECT_EQ(store->MovedAside(), std::nullopt);
+      if (!c.sql.empty()) {
+        EXPECT_EQ(Read(*store, "Money"), (Reading{true, 120, ""}));
+      }
+      store->SetInt("Tut", 1);
+    }
+    EXPECT_EQ(QueryFile(file_, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(SqlitePreferenceStore::ApplicationId)});
+    EXPECT_EQ(QueryFile(file_, "PRAGMA user_version"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Open()->GetInt("Tut"), 1);
+  }
 }
 
 TEST_F(SqlitePreferenceStoreTest, CreatesMissingFolders) {
@@ -374,13 +558,11 @@ TEST_F(SqlitePreferenceStoreTest, OnlyTheOutermostScopeMakesWritesDurable) {
     }
     EXPECT_EQ(store->GetInt("Money"), 150);
     // The database itself still has the state from before the outer scope.
-    auto other = Open();
-    EXPECT_EQ(other->GetInt("Money"), 100);
-    EXPECT_FALSE(other->HasKey("AchMoney"));
+    EXPECT_EQ(InFile(file_, "Money"), (Reading{true, 100, ""}));
+    EXPECT_EQ(InFile(file_, "AchMoney"), kAbsent);
   }
-  auto other = Open();
-  EXPECT_EQ(other->GetInt("Money"), 150);
-  EXPECT_EQ(other->GetInt("AchMoney"), 1);
+  EXPECT_EQ(InFile(file_, "Money"), (Reading{true, 150, ""}));
+  EXPECT_EQ(InFile(file_, "AchMoney"), (Reading{true, 1, ""}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,9 +685,24 @@ struct BrokenCase {
   std::function<std::string(const std::string& real)> bytes;
 };
 
+// Spoils every page after the first (the header and the schema): the file still opens.
+std::string ScrambledPages(const std::string& bytes) {
+  std::string scrambled = bytes;
+  for (std::size_t i = 4096; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(i * 31);
+  return scrambled;
+}
+
 TEST_F(SqlitePreferenceStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
   const std::string real = RealDatabaseBytes(folder_ / "scratch.sqlite3", log_);
   ASSERT_GT(real.size(), 4u * 4096u);
+  // An earlier build's store, still with a rollback journal: switching it to WAL would rewrite
+  // its header before it could be moved aside.
+  MakeDatabase(folder_ / "earlier.sqlite3",
+               std::string("PRAGMA page_size=4096;") + kEarlierTable +
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                   "INSERT INTO prefs SELECT 'key' || i, NULL, hex(zeroblob(20)) FROM n;");
+  const std::string earlier = ReadBytes(folder_ / "earlier.sqlite3");
+  ASSERT_GT(earlier.size(), 4u * 4096u);
   const std::vector<BrokenCase> cases = {
       {"garbage bytes",
        [](const std::string&) {
@@ -517,12 +714,9 @@ TEST_F(SqlitePreferenceStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
       {"truncated header", [](const std::string& r) { return r.substr(0, 60); }},
       {"header with a zero page size",
        [](const std::string& r) { return r.substr(0, 16) + std::string(2, '\0') + r.substr(18); }},
-      {"scrambled pages",
-       [](const std::string& r) {
-         std::string bytes = r;
-         for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
-         return bytes;
-       }},
+      {"scrambled pages", [](const std::string& r) { return ScrambledPages(r); }},
+      {"an earlier build's store with scrambled pages",
+       [&](const std::string&) { return ScrambledPages(earlier); }},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -539,6 +733,7 @@ TEST_F(SqlitePreferenceStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
     const std::vector<fs::path> aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0]), original);
+    EXPECT_EQ(store->MovedAside(), aside[0]);
     bool logged = false;
     for (const MemoryLog::Line& line : log_.Lines()) {
       logged = logged || (line.level == LogLevel::Error &&

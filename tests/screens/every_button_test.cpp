@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "board/difficulties.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/event_trigger.h"
+#include "platform/engine/tween.h"
 #include "platform/store/local_game_services.h"
 #include "screen_fixture.h"
 #include "screens/levels.h"
@@ -79,7 +81,10 @@ class EveryButtonTest : public ScreenTest {
     for (const platform::ImageDraw& image : harness->Backend().images) {
       seen.drawn.push_back(image.sprite + "@" + std::to_string(int(image.center.x)) + "," +
                            std::to_string(int(image.center.y)) + "x" +
-                           std::to_string(int(image.size.x)));
+                           std::to_string(int(image.size.x)) + "r" +
+                           std::to_string(int(image.rotationDegrees)) + (image.flipX ? "-" : "+") +
+                           std::to_string(int(image.color.a * 255)) + "," +
+                           std::to_string(int(image.color.r * 255)));
     }
     for (const platform::TextDraw& text : harness->Backend().texts) seen.drawn.push_back(text.text);
     return seen;
@@ -91,13 +96,18 @@ class EveryButtonTest : public ScreenTest {
 
   // Opens the screen afresh and lets its panels grow.
   void Open(const std::string& scene) {
+    // An advertisement a tap opened lasts across screens; the back key closes it.
+    for (const char* card : {"HouseRewarded", "HouseInterstitial"}) {
+      if (Shown(card)) harness->Back();
+    }
     harness->Backend().openedUrls.clear();
     Load(scene);
     harness->StepSeconds(0.5f, 0.1f);
   }
 
-  // The names of the buttons a player can tap on the screen as it opens, once each.
-  std::vector<std::string> Buttons(const std::string& scene) {
+  // The names of the buttons a player can tap on the screen as it opens, once each; with
+  // `inDialogs`, those of its closed dialogs instead (buttons hidden on their own stay out).
+  std::vector<std::string> Buttons(const std::string& scene, bool inDialogs = false) {
     Open(scene);
     std::vector<std::string> names;
     std::set<std::string> seen;
@@ -105,8 +115,11 @@ class EveryButtonTest : public ScreenTest {
     while (!todo.empty()) {
       platform::SceneObject* object = todo.back();
       todo.pop_back();
-      if (!object->ActiveInHierarchy()) continue;
+      if (!inDialogs && !object->ActiveInHierarchy()) continue;
+      if (inDialogs && !object->ActiveSelf() && object->Get<platform::EventTrigger>() != nullptr)
+        continue;
       for (const auto& child : object->Children()) todo.push_back(child.get());
+      if (inDialogs && !InClosedDialog(*object)) continue;
       const auto* trigger = object->Get<platform::EventTrigger>();
       if (trigger == nullptr || object->Get<platform::BoxCollider>() == nullptr) continue;
       if (trigger->onTap.empty() && trigger->onPress.empty() && trigger->onRelease.empty())
@@ -115,12 +128,45 @@ class EveryButtonTest : public ScreenTest {
     }
     return names;
   }
+
+  // A panel that grows open is closed while it has no size.
+  static bool Closed(const platform::SceneObject& panel) {
+    return !panel.ActiveSelf() ||
+           (panel.Get<platform::ScaleTween>() != nullptr && panel.localScale.x == 0);
+  }
+  static bool InClosedDialog(const platform::SceneObject& object) {
+    for (const platform::SceneObject* above = object.Parent(); above != nullptr;
+         above = above->Parent()) {
+      if (Closed(*above)) return true;
+    }
+    return false;
+  }
+
+  // Shows the dialog holding `button` as its screen would open it: every closed panel above it
+  // shown and grown to its size.
+  void OpenDialogOf(const std::string& button) {
+    platform::SceneObject* object = harness->Find(button);
+    ASSERT_NE(object, nullptr);
+    for (platform::SceneObject* above = object->Parent(); above != nullptr;
+         above = above->Parent()) {
+      if (!above->ActiveSelf()) above->SetActive(true);
+      if (auto* tween = above->Get<platform::ScaleTween>(); tween != nullptr && Closed(*above))
+        tween->PlayForward();
+    }
+    harness->StepSeconds(0.5f, 0.1f);
+  }
 };
 
+// The screens, the game scene on a level of the second set among them.
+constexpr const char* kScreens[] = {"main", "map", "levels", "settings", "shop", "game"};
+
 TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
-  // Buttons that rightly change nothing: the shop's open tab stays open.
-  const std::set<std::string> waiting = {"shop:BtnHouses"};
-  for (const std::string scene : {"main", "map", "levels", "settings", "shop"}) {
+  app->services.journey.level = "2-3";
+  app->services.journey.levelGridSet = Difficulties::Normal;
+  // Buttons that rightly change nothing: the shop's open tab stays open; on a level as it
+  // started there is no turn to undo and nothing to put back (their own tests make turns first).
+  const std::set<std::string> waiting = {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"};
+  for (const std::string scene : kScreens) {
     for (const std::string& button : Buttons(scene)) {
       SCOPED_TRACE(scene + ": " + button);
       // The screen as it stands, untouched, as long after opening as the tapped one is seen.
@@ -133,6 +179,38 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
         harness->Tap(button);
       } catch (const std::exception&) {
         continue;  // under an open dialog: the dialog's own buttons are tried instead
+      }
+      harness->StepSeconds(0.5f, 0.1f);
+      const bool acts = !(Look() == untouched);
+      if (waiting.count(scene + ":" + button)) {
+        EXPECT_FALSE(acts) << "acts now: take it off the waiting list";
+      } else {
+        EXPECT_TRUE(acts) << "a tap changes nothing the player sees";
+      }
+    }
+  }
+}
+
+TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
+  app->services.journey.level = "2-3";
+  app->services.journey.levelGridSet = Difficulties::Normal;
+  // The hint is bought only from the offer a held piece opens (the game's own tests hold one).
+  const std::set<std::string> waiting = {"game:UseTipBtn"};
+  for (const std::string scene : kScreens) {
+    for (const std::string& button : Buttons(scene, true)) {
+      SCOPED_TRACE(scene + ": " + button);
+      Open(scene);
+      OpenDialogOf(button);
+      harness->Step(2);
+      harness->StepSeconds(0.5f, 0.1f);
+      const Seen untouched = Look();
+      Open(scene);
+      OpenDialogOf(button);
+      try {
+        harness->Tap(button);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "the open dialog's button cannot be tapped: " << error.what();
+        continue;
       }
       harness->StepSeconds(0.5f, 0.1f);
       const bool acts = !(Look() == untouched);

@@ -169,12 +169,16 @@ TEST_F(MenuOffersTest, TheKeysAnswerTheQuestionAndReachNothingBehindIt) {
 
 TEST_F(MenuOffersTest, AnUnreadableCountryLogsAnErrorAndKeepsTheLastAnswer) {
   for (const int before : {1, 0}) {
-    for (const char* country : {"", "N", "no", "NOR", "1A"}) {
+    for (const char* country : {"", "N", "no", "NOR", "1A", "N\n\x1b[2J"}) {
       SCOPED_TRACE(std::string("\"") + country + "\" after " + std::to_string(before));
       store->SetInt("FromEEA", before);
       harness->Log().Clear();
       StartOn(0, country);
       EXPECT_TRUE(harness->Log().Contains("Error"));
+      // The system's text is quoted: it can neither start a line of its own nor clear a screen.
+      for (const platform::MemoryLog::Line& line : harness->Log().Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
+      }
       EXPECT_EQ(store->GetInt("FromEEA"), before);
       EXPECT_EQ(Shown("ConsentPanel"), before == 1);
     }

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 102, false}, {"Ukrainian", 102, false},  {"Polish", 102, false},
-      {"Spanish", 109, true},  {"Portuguese", 102, false},
+      {"Russian", 106, false}, {"Ukrainian", 106, false},  {"Polish", 106, false},
+      {"Spanish", 113, true},  {"Portuguese", 106, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 110u);
+  EXPECT_EQ(english.size(), 114u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -455,6 +455,38 @@ TEST_F(LocalizationsTest, TheTextSourceShowsAKeyNoTableHoldsAndWarns) {
   EXPECT_EQ(texts.Text("loading"), "Załadunek...");
 }
 
+TEST_F(LocalizationsTest, TheLanguageAskedForIsPlayedOrTheSystemsWithAWarning) {
+  struct Case {
+    std::string asked;
+    std::string system;
+    std::string played;
+    std::string warning;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"Polish", "Russian", "Polish", ""},
+      {"russian", "English", "Russian", ""},
+      {"BRAZILIAN", "English", "Brazilian", ""},
+      {"Klingon", "Ukrainian", "Ukrainian",
+       "--lang \"Klingon\" is not a language of the game (English, Russian, Ukrainian, Polish, "
+       "Spanish, Portuguese or Brazilian); playing in the system's language, Ukrainian"},
+      {"German", "de", "de", "playing in the system's language, English"},
+      {"x\n\x1b[2J", "English", "English", "--lang \"x\\n\\x1b[2J\" is not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    log.Clear();
+    EXPECT_EQ(Localizations::ChooseLanguage(c.asked, c.system, log), c.played);
+    const auto lines = log.Lines();
+    if (c.warning.empty()) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, platform::LogLevel::Warning);
+    EXPECT_NE(lines[0].text.find(c.warning), std::string::npos) << lines[0].text;
+  }
+}
+
 TEST_F(LocalizationsTest, SystemLanguageNameIsLogged) {
   for (std::string_view language : {"Ukrainian", "Brazilian", "Belarusian"}) {
     log.Clear();
@@ -463,6 +495,11 @@ TEST_F(LocalizationsTest, SystemLanguageNameIsLogged) {
     ASSERT_EQ(lines.size(), 1u) << language;
     EXPECT_EQ(lines[0].text, language);
   }
+  // A system's language that is not a plain name comes quoted, on one line.
+  log.Clear();
+  auto object = Make("x\ny");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, R"("x\ny")");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -125,7 +125,7 @@ TEST(StoredFlags, AnyValueCountsAsSetAndAnythingButOneIsWarnedAbout) {
 TEST(StoredTexts, TheLogShowsADamagedTextQuotedAndCut) {
   EXPECT_EQ(QuotedForLog("abc"), "\"abc\"");
   EXPECT_EQ(QuotedForLog("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(QuotedForLog(std::string("a\nb\0c\x1b", 6)), "\"a\\x0ab\\x00c\\x1b\"");
+  EXPECT_EQ(QuotedForLog(std::string("a\nb\0c\x1b", 6)), "\"a\\nb\\x00c\\x1b\"");
   EXPECT_EQ(QuotedForLog(std::string(100, 'x')), "\"" + std::string(40, 'x') + "\"...");
 }
 

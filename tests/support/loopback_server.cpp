@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -51,7 +53,36 @@ LoopbackServer::Reply LoopbackServer::Reply::After(std::chrono::milliseconds wai
   return reply;
 }
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+namespace {
+
+// A server speaking TLS with a new key and a certificate for 127.0.0.1 signed by that key itself.
+std::unique_ptr<httplib::Server> SelfSignedTlsServer() {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  if (key == nullptr || certificate == nullptr) throw std::runtime_error("no key for TLS");
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_set_pubkey(certificate, key);
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509_sign(certificate, key, EVP_sha256());
+  // The server's context takes references of its own.
+  auto server = std::make_unique<httplib::SSLServer>(certificate, key);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  if (!server->is_valid()) throw std::runtime_error("the TLS server could not start");
+  return server;
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(Security security)
+    : server_(security == Security::SelfSignedTls ? SelfSignedTlsServer()
+                                                  : std::make_unique<httplib::Server>()),
+      security_(security) {
   const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
     Reply reply;
     {
@@ -122,7 +153,8 @@ void LoopbackServer::Script(const std::string& path, Reply reply) {
 }
 
 std::string LoopbackServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return std::string(security_ == Security::SelfSignedTls ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {

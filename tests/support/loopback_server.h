@@ -62,14 +62,18 @@ class LoopbackServer {
     std::string Param(const std::string& name) const;
   };
 
-  LoopbackServer();
+  // How the server speaks: plain HTTP, or TLS with a certificate it made for itself, which no
+  // client that checks certificates trusts.
+  enum class Security { Plain, SelfSignedTls };
+
+  explicit LoopbackServer(Security security = Security::Plain);
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
   ~LoopbackServer();
 
   // Sets how a path answers (GET or POST); a path nobody scripted answers 404.
   void Script(const std::string& path, Reply reply);
-  // The address of a path on this server ("http://127.0.0.1:PORT/path").
+  // The address of a path on this server ("http://127.0.0.1:PORT/path", "https://" with TLS).
   std::string Url(const std::string& path) const;
   int Port() const { return port_; }
   // Every request so far, oldest first.
@@ -85,6 +89,7 @@ class LoopbackServer {
   bool Wait(std::chrono::milliseconds time);
 
   std::unique_ptr<httplib::Server> server_;
+  Security security_;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;

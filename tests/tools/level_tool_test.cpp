@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/level_validity.h"
 #include "board_fixture.h"
+#include "ends_within.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "level_set_maker.h"
@@ -31,6 +33,27 @@ std::filesystem::path Scratch(const std::string& name) {
 void Write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+// A level text filled out to a whole board with empty squares, as a level file must be.
+std::string WholeBoard(const std::string& text, Difficulties set) {
+  const int size = LevelSetOf(set).boardSize;
+  std::string whole;
+  int rows = 0;
+  for (const LevelTextLine& line : LevelReader::SplitLines(text)) {
+    whole += line.text;
+    for (auto n = LevelReader::SplitTokens(line.text).size(); n < static_cast<std::size_t>(size);
+         ++n) {
+      whole += " 0";
+    }
+    whole += "\n";
+    ++rows;
+  }
+  for (; rows < size; ++rows) {
+    for (int column = 0; column < size; ++column) whole += column == 0 ? "0" : " 0";
+    whole += "\n";
+  }
+  return whole;
 }
 
 bool Mentions(const std::vector<std::string>& problems, const std::string& fragment) {
@@ -98,6 +121,9 @@ TEST(LevelSetMaker, SameSeedSameLevelsAndEveryOneKeepsTheRules) {
       const LevelReport report = LevelCheck::CheckLevel(file, set.value);
       EXPECT_TRUE(report.problems.empty()) << set.name << ": " << report.problems.front();
       EXPECT_TRUE(report.deductionSolves) << set.name;
+      // The game plays what the tool writes.
+      const LevelReadResult played = LevelReader::ReadFile(file, Board::ForSet(set.value));
+      EXPECT_TRUE(played.Loaded()) << set.name << ": " << played.error;
     }
     EXPECT_LE(first.front().difficulty, first.back().difficulty) << set.name;
   }
@@ -116,7 +142,7 @@ TEST(LevelCheck, EachBrokenRuleIsReported) {
       {"a doubled space", Difficulties::Easy, "sr  hl", "empty token"},
       {"an unknown token", Difficulties::Easy, "sr hl lu", "unknown token 'lu'"},
       {"angles that leave a house dark", Difficulties::Easy, "sr hr", "does not open back"},
-      {"two solutions", Difficulties::Easy, "0 sd 0\nsr urdl sl\n0 su 0", "more than one"},
+      {"two solutions", Difficulties::Easy, "0 sd 0\nhr urdl hl\n0 su 0", "more than one"},
       {"a board the first scramble solves", Difficulties::Easy,
        "0 surdl 0\nsurdl hurdl surdl\n0 surdl 0", "first scramble already lights"},
       {"an empty square on an Invisible board", Difficulties::EasyInvis,
@@ -129,12 +155,108 @@ TEST(LevelCheck, EachBrokenRuleIsReported) {
   const std::filesystem::path dir = Scratch("broken");
   for (const Case& c : cases) {
     const std::filesystem::path file = dir / "level.txt";
-    Write(file, c.level);
+    Write(file, WholeBoard(c.level, c.set));
     const LevelReport report = LevelCheck::CheckLevel(file, c.set);
     EXPECT_TRUE(Mentions(report.problems, c.problem))
         << c.name << ": " << (report.problems.empty() ? "no problem" : report.problems.front());
   }
   Board board = LoadBoard(kWorkedExample);
+}
+
+TEST(LevelValidity, WhatTheToolRefusesTheGameRefusesToo) {
+  const std::string example(kWorkedExample);
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = example;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string name;
+    std::string level;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown token", changed("rl", "lu"), "line 1: unknown token 'lu'"},
+      {"a house of unknown sides", changed("hl", "hzzzz"), "line 2: unknown token 'hzzzz'"},
+      {"a tab between tokens", changed("sr ", "sr\t"), "line 1: character 3 is a tab"},
+      {"a NUL byte", changed("urd", std::string("u\0d", 3)), "line 2: character 8 is a NUL byte"},
+      {"a byte that is not UTF-8", changed("hu", "h\xff"), "character 8 is the byte 0xFF"},
+      {"a letter beyond ASCII", changed("hu", "h\xc3\xa9"), "byte 0xC3"},
+      {"a form feed", changed("dl", "d\fl"), "control byte 0x0C"},
+      {"too few rows", example.substr(0, example.find("0 0 0 0 0")), "3 rows, but the board has 5"},
+      {"a short row", changed("dl 0", "dl"), "line 1: 4 tokens, but a row of this board holds 5"},
+      {"no station", changed("sr", "rl"), "no power station"},
+      {"no house", changed("hu", "ud").replace(example.find("hl"), 2, "rl"), "no house to light"},
+  };
+  const std::filesystem::path dir = Scratch("invalid");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / "1-1.txt";
+    Write(file, c.level);
+    const LevelReport checked = LevelCheck::CheckLevel(file, Difficulties::Easy);
+    EXPECT_TRUE(Mentions(checked.problems, c.problem))
+        << (checked.problems.empty() ? "no problem" : checked.problems.front());
+    Board before = Board::ForSet(Difficulties::Easy);
+    const LevelReadResult played = LevelReader::ReadFile(file, before);
+    EXPECT_EQ(played.status, LevelReadResult::Status::Malformed);
+    EXPECT_NE(played.error.find(c.problem), std::string::npos) << played.error;
+    EXPECT_NE(played.error.find(file.generic_string()), std::string::npos) << played.error;
+    EXPECT_EQ(played.board, before) << "nothing of a refused file is put on the board";
+  }
+}
+
+TEST(LevelValidity, EveryShippedLevelIsALevel) {
+  const std::filesystem::path assets(SPARKHOLLOW_ASSETS_DIR);
+  int read = 0;
+  for (const LevelSet& set : AllLevelSets()) {
+    for (int n = set.value == Difficulties::Easy ? 0 : 1; n <= set.levelCount; ++n) {
+      const LevelReadResult level =
+          LevelReader::FillField(assets, LevelId{set.value, n}, Board::ForSet(set.value));
+      EXPECT_TRUE(level.Loaded()) << level.error;
+      read += level.Loaded() ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(read, 1651);
+}
+
+TEST(LevelValidity, AFileThatIsNoLevelIsRefusedWithoutWaitingOnIt) {
+  using sparkhollow::testing::EndsWithin;
+  const std::filesystem::path dir = Scratch("not-levels");
+  const std::filesystem::path fifo = dir / "pipe" / "1-1.txt";
+  std::filesystem::create_directories(fifo.parent_path());
+  ASSERT_TRUE(sparkhollow::testing::MakeFifo(fifo));
+  const std::filesystem::path folder = dir / "folder" / "1-1.txt";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path big = dir / "big" / "1-1.txt";
+  std::string huge;
+  while (huge.size() <= LevelValidity::MaxFileBytes) huge += "0 0 0 0 0\n";
+  Write(big, std::string(kWorkedExample) + huge);
+  struct Case {
+    std::filesystem::path file;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {fifo, "not a regular file"},
+      {folder, "not a regular file"},
+      {big, "larger than any level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.generic_string());
+    // In a child first: on a pipe nobody writes to, a reader that opens it waits for ever.
+    const bool ended = EndsWithin(10, [&] {
+      const bool game = LevelReader::ReadFile(c.file, Board::ForSet(Difficulties::Easy)).status ==
+                        LevelReadResult::Status::Malformed;
+      const bool tool = !LevelCheck::CheckLevel(c.file, Difficulties::Easy).problems.empty() &&
+                        !LevelCheck::CheckTutorial(c.file).problems.empty() &&
+                        !LoadLevelFile(c.file, Difficulties::Easy).Loaded();
+      return game && tool ? 0 : 1;
+    });
+    ASSERT_TRUE(ended) << "the file was waited on, or read as a level";
+    const LevelReadResult played = LevelReader::ReadFile(c.file, Board::ForSet(Difficulties::Easy));
+    EXPECT_NE(played.error.find(c.file.generic_string() + ": " + c.problem), std::string::npos)
+        << played.error;
+    EXPECT_TRUE(Mentions(LevelCheck::CheckLevel(c.file, Difficulties::Easy).problems, c.problem));
+  }
 }
 
 TEST(LevelCheck, TutorialBoardKeepsItsOwnRules) {

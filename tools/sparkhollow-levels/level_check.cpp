@@ -1,11 +1,10 @@
 #include "level_check.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "board/level_id.h"
 #include "board/level_reader.h"
+#include "board/level_validity.h"
 #include "board/scramble.h"
 #include "board/tutorial.h"
 #include "level_file.h"
@@ -17,30 +16,11 @@ namespace sparkhollow::tools {
 
 namespace {
 
-std::string ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Problems with the text itself: its layout, and tokens the reader would silently read as empty.
+// Problems with the file and its text: the game's own definition of a level, all of them.
 std::vector<std::string> TextProblems(const std::filesystem::path& file, Difficulties set) {
-  const std::string text = ReadWhole(file);
-  std::vector<std::string> problems;
-  const std::string layout =
-      LevelReader::LayoutError(text, LevelSetOf(set).boardSize, file.filename().string());
-  if (!layout.empty()) problems.push_back(layout);
-  for (const LevelTextLine& line : LevelReader::SplitLines(text)) {
-    if (line.text.empty()) continue;
-    for (const std::string_view token : LevelReader::SplitTokens(line.text)) {
-      if (!token.empty() && !LevelReader::IsKnownToken(token)) {
-        problems.push_back("line " + std::to_string(line.number) + ": unknown token '" +
-                           std::string(token) + "'");
-      }
-    }
-  }
-  return problems;
+  const LevelFileText read = LevelReader::ReadFileText(file);
+  if (read.status != LevelReadResult::Status::Loaded) return {read.error};
+  return LevelValidity::Problems(read.text, LevelSetOf(set).boardSize);
 }
 
 void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {

@@ -15,7 +15,8 @@ namespace sparkhollow::tools {
 Difficulties SetForFile(const std::filesystem::path& file, std::optional<Difficulties> named);
 
 // Reads a level file onto a board as the game does for the given set: the set's size and edges,
-// the file's angles. On success every element has its outs at those angles.
+// the file's angles, and a file that is no level refused. On success every element has its outs
+// at those angles.
 LevelReadResult LoadLevelFile(const std::filesystem::path& file, Difficulties set);
 
 // One line per row describing each square's kind and angle, as `show` prints it.

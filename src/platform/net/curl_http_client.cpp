@@ -62,6 +62,20 @@ CurlHttpClient::~CurlHttpClient() {
   curl_global_cleanup();
 }
 
+void CurlHttpClient::FinishWithin(std::chrono::milliseconds grace) {
+  const auto until = std::chrono::steady_clock::now() + grace;
+  for (;;) {
+    {
+      const std::lock_guard lock(workersMutex_);
+      if (std::all_of(workers_.begin(), workers_.end(),
+                      [](const Worker& worker) { return worker.finished.load(); }))
+        return;
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 std::string CurlHttpClient::LoggedAddress(const std::string& url) {
   CURLU* parsed = curl_url();
   std::string out = "(an address that cannot be read)";

@@ -36,6 +36,10 @@ class CurlHttpClient final : public HttpClient {
   // dropped.
   ~CurlHttpClient() override;
 
+  // Waits until every running request has ended, or `grace` has passed: what was just sent at
+  // quit gets a chance to arrive before the destructor cuts it short.
+  void FinishWithin(std::chrono::milliseconds grace);
+
   void Get(const std::string& url, HttpReadLimit limit, Completion done) override;
   void PostForm(const std::string& url, const Form& fields, const Headers& headers,
                 Completion done) override;

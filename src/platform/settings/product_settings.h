@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,9 @@ enum class AdProvider { None = 0, House = 1 };
 // The name of a provider as written in the settings file ("none", "house").
 std::string_view AdProviderName(AdProvider provider);
 
-// A settings file that cannot be used: malformed, unreadable, or holding a value of the wrong type.
-// The message names the file and the fault, never the value of a credential.
+// A settings file that cannot be used: malformed, unreadable, or holding a value of the wrong type
+// or out of range. The message names the file, the line and the column of the fault in the
+// file's text, and the fault, never the value of a credential.
 class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -29,6 +31,9 @@ class SettingsError : public std::runtime_error {
 struct ProductSettings {
   // The file the game reads from its assets folder.
   static constexpr std::string_view ShippedFileName = "settings.json";
+
+  // The most bytes a settings file may hold; a longer file is refused before it is read whole.
+  static constexpr std::size_t MaxFileBytes = 1024 * 1024;
 
   // Advertising: the network, its three ad unit ids, and how the game's own advertisements
   // behave: how long one takes to load, the share of loads that fail (0 to 1), and how long the
@@ -125,12 +130,6 @@ struct ProductSettings {
     bool operator==(const AnalyticsSettings&) const = default;
   };
 
-  // The credential sent with leaderboard management calls; never logged or shown.
-  struct LeaderboardAdminSettings {
-    std::string AccessToken;
-    bool operator==(const LeaderboardAdminSettings&) const = default;
-  };
-
   // The settings themselves, one group per outside service.
   AdSettings Ads;
   GameServiceSettings GameServices;
@@ -139,7 +138,6 @@ struct ProductSettings {
   PageSettings Pages;
   ConnectivitySettings Connectivity;
   AnalyticsSettings Analytics;
-  LeaderboardAdminSettings LeaderboardAdmin;
 
   bool operator==(const ProductSettings&) const = default;
 
@@ -159,7 +157,8 @@ struct ProductSettings {
   // Unknown keys are warned about and ignored; on a SettingsError nothing is changed.
   void ApplyText(std::string_view json, std::string_view sourceName, Log& log);
 
-  // Layers a settings file over these settings; a file that cannot be read is a SettingsError.
+  // Layers a settings file over these settings; a file that cannot be read, that is not a
+  // regular file or that holds more than MaxFileBytes is a SettingsError.
   void ApplyFile(const std::filesystem::path& file, Log& log);
 
   // The store's app link for a package id, or empty text when the id is empty.

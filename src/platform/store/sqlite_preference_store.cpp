@@ -1,16 +1,20 @@
 #include "platform/store/sqlite_preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace sparkhollow::platform {
 
@@ -142,6 +146,12 @@ fs::path MoveAside(const fs::path& file) {
   return aside;
 }
 
+// A file Open will not use and has left as it was (another program's, or a newer build's).
+class Refusal final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -150,14 +160,25 @@ fs::path MoveAside(const fs::path& file) {
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file, Log& log) {
   PrepareFolder(file);
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, log));
-  std::optional<std::string> broken = store->Connect();
+  // Nothing of the file is read before the lock is held: a second copy stops here.
+  store->Lock();
+  std::optional<std::string> broken;
+  try {
+    broken = store->Connect();
+  } catch (const Refusal&) {
+    store->Disconnect(false);
+    store->Unlock(true);
+    throw;
+  }
   if (!broken) return store;
 
-  // Keep the broken file exactly as it was: no checkpoint may write into it on the way out.
+  // Keep the broken file exactly as it was: it was only read, and no checkpoint may write into it
+  // on the way out.
   store->Disconnect(false);
   const fs::path aside = MoveAside(file);
   log.Error("The preferences database " + Quoted(file) + " could not be read (" + *broken +
             "); moved it to " + Quoted(aside) + " and started a fresh one");
+  store->movedAside_ = aside;
   broken = store->Connect();
   if (broken) {
     throw std::runtime_error("A fresh preferences database at " + Quoted(file) +
@@ -170,6 +191,8 @@ fs::path SqlitePreferenceStore::DefaultFile(const fs::path& folder) {
   return folder / "preferences.sqlite3";
 }
 
+fs::path SqlitePreferenceStore::LockFile(const fs::path& file) { return WithSuffix(file, ".lock"); }
+
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log)
     : file_(std::move(file)), log_(log) {}
 
@@ -180,9 +203,75 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
                std::to_string(kept_.size()) + " preference changes kept in memory are lost");
   }
   Disconnect(true);
+  Unlock(false);
 }
 
-std::optional<std::string> SqlitePreferenceStore::Connect() {
+// The lock is an advisory flock on a file of its own beside the database, never on the database:
+// SQLite keeps its own POSIX locks on the database and its -shm file (and where flock is emulated
+// with POSIX locks, as on NFS, one on the database would be dropped when SQLite closes a handle
+// of it), and a damaged database is renamed away while the lock must go on covering the name.
+// The lock ends with the process, so a killed game leaves nothing to clean up.
+void SqlitePreferenceStore::Lock() {
+  const fs::path lock = LockFile(file_);
+  int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  lockCreated_ = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error("Cannot open the lock file " + Quoted(lock) + " of " + Quoted(file_) +
+                             ": " + std::strerror(errno));
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    return;
+  }
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) {
+    throw InUse("The progress in " + Quoted(file_) +
+                " is in use by another copy of the game, which holds its lock " + Quoted(lock));
+  }
+  if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) {
+    log_.Warning("The preferences database " + Quoted(file_) + " cannot be locked (" +
+                 std::strerror(error) + "): a second copy of the game on it would not be stopped");
+    return;
+  }
+  throw std::runtime_error("Cannot lock " + Quoted(lock) + " for " + Quoted(file_) + ": " +
+                           std::strerror(error));
+}
+
+void SqlitePreferenceStore::Unlock(bool removeIfMade) {
+  if (lockFd_ < 0) return;
+  if (removeIfMade && lockCreated_) ::unlink(LockFile(file_).c_str());
+  ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+namespace {
+
+// Runs one statement to its end, keeping the first column of each row in `rows` (when given).
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+  sqlite3_stmt* statement = nullptr;
+  int result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (result != SQLITE_OK) return result;
+  while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (rows == nullptr) continue;
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    rows->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(statement);
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+std::string Hex(std::int32_t number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(number));
+  return text;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::Inspection SqlitePreferenceStore::Inspect() {
+  Inspection found;
   // SQLite deletes a log found beside an empty database file. After a crash that log can be all
   // that is left of the player's progress, so the pair goes aside instead.
   std::error_code fileError;
@@ -190,8 +279,99 @@ std::optional<std::string> SqlitePreferenceStore::Connect() {
   const auto fileSize = fs::file_size(file_, fileError);
   const auto logSize = fs::file_size(WithSuffix(file_, "-wal"), logError);
   if (!fileError && !logError && fileSize == 0 && logSize > 0) {
-    return "the file is empty but its write-ahead log is not";
+    found.broken = "the file is empty but its write-ahead log is not";
+    return found;
   }
+  if (fileError || fileSize == 0) return found;
+
+  // Only read here: a file that turns out to be damaged or not ours must stay as it was.
+  const bool hadLog = Exists(WithSuffix(file_, "-wal"));
+  const bool hadIndex = Exists(WithSuffix(file_, "-shm"));
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE;
+  int code = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+  if (code != SQLITE_OK) Fail("Cannot open the preferences database", code);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  auto check = [&](int result, std::string_view what) {
+    if (result == SQLITE_OK) return true;
+    if (!IsBrokenContent(result)) Fail(what, result);
+    found.broken = sqlite3_errmsg(db_);
+    return false;
+  };
+  auto refuse = [&](const std::string& reason) {
+    Disconnect(false);
+    // A reader of a WAL database makes an empty log and an index beside it; take back ours.
+    std::error_code ignored;
+    const fs::path log = WithSuffix(file_, "-wal");
+    if (!hadLog && fs::file_size(log, ignored) == 0 && !ignored) {
+      fs::remove(log, ignored);
+      if (!hadIndex) fs::remove(WithSuffix(file_, "-shm"), ignored);
+    }
+    throw Refusal("Will not use " + Quoted(file_) + " as the game's progress: " + reason +
+                  "; the file was left as it was");
+  };
+
+  // Reading the schema is the first real read of the file's bytes.
+  std::vector<std::string> objects;
+  if (!check(Query(db_,
+                   "SELECT type || ' ' || name FROM sqlite_master "
+                   "WHERE substr(name, 1, 7) <> 'sqlite_' ORDER BY name",
+                   &objects),
+             "Cannot read the preferences database")) {
+    return found;
+  }
+  std::vector<std::string> marks;
+  if (!check(Query(db_, "PRAGMA application_id", &marks), "Cannot read the preferences database") ||
+      !check(Query(db_, "PRAGMA user_version", &marks), "Cannot read the preferences database")) {
+    return found;
+  }
+  const std::int32_t application = marks.size() == 2 ? std::stoi(marks[0]) : 0;
+  const std::int32_t version = marks.size() == 2 ? std::stoi(marks[1]) : 0;
+  std::vector<std::string> columns;
+  if (!check(Query(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &columns),
+             "Cannot read the preferences database")) {
+    return found;
+  }
+
+  if (application == ApplicationId) {
+    if (version > SchemaVersion) {
+      refuse("it was made by a newer version of the game (its schema version is " +
+             std::to_string(version) + ", this one knows " + std::to_string(SchemaVersion) +
+             " and older)");
+    }
+    found.marked = version == SchemaVersion;
+  } else if (application != 0) {
+    refuse("it belongs to another program (its application id is " + Hex(application) +
+           ", the game's is " + Hex(ApplicationId) + ")");
+  } else if (objects.empty() && version == 0) {
+    // What SQLite makes of a file with no tables: nothing to keep, nothing of anyone else's.
+  } else if (objects == std::vector<std::string>{"table prefs"} &&
+             columns == std::vector<std::string>{"key", "int_value", "text_value"} &&
+             version == 0) {
+    found.earlierBuild = true;
+  } else {
+    std::string tables;
+    for (const std::string& object : objects) tables += (tables.empty() ? "" : ", ") + object;
+    refuse("it is an SQLite database of another program (it holds " +
+           (tables.empty() ? std::string("no tables") : tables) +
+           (version != 0 ? ", schema version " + std::to_string(version) : std::string()) +
+           ", and not the game's mark)");
+  }
+
+  std::vector<std::string> verdict;
+  if (!check(Query(db_, "PRAGMA quick_check", &verdict), "Cannot check the preferences database")) {
+    return found;
+  }
+  if (verdict.empty() || verdict.front() != "ok") {
+    found.broken = "integrity check: " + (verdict.empty() ? std::string("no answer") : verdict[0]);
+  }
+  return found;
+}
+
+std::optional<std::string> SqlitePreferenceStore::Connect() {
+  const Inspection found = Inspect();
+  Disconnect(false);
+  if (found.broken) return found.broken;
 
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
   int code = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
@@ -211,44 +391,40 @@ std::optional<std::string> SqlitePreferenceStore::Connect() {
     broken = sqlite3_errmsg(db_);
     return false;
   };
-  // Runs one statement to its end, keeping the first column of its first row.
-  auto query = [&](const char* sql, std::string* first) {
-    sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    if (result != SQLITE_OK) return result;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-      if (first != nullptr) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        *first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        first = nullptr;
-      }
-    }
-    sqlite3_finalize(statement);
-    return result == SQLITE_DONE ? SQLITE_OK : result;
-  };
 
-  // Reading the schema is the first real read of the file's bytes.
-  if (!check(query("SELECT count(*) FROM sqlite_master", nullptr),
-             "Cannot read the preferences database")) {
+  std::vector<std::string> mode;
+  if (!check(Query(db_, "PRAGMA journal_mode=WAL", &mode),
+             "Cannot set up the preferences database")) {
     return broken;
   }
-  std::string mode;
-  if (!check(query("PRAGMA journal_mode=WAL", &mode), "Cannot set up the preferences database")) {
-    return broken;
-  }
-  if (mode != "wal") {
-    log_.Warning("The preferences database " + Quoted(file_) + " keeps a " + mode +
+  if (mode.empty() || mode.front() != "wal") {
+    log_.Warning("The preferences database " + Quoted(file_) + " keeps a " +
+                 (mode.empty() ? std::string("different") : mode.front()) +
                  " journal: WAL could not be turned on");
   }
-  if (!check(query("PRAGMA synchronous=FULL", nullptr), "Cannot set up the preferences database")) {
+  if (!check(Query(db_, "PRAGMA synchronous=FULL", nullptr),
+             "Cannot set up the preferences database")) {
     return broken;
   }
-  std::string verdict;
-  if (!check(query("PRAGMA quick_check", &verdict), "Cannot check the preferences database")) {
-    return broken;
+  if (found.marked) {
+    if (!check(Query(db_, kCreateTable, nullptr), "Cannot create the preferences table")) {
+      return broken;
+    }
+  } else {
+    // The table and the mark come together: a file is never marked without its table.
+    const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                             "; PRAGMA application_id=" + std::to_string(ApplicationId) +
+                             "; PRAGMA user_version=" + std::to_string(SchemaVersion) + "; COMMIT";
+    code = sqlite3_exec(db_, mark.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!check(code, "Cannot create the preferences table")) return broken;
+    if (found.earlierBuild) {
+      log_.Info("The preferences database " + Quoted(file_) +
+                " was made by an earlier version of the game; it now carries the game's mark");
+    }
   }
-  if (verdict != "ok") return "integrity check: " + verdict;
-  if (!check(query(kCreateTable, nullptr), "Cannot create the preferences table")) return broken;
 
   const std::array<std::pair<const char*, sqlite3_stmt**>, 5> statements = {{
       {kUpsert, &upsert_},

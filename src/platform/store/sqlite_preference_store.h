@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,18 +28,41 @@ namespace sparkhollow::platform {
 // at the next chance: the next write or transaction (once a frame in the game), or the store's
 // end. Nothing a player does is dropped for a busy database.
 //
+// One store at a time has a file: Open holds an exclusive lock on a lock file beside it until the
+// store is destroyed, so a second copy of the game cannot overwrite the first one's progress. The
+// file carries the game's mark (its application id and schema version in the header).
+//
 // Not thread-safe: the game creates and uses it on its main thread only. A PreferenceTransaction
 // must end before the store is destroyed.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
-  // Opens the database at `file`, creating it and its folder when needed. A file that is not a
-  // usable preferences database is moved aside (never deleted) with an Error line in `log`, and a
-  // fresh database takes its place. Throws std::runtime_error naming the path and the reason when
-  // the folder or the file cannot be written.
+  // The mark in the header of every progress database of this game (PRAGMA application_id).
+  static constexpr std::int32_t ApplicationId = 0x53706b48;
+  // The layout of the rows this build reads and writes (PRAGMA user_version).
+  static constexpr std::int32_t SchemaVersion = 1;
+
+  // Thrown by Open when another store (of this or another process) holds the file.
+  class InUse final : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  // Opens the database at `file`, creating it and its folder when needed, after taking the
+  // file's lock (InUse when another store holds it). A database of this game made before it
+  // carried the mark is marked. A file of some other program (an SQLite database without the
+  // mark and with other tables), or one made by a newer build, is refused with a
+  // std::runtime_error and left exactly as it was. A file that is damaged or not a database is
+  // moved aside (never deleted, never written first) with an Error line in `log`, and a fresh
+  // database takes its place; MovedAside() names where it went. Throws std::runtime_error naming
+  // the path and the reason when the folder or the file cannot be written.
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file, Log& log);
 
   // The name of the preferences database inside the game's data folder.
   static std::filesystem::path DefaultFile(const std::filesystem::path& folder);
+
+  // The lock file beside `file` that the store on it holds while it is open. It is never deleted,
+  // so every copy of the game locks the same file.
+  static std::filesystem::path LockFile(const std::filesystem::path& file);
 
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -46,6 +70,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   // The database file this store reads and writes.
   const std::filesystem::path& File() const { return file_; }
+
+  // Where Open moved a damaged file that stood at File(), for the player to be told; nothing
+  // when the file was sound.
+  const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
   // True when the key holds a value; answered from memory.
   bool HasKey(std::string_view key) const override;
@@ -89,6 +117,19 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   SqlitePreferenceStore(std::filesystem::path file, Log& log);
 
+  // What Open found at the file, read without writing it.
+  struct Inspection {
+    // Why the file cannot be used and goes aside; nothing when it is sound.
+    std::optional<std::string> broken;
+    // The file already carries this build's mark.
+    bool marked = false;
+    // The file is a store of an earlier build, made before stores carried the mark.
+    bool earlierBuild = false;
+  };
+
+  void Lock();
+  void Unlock(bool removeIfMade);
+  Inspection Inspect();
   std::optional<std::string> Connect();
   void Disconnect(bool checkpoint);
   int LoadRows();
@@ -111,6 +152,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   std::filesystem::path file_;
   Log& log_;
+  std::optional<std::filesystem::path> movedAside_;
+  // The open lock file holding the exclusive lock; -1 when none is held.
+  int lockFd_ = -1;
+  // Set when this store made the lock file, so a refused file leaves nothing new beside it.
+  bool lockCreated_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
