@@ -75,6 +75,8 @@ void BoardView::CreateField(BoardInput& input) {
   const int size = session_->level.Size;
   GameFieldCells.Reset(size);
   CursorObject = nullptr;
+  if (engine_ != nullptr)
+    house_ = state::Get(engine_->Store(), state::Keys::CurrentHouse, engine_->GetLog());
   SceneObject* field = engine_ != nullptr ? engine_->Find("GameField") : nullptr;
   if (field == nullptr || CellTemplate == nullptr) return;
   for (int r = size - 1; r >= 0; --r) {
@@ -119,8 +121,7 @@ void BoardView::CreateField(BoardInput& input) {
 // ---- Lighting -------------------------------------------------------------------------------
 
 void BoardView::SetHouse(Sprite& sp, bool on) {
-  const std::string house =
-      engine_ != nullptr ? engine_->Store().GetString(state::Keys::CurrentHouse.name) : "house0";
+  const std::string& house = house_;
   if (house == "house0" || house.empty()) {
     SetSprite(sp, "board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f);
     return;

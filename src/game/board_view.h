@@ -103,6 +103,8 @@ class BoardView {
 
   LevelSession* session_ = nullptr;
   platform::Engine* engine_ = nullptr;
+  // The house look chosen in the shop, read when the field is made.
+  std::string house_ = "house0";
 };
 
 }  // namespace sparkhollow::game

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/label.h"
 
 namespace sparkhollow::game {
 
 // The money label counting up to the coins a solved level gave: one coin every step until it
-// shows the goal.
+// shows the goal, which like the coins themselves stops at the largest count.
 class CoinCountUp {
  public:
   bool bAnimateCoins = false;  // the label is still counting
   float animateCoinsStep = 0.1f;
-  float animateCoinsGoal = 0;
+  std::int64_t animateCoinsGoal = 0;
   float animateCoinsTime = 0;
 
   // Starts counting the label up by `count` coins from what it shows.

@@ -84,7 +84,7 @@ std::string Game::Text(std::string_view key) const { return services->Text(key);
 void Game::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
-  const auto stored = [&store](std::string_view key) { return store.GetInt(key); };
+  platform::Log& log = engine.GetLog();
   const auto has = [&store](std::string_view key) { return store.HasKey(key); };
   const auto show = [](SceneObject* object, bool visible) {
     if (object != nullptr) object->SetActive(visible);
@@ -98,7 +98,7 @@ void Game::Start() {
   // The first game scene after one past the tutorial switches advertising on.
   if (services->journey.pastTutorial && !has(state::Keys::FirstAd.name))
     store.SetInt(state::Keys::FirstAd.name, 1);
-  view.AnimDuration = stored(state::Keys::AnimEnabled.name) != 0 ? 0.1f : 0.0f;
+  view.AnimDuration = state::Get(store, state::Keys::AnimEnabled, log) != 0 ? 0.1f : 0.0f;
   view.bUpdateConnected = false;
   coins = {};
   view.bReshuffle = false;
@@ -109,10 +109,10 @@ void Game::Start() {
   const std::optional<LevelId> chosen = LevelId::Parse(journey.level);
   const int levelsInGrid = chosen && journey.levelGridSet == chosen->set ? journey.levelsInGrid : 0;
   const std::string levelText =
-      session.Choose(journey.level, has(state::Keys::Tut.name), levelsInGrid);
+      session.Choose(journey.level, state::Has(store, state::Keys::Tut, log), levelsInGrid);
   ChosenLevel& level = session.level;
   services->journey.pastTutorial = level.Tutorialed;
-  input.Start(level.Size, stored(state::Keys::Clockwise.name) == 1);
+  input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);
   if (ClockwiseBtn != nullptr)
     ClockwiseBtn->localScale = {input.Clockwise ? -0.15f : 0.15f, 0.15f, 0};
   for (const auto& [object, key] :
@@ -139,7 +139,7 @@ void Game::Start() {
   show(Step4, false);
   show(StepInvis, false);
   show(StepGreedy, false);
-  SetLabel(engine, "MoneyLabel", std::to_string(stored(state::Keys::Money.name)));
+  SetLabel(engine, "MoneyLabel", std::to_string(state::Get(store, state::Keys::Money, log)));
   ShowScore();
   const std::size_t colon = levelText.find(':');
   if (diffLabel != nullptr)
@@ -170,14 +170,17 @@ void Game::Start() {
   if (!FillField()) return;
   if (session.HasSave(store) && !session.LevelSolved(store)) {
     std::string error;
-    if (session.LoadSave(store, &error)) {
+    if (session.LoadSave(store, &error, &engine.GetLog())) {
       view.load = true;
       view.ShowOpened();
       view.ShowLocks();
       ShowScore();
     } else {
-      // A game in progress that does not fit the board is dropped; the level starts afresh.
-      engine.GetLog().Debug("Restore failed: " + error);
+      // A game in progress that does not fit the board is dropped, with the hints paid for in it:
+      // the player's log says why.
+      engine.GetLog().Warning(
+          "The saved game of level " + level.LevelString +
+          " cannot be restored, so it is dropped and the level starts afresh: " + error);
       session.DeleteSave(store);
       view.load = false;
       OnNext();
@@ -340,7 +343,7 @@ void Game::OnLvlComplete() {
   ChosenLevel& level = session.level;
   const Difficulties solvedSet = level.Diff;
   const int solvedNumber = level.LevelNumber;
-  const LevelSession::Completion done = session.Complete(store);
+  const LevelSession::Completion done = session.Complete(store, engine.GetLog());
   SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(done.scoreGained));
   SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(done.moneyGained));
   if (SceneObject* panel = engine.Find("CompletePanel")) {
@@ -418,7 +421,7 @@ void Game::OnUseTip() {
   if (!hintOffered) return;
   hintOffered = false;
   const bool tutorialed = session.level.Tutorialed;
-  if (!session.PayForHint(store)) {
+  if (!session.PayForHint(store, engine.GetLog())) {
     // Coins are short: the earn-coins panel takes the offer's place.
     PlayPanel(engine, "WatchAdsPanel", true);
     ui::HidePanel(engine, "TipPanel");
@@ -428,7 +431,8 @@ void Game::OnUseTip() {
   PlayPanel(engine, tutorial.HintPanel(), false);
   if (tutorialed) {
     services::CheckTableAchievement(*services, state::Keys::AchTips.name);
-    SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
+    SetLabel(engine, "MoneyLabel",
+             std::to_string(state::Get(store, state::Keys::Money, engine.GetLog())));
     // The board is free again to see the opened piece and play on.
     if (FogPanel != nullptr) FogPanel->Hide();
   }

@@ -101,12 +101,12 @@ bool LevelSession::IsOpened(const Point& pos) const {
   return opened_.Contains(pos.X, pos.Y) && opened_[pos] != 0;
 }
 
-bool LevelSession::PayForHint(platform::PreferenceStore& store) const {
-  const int money = store.GetInt(state::Keys::Money.name);
+bool LevelSession::PayForHint(platform::PreferenceStore& store, platform::Log& log) const {
+  const int money = state::Get(store, state::Keys::Money, log);
   if (money < HintPrice()) return false;
   if (!level.Tutorialed) return true;
-  store.SetInt(state::Keys::Money.name, money - HintPrice());
-  store.SetInt(state::Keys::TipsUsed.name, store.GetInt(state::Keys::TipsUsed.name) + 1);
+  state::Add(store, state::Keys::Money, -HintPrice(), log);
+  state::Add(store, state::Keys::TipsUsed, 1, log);
   return true;
 }
 
@@ -125,42 +125,41 @@ bool LevelSession::OpenHint(const Point& pos) {
 // ---- The set's progress and its saved game -------------------------------------------------
 
 bool LevelSession::LevelSolved(const platform::PreferenceStore& store) const {
-  return store.GetInt(state::Keys::SetDone(DifficultiesName(level.Diff)).name) >= level.LevelNumber;
+  return state::Get(store, state::Keys::SetDone(DifficultiesName(level.Diff))) >= level.LevelNumber;
 }
 
-LevelSession::Completion LevelSession::Complete(platform::PreferenceStore& store) {
+LevelSession::Completion LevelSession::Complete(platform::PreferenceStore& store,
+                                                platform::Log& log) {
   complete = true;
   Completion done;
   const std::string set(DifficultiesName(level.Diff));
-  const std::string doneKey = state::Keys::SetDone(set).name;
-  const std::string bestKey = state::Keys::LevelBest(level.LevelString).name;
-  const auto add = [&store](std::string_view key, int amount) {
-    store.SetInt(key, store.GetInt(key) + amount);
-  };
-  done.first = store.GetInt(doneKey) < level.LevelNumber;
+  const state::FamilyIntKey doneKey = state::Keys::SetDone(set);
+  const state::FamilyIntKey bestKey = state::Keys::LevelBest(level.LevelString);
+  done.first = state::Get(store, doneKey, log) < level.LevelNumber;
   if (done.first) {
     DeleteSave(store);
-    store.SetInt(bestKey, level.LevelScore);
-    add(state::Keys::Score.name, level.LevelScore);
-    add(state::Keys::Money.name, level.LevelMoney);
+    state::Set(store, bestKey, level.LevelScore);
+    state::Add(store, state::Keys::Score, level.LevelScore, log);
+    state::Add(store, state::Keys::Money, level.LevelMoney, log);
     done.scoreGained = level.LevelScore;
     done.moneyGained = level.LevelMoney;
   } else if (!level.Tutorialed) {
     // The tutorial gives its coins every time it is played to the end, and is then done.
-    add(state::Keys::Money.name, 20);
+    state::Add(store, state::Keys::Money, 20, log);
     done.moneyGained = 20;
-    store.SetInt(state::Keys::Tut.name, 1);
+    state::Set(store, state::Keys::Tut);
   } else {
     // A replay adds only what it improves on the level's best.
-    const int best = store.GetInt(bestKey);
+    const int best = state::Get(store, bestKey, log);
     if (best < level.LevelScore) {
       done.scoreGained = level.LevelScore - best;
-      add(state::Keys::Score.name, done.scoreGained);
-      store.SetInt(bestKey, level.LevelScore);
+      state::Add(store, state::Keys::Score, done.scoreGained, log);
+      state::Set(store, bestKey, level.LevelScore);
     }
   }
   ++level.LevelNumber;
-  if (store.GetInt(doneKey) < level.LevelNumber) store.SetInt(doneKey, level.LevelNumber - 1);
+  if (state::Get(store, doneKey) < level.LevelNumber)
+    state::Set(store, doneKey, level.LevelNumber - 1);
   const std::optional<Difficulties> next = LevelSetOf(level.Diff).next;
   if (level.LevelCount < level.LevelNumber && next && level.LevelNumber != 1) {
     level.LevelNumber = 1;
@@ -190,12 +189,17 @@ bool LevelSession::HasSave(const platform::PreferenceStore& store) const {
   return store.HasKey(state::Keys::SetSave(std::string(DifficultiesName(level.Diff))).name);
 }
 
-bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string* error) {
+bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string* error,
+                            platform::Log* log) {
   const std::string set(DifficultiesName(level.Diff));
   const std::optional<SavedGame> saved =
       ParseSave(store.GetString(state::Keys::SetSave(set).name),
                 store.GetString(state::Keys::SetMixedAnglesSave(set).name), board, error);
-  if (!saved) return false;
+  if (!saved) {
+    // Every reason starts with the name of the text at fault; the set's name makes it the key.
+    if (error != nullptr) error->insert(0, set);
+    return false;
+  }
   const int size = board.GameField.Size();
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
@@ -205,11 +209,26 @@ bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string*
       opened_(r, c) = saved->opened(r, c) != 0 ? 1 : 0;
     }
   }
-  level.LevelScore = saved->levelScore;
+  // A level is never worth more than when it opened; a larger saved score was not the game's.
+  level.LevelScore = std::min(saved->levelScore, level.StartLevelScore);
+  const auto warn = [&](const std::string& text) {
+    if (log != nullptr) log->Warning("The saved game of level " + level.LevelString + ": " + text);
+  };
+  if (saved->levelScore > level.StartLevelScore) {
+    warn("its score " + std::to_string(saved->levelScore) + " in \"" + set +
+         "Save\" is above the " + std::to_string(level.StartLevelScore) +
+         " the level is worth; it goes on with " + std::to_string(level.LevelScore));
+  }
   // The history and the locks came later than the save: a game saved before them, or with texts
   // that do not fit, restores without them.
-  ParseHistory(store.GetString(state::Keys::SetHistory(set).name));
-  ParseLocks(store.GetString(state::Keys::SetLocks(set).name));
+  const state::FamilyTextKey historyKey = state::Keys::SetHistory(set);
+  const state::FamilyTextKey locksKey = state::Keys::SetLocks(set);
+  if (!ParseHistory(store.GetString(historyKey.name)) && state::Has(store, historyKey)) {
+    warn("\"" + historyKey.name + "\" does not fit it; it goes on with no turns to undo");
+  }
+  if (!ParseLocks(store.GetString(locksKey.name)) && state::Has(store, locksKey)) {
+    warn("\"" + locksKey.name + "\" does not fit the board; it goes on with no piece locked");
+  }
   return true;
 }
 

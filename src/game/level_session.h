@@ -12,6 +12,7 @@
 #include "board/grid.h"
 #include "board/move.h"
 #include "board/scramble.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 
 namespace sparkhollow::game {
@@ -106,7 +107,7 @@ class LevelSession {
 
   // Pays for a hint from the player's coins and counts it (the tutorial's costs and counts
   // nothing); false, and nothing paid, when the coins are short.
-  bool PayForHint(platform::PreferenceStore& store) const;
+  bool PayForHint(platform::PreferenceStore& store, platform::Log& log) const;
 
   // Opens the piece at pos at its solution angle: the turns end (a hint cannot be undone), and
   // the piece is held by the hint instead of a lock. False on an empty square.
@@ -124,15 +125,19 @@ class LevelSession {
 
   // Stores the solved level: the score, the coins and the set's progress (first solution), the
   // improvement of a better replay, or the tutorial's coins; then moves on to the next level (or
-  // the next set's first). `complete` is set.
-  Completion Complete(platform::PreferenceStore& store);
+  // the next set's first). `complete` is set. Every sum stops at the end of its key's range, and
+  // a damaged stored value is repaired with a warning in `log`.
+  Completion Complete(platform::PreferenceStore& store, platform::Log& log);
 
   // Writes the set's game in progress (nothing once the level is solved).
   void SaveGame(platform::PreferenceStore& store) const;
 
   // Reads the set's game in progress back onto GameFieldSave, the first scramble, the opened
-  // pieces, the score, the history and the locks; false (with the reason) when it does not fit.
-  bool LoadSave(const platform::PreferenceStore& store, std::string* error);
+  // pieces, the score, the history and the locks; false (with the reason, which names the stored
+  // key) when it does not fit. A history or locks text that does not fit is left out, and a score
+  // above what the level is worth is cut down to it, with a warning in `log` when given.
+  bool LoadSave(const platform::PreferenceStore& store, std::string* error,
+                platform::Log* log = nullptr);
 
   // True when the store holds a game in progress of the set.
   bool HasSave(const platform::PreferenceStore& store) const;

@@ -4,6 +4,12 @@ namespace sparkhollow::platform {
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
+StoredKind MemoryPreferenceStore::KindOf(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return StoredKind::Absent;
+  return std::holds_alternative<std::int32_t>(found->second) ? StoredKind::Int : StoredKind::Text;
+}
+
 std::int32_t MemoryPreferenceStore::GetInt(std::string_view key) const {
   const auto found = values_.find(key);
   if (found == values_.end()) return 0;

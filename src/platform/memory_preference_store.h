@@ -15,6 +15,7 @@ namespace sparkhollow::platform {
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
   bool HasKey(std::string_view key) const override;
+  StoredKind KindOf(std::string_view key) const override;
   std::int32_t GetInt(std::string_view key) const override;
   std::string GetString(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;

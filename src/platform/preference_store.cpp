@@ -5,6 +5,11 @@
 
 namespace sparkhollow::platform {
 
+StoredKind PreferenceStore::KindOf(std::string_view key) const {
+  if (!HasKey(key)) return StoredKind::Absent;
+  return GetString(key).empty() ? StoredKind::Int : StoredKind::Text;
+}
+
 PreferenceTransaction PreferenceStore::Transaction() { return PreferenceTransaction(*this); }
 
 PreferenceTransaction::PreferenceTransaction(PreferenceStore& store)

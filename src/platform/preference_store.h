@@ -8,6 +8,9 @@ namespace sparkhollow::platform {
 
 class PreferenceTransaction;
 
+// What a key holds: nothing, an integer or a text.
+enum class StoredKind { Absent, Int, Text };
+
 // The game's persistent map from text keys to 32-bit integers or texts. A key holds one type at a
 // time: writing an int replaces a text under the same key and the other way round. Absent keys
 // read as 0 or as the empty text.
@@ -17,6 +20,10 @@ class PreferenceStore {
 
   // True when the key holds a value of either type.
   virtual bool HasKey(std::string_view key) const = 0;
+
+  // What the key holds. The default asks HasKey and GetString, so an empty text reads as an
+  // integer there; the stores of the game answer exactly.
+  virtual StoredKind KindOf(std::string_view key) const;
 
   // The key's integer, or 0 when it is absent or holds a text.
   virtual std::int32_t GetInt(std::string_view key) const = 0;

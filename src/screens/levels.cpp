@@ -44,12 +44,12 @@ std::optional<std::string_view> SetName(Difficulties set) {
   return DifficultiesName(set);
 }
 
-// How many levels of the set are done, as the completion stores it (a negative count from a
-// damaged store counts as none, so level 1 stays open).
-int DoneCount(const platform::PreferenceStore& store, Difficulties set) {
+// How many levels of the set are done, as the completion stores it (a count from a damaged
+// store reads inside the set: a negative one as none, so level 1 stays open).
+int DoneCount(const platform::PreferenceStore& store, platform::Log& log, Difficulties set) {
   const std::optional<std::string_view> name = SetName(set);
   if (!name) return 0;
-  return std::max(0, store.GetInt(state::Keys::SetDone(*name).name));
+  return state::Get(store, state::Keys::SetDone(*name), log);
 }
 
 // The sound object plays the effect on whatever screen is loaded.
@@ -77,11 +77,13 @@ void Levels::Start() {
   platform::PreferenceStore& store = services->Store();
   SetResolution();
   SetTheme();
-  ui::SetLabel(engine, "ScoreLabel", std::to_string(store.GetInt(state::Keys::Score.name)));
-  ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
+  ui::SetLabel(engine, "ScoreLabel",
+               std::to_string(state::Get(store, state::Keys::Score, engine.GetLog())));
+  ui::SetLabel(engine, "MoneyLabel",
+               std::to_string(state::Get(store, state::Keys::Money, engine.GetLog())));
 
   // The grid opens on the page of the current level; a finished set opens on its last page.
-  const int done = DoneCount(store, services->journey.levelGridSet);
+  const int done = DoneCount(store, engine.GetLog(), services->journey.levelGridSet);
   const int count = GetLevelCount(services->journey.levelGridSet);
   const int lastPage = std::max(1, (count + kPerPage - 1) / kPerPage);
   page = std::clamp(done / kPerPage + 1, 1, lastPage);
@@ -113,7 +115,7 @@ void Levels::Start() {
 
 void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from, std::int32_t to) {
   if (grid == nullptr || LvlItemTemplate == nullptr || !SetName(diff)) return;
-  const int done = DoneCount(services->Store(), diff);
+  const int done = DoneCount(services->Store(), services->GetLog(), diff);
   for (std::int32_t i = from; i < to; ++i) {
     const LevelId id{diff, i + 1};
     // The grid opens often and looks at up to 150 files: their presence is enough here.
@@ -226,7 +228,9 @@ void LvlItem::Start() {
     trigger->onTap.push_back([this] { OnStartLvl(); });
   if (levels == nullptr || score == nullptr || Name.empty()) return;
   const platform::PreferenceStore& store = levels->services->Store();
-  if (store.HasKey(Name)) score->text = std::to_string(store.GetInt(Name));
+  const state::FamilyIntKey best = state::Keys::LevelBest(Name);
+  if (state::Has(store, best))
+    score->text = std::to_string(state::Get(store, best, levels->services->GetLog()));
 }
 
 void LvlItem::OnStartLvl() {

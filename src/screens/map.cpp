@@ -27,8 +27,9 @@ using platform::SceneObject;
 using platform::Sprite;
 
 // The stored number of solved levels of a set.
-std::int32_t DoneCount(const platform::PreferenceStore& store, Difficulties set) {
-  return store.GetInt(state::Keys::SetDone(DifficultiesName(set)).name);
+std::int32_t DoneCount(const platform::PreferenceStore& store, platform::Log& log,
+                       Difficulties set) {
+  return state::Get(store, state::Keys::SetDone(DifficultiesName(set)), log);
 }
 
 std::string Progress(std::int32_t done, std::int32_t count) {
@@ -150,11 +151,13 @@ void Map::Start() {
   SetResolution();
   SetTheme();
 
-  ui::SetLabel(engine, "ScoreLabel", std::to_string(store.GetInt(state::Keys::Score.name)));
-  ui::SetLabel(engine, "MoneyLabel", std::to_string(store.GetInt(state::Keys::Money.name)));
+  ui::SetLabel(engine, "ScoreLabel",
+               std::to_string(state::Get(store, state::Keys::Score, engine.GetLog())));
+  ui::SetLabel(engine, "MoneyLabel",
+               std::to_string(state::Get(store, state::Keys::Money, engine.GetLog())));
 
   for (const auto& [set, label] : setProgress)
-    SetText(label, Progress(DoneCount(store, set), LevelSetOf(set).levelCount));
+    SetText(label, Progress(DoneCount(store, engine.GetLog(), set), LevelSetOf(set).levelCount));
   for (const LevelPack& pack : AllPacks()) {
     SetText(Lookup(packTitles, pack.value), services->Text(TitleKey(pack)));
     // Each pack's card tells its rule under its title, and its panel repeats its title above
@@ -166,7 +169,7 @@ void Map::Start() {
     std::int32_t done = 0;
     std::int32_t count = 0;
     for (Difficulties set : pack.sets) {
-      done += DoneCount(store, set);
+      done += DoneCount(store, engine.GetLog(), set);
       count += LevelSetOf(set).levelCount;
     }
     SetText(Lookup(packProgress, pack.value), Progress(done, count));

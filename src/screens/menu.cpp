@@ -188,8 +188,8 @@ void Menu::Promote() {
   const bool installed = platform::IsAppInstalled(games.PairTrailPackageId);
   if (PairTrailBtn != nullptr) PairTrailBtn->SetActive(pairTrailPage && !installed);
   const chrono::local_seconds now = LocalNow(engine);
-  const bool mayOpen =
-      !services->journey.promotionShown && store.GetInt(state::Keys::Turns.name) > 250;
+  const bool mayOpen = !services->journey.promotionShown &&
+                       state::Get(store, state::Keys::Turns, engine.GetLog()) > 250;
   // A panel is due three days after its date; a date that cannot be read counts as long ago.
   const auto due = [&](std::string_view key) {
     const std::optional<chrono::local_seconds> date = ParseDateTime(store.GetString(key));
@@ -229,7 +229,7 @@ void Menu::GetConsent() {
     engine.GetLog().Warning("The system names no country (" + platform::Quoted(country) +
                             "); the advertising consent keeps its last answer");
   }
-  if (store.GetInt(state::Keys::FromEEA.name) == 1 &&
+  if (state::Get(store, state::Keys::FromEEA, engine.GetLog()) == 1 &&
       !store.HasKey(state::Keys::EAAConsented.name)) {
     ShowConsent();
   }
@@ -274,8 +274,11 @@ void Menu::CountVisit() {
   if (last && FormatDate(*last) == FormatDate(today)) return;
   // A skipped day starts the count again; yesterday's visit adds one.
   const bool skipped = !last || *last + chrono::days{1} < today;
-  store.SetInt(state::Keys::LastVisitCount.name,
-               skipped ? 1 : store.GetInt(state::Keys::LastVisitCount.name) + 1);
+  if (skipped) {
+    state::Set(store, state::Keys::LastVisitCount, 1);
+  } else {
+    state::Add(store, state::Keys::LastVisitCount, 1, engine.GetLog());
+  }
   services::CheckAchievement(*services, state::Keys::AchVisits.name,
                              state::Keys::LastVisitCount.name, 5, services->Ids().achievement_fan);
   store.SetString(state::Keys::LastVisit.name, FormatDate(today));
@@ -287,7 +290,8 @@ void Menu::OfferRating() {
   // Without a page to send the player to, asking for a rating would promise what "Rate" cannot
   // do.
   if (services->StorePage().empty() || store.HasKey(state::Keys::Rated.name) ||
-      !services->journey.playedThisRun || store.GetInt(state::Keys::Turns.name) <= 500) {
+      !services->journey.playedThisRun ||
+      state::Get(store, state::Keys::Turns, engine.GetLog()) <= 500) {
     return;
   }
   const chrono::local_seconds now = LocalNow(engine);
@@ -314,7 +318,7 @@ void Menu::OnApplicationPause(bool pause) {
   if (pause || store.HasKey(state::Keys::SharedUnpaudesed.name) || !shared) return;
   shared = false;
   engine.ShowToast("+20");
-  store.SetInt(state::Keys::Money.name, store.GetInt(state::Keys::Money.name) + 20);
+  state::Add(store, state::Keys::Money, 20, engine.GetLog());
   store.SetInt(state::Keys::SharedUnpaudesed.name, 1);
 }
 

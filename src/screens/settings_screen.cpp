@@ -51,7 +51,7 @@ void Settings::Start() {
   if (platform::SceneObject* policy = engine.Find("PolicyBtn"))
     policy->SetActive(!services->settings.Pages.PrivacyPolicy.empty());
   // Only players in the European area choose ad personalisation.
-  if (state::Get(store, state::Keys::FromEEA) != 0) {
+  if (state::Get(store, state::Keys::FromEEA, services->GetLog()) != 0) {
     ShowNpaText();
   } else if (SceneObject* npa = engine.Find("NPABtn")) {
     npa->Hide();
@@ -75,63 +75,64 @@ void Settings::OnBack() {
 
 // ---- Switches -------------------------------------------------------------------------------
 
-int Settings::Toggle(std::string_view key) {
+int Settings::Toggle(const state::IntKey& key) {
   platform::PreferenceStore& store = services->Store();
-  const int value = store.GetInt(key) != 1 ? 1 : 0;
-  store.SetInt(key, value);
+  const int value = state::Get(store, key, GetEngine().GetLog()) != 1 ? 1 : 0;
+  state::Set(store, key, value);
   return value;
 }
 
 void Settings::OnSound() {
   // The click plays on the source as it is, so switching off is still heard.
   ui::PlayEffect(GetEngine(), "button");
-  const bool on = Toggle(state::Keys::Sound.name) == 1;
+  const bool on = Toggle(state::Keys::Sound) == 1;
   if (Sound* sound = services::FindSound(GetEngine())) sound->SetEnabled(on);
   ShowSoundSwitch();
 }
 
 void Settings::OnMusic() {
   ui::PlayEffect(GetEngine(), "button");
-  const bool on = Toggle(state::Keys::Music.name) == 1;
+  const bool on = Toggle(state::Keys::Music) == 1;
   if (Music* music = services::FindMusic(GetEngine())) music->SetEnabled(on);
   ShowMusicSwitch();
 }
 
 void Settings::OnAnim() {
-  Toggle(state::Keys::AnimEnabled.name);
+  Toggle(state::Keys::AnimEnabled);
   ShowAnimText();
 }
 
 void Settings::OnNPA() {
-  const bool npa = Toggle(state::Keys::NPA.name) == 1;
+  const bool npa = Toggle(state::Keys::NPA) == 1;
   if (services->advertising != nullptr) services->advertising->SetNonPersonalized(npa);
   ShowNpaText();
 }
 
-bool Settings::SwitchOn(std::string_view key) const {
+bool Settings::SwitchOn(const state::IntKey& key) const {
   // The sound objects read the same switches; a missing one counts as on, as they write it.
   const platform::PreferenceStore& store = services->Store();
-  return !store.HasKey(key) || store.GetInt(key) == 1;
+  return !state::Has(store, key) || state::Get(store, key, services->GetLog()) == 1;
 }
 
 void Settings::ShowSoundSwitch() {
-  SetSpriteName(soundBtn, SwitchOn(state::Keys::Sound.name) ? "sound_on" : "sound_off");
+  SetSpriteName(soundBtn, SwitchOn(state::Keys::Sound) ? "sound_on" : "sound_off");
 }
 
 void Settings::ShowMusicSwitch() {
-  SetSpriteName(musicBtn, SwitchOn(state::Keys::Music.name) ? "music_on" : "music_off");
+  SetSpriteName(musicBtn, SwitchOn(state::Keys::Music) ? "music_on" : "music_off");
 }
 
 void Settings::ShowAnimText() {
   if (animEnabled == nullptr) return;
-  const bool animated = state::Get(services->Store(), state::Keys::AnimEnabled) == 1;
+  const bool animated =
+      state::Get(services->Store(), state::Keys::AnimEnabled, services->GetLog()) == 1;
   // The label names what a press will do.
   animEnabled->text = services->Text(animated ? "animEnabled" : "animDisabled");
 }
 
 void Settings::ShowNpaText() {
   if (npaLbl == nullptr) return;
-  const bool npa = state::Get(services->Store(), state::Keys::NPA) != 0;
+  const bool npa = state::Get(services->Store(), state::Keys::NPA, services->GetLog()) != 0;
   npaLbl->text = npa ? "Personalized ads: Off" : "Personalized ads: On";
 }
 

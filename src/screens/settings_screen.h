@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/game_services.h"
 #include "services/services.h"
+#include "state/int_key.h"
 #include "ui/screen.h"
 
 namespace sparkhollow::screens {
@@ -58,9 +59,9 @@ class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
 
  private:
   // Stores the toggled value of an on-off key and returns it.
-  int Toggle(std::string_view key);
+  int Toggle(const state::IntKey& key);
   // True when an on-off switch of the store is on (or not written yet).
-  bool SwitchOn(std::string_view key) const;
+  bool SwitchOn(const state::IntKey& key) const;
   // The switch pictures and the texts of the animation and ad switches, as stored.
   void ShowSoundSwitch();
   void ShowMusicSwitch();

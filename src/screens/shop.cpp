@@ -36,18 +36,18 @@ Purchase ChooseOrBuy(Shop& shop, const std::string& name, const state::TextKey& 
   platform::Engine& engine = shop.GetEngine();
   platform::PreferenceStore& store = shop.services->Store();
   const state::FamilyFlagKey owned = state::Keys::ShopEntry(name);
-  if (state::Has(store, owned)) {
+  if (state::Has(store, owned, engine.GetLog())) {
     ui::PlayEffect(engine, "button");
     state::Set(store, currentKey, name);
     return Purchase::Chosen;
   }
-  const int money = state::Get(store, state::Keys::Money);
+  const int money = state::Get(store, state::Keys::Money, engine.GetLog());
   if (money < price) {
     shop.OpenEarnCoins();
     return Purchase::TooFewCoins;
   }
   ui::PlayEffect(engine, "hint");
-  state::Set(store, state::Keys::Money, money - price);
+  state::Add(store, state::Keys::Money, -price, engine.GetLog());
   shop.ShowMoney();
   state::Set(store, currentKey, name);
   state::Set(store, owned);
@@ -158,7 +158,7 @@ void Shop::OnCloseEarnCoins() {
 }
 
 void Shop::ShowMoney() {
-  const int money = state::Get(services->Store(), state::Keys::Money);
+  const int money = state::Get(services->Store(), state::Keys::Money, services->GetLog());
   ui::SetLabel(GetEngine(), "MoneyLabel", std::to_string(money));
 }
 

@@ -188,7 +188,7 @@ void ReportTotalScore(platform::PreferenceStore& store, platform::GameServices& 
                       platform::Log& log, std::string_view leaderboardId, std::int32_t maxScore) {
   try {
     if (!services.IsSignedIn()) return;
-    const std::int32_t score = state::Get(store, Keys::Score);
+    const std::int32_t score = state::Get(store, Keys::Score, log);
     if (score >= maxScore) return;
     services.ReportScore(leaderboardId, score, [&log](bool success) {
       log.Debug(success ? "Update Score Success" : "Update Score Fail");
@@ -224,7 +224,7 @@ bool CheckTableAchievement(Services& services, std::string_view achName,
 
 void CountTurn(Services& services) {
   platform::PreferenceStore& store = services.Store();
-  store.SetInt(state::Keys::Turns.name, store.GetInt(state::Keys::Turns.name) + 1);
+  state::Add(store, state::Keys::Turns, 1, services.GetLog());
   CheckTableAchievement(services, state::Keys::AchTurns15000.name);
   CheckTableAchievement(services, state::Keys::AchTurns.name);
 }

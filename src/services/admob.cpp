@@ -39,7 +39,7 @@ Admob& Admob::Create(platform::Engine& engine, Services& services) {
   // made, and that first request must carry the player's choice too.
   const platform::PreferenceStore& store = services.Store();
   if (store.HasKey(state::Keys::EAAConsented.name))
-    admob.NPA = store.GetInt(state::Keys::NPA.name) == 1;
+    admob.NPA = state::Get(store, state::Keys::NPA, services.GetLog()) == 1;
   if (services.settings.Ads.Provider == platform::AdProvider::House) {
     admob.network_ = &HouseAdNetwork::Create(object.CreateChild("HouseAds"), services);
   } else {
@@ -161,8 +161,7 @@ void Admob::OnRewarded(int amount) {
   (void)amount;
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services_->Store();
-  const int money = store.GetInt(state::Keys::Money.name) + kReward;
-  store.SetInt(state::Keys::Money.name, money);
+  const int money = state::Add(store, state::Keys::Money, kReward, services_->GetLog());
   CoinsScreen* screen =
       engine.SceneName() == "game" ? FindCoinsScreen(engine.CurrentScene().Root()) : nullptr;
   if (screen == nullptr) {

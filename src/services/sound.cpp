@@ -18,10 +18,10 @@ std::shared_ptr<const platform::AudioClip> Clip(std::string_view name, bool musi
       platform::AudioClip{std::string(name), music ? SoundBank::Music() : SoundBank::Effect(name)});
 }
 
-// Reads an on-off switch: 1 is on, anything else off; a missing switch is written as on.
-bool Switch(platform::PreferenceStore& store, std::string_view key) {
-  if (!store.HasKey(key)) store.SetInt(key, 1);
-  return store.GetInt(key) == 1;
+// Reads an on-off switch: 1 is on, 0 off; a missing switch is written as on.
+bool Switch(platform::PreferenceStore& store, platform::Log& log, const state::IntKey& key) {
+  if (!state::Has(store, key)) state::Set(store, key, 1);
+  return state::Get(store, key, log) == 1;
 }
 
 // The first component in a hierarchy that answers the back key.
@@ -53,7 +53,7 @@ Sound& Sound::Create(platform::SceneObject& parent) {
 
 void Sound::Start() {
   source_ = Object().Get<platform::AudioSource>();
-  SetEnabled(Switch(GetEngine().Store(), state::Keys::Sound.name));
+  SetEnabled(Switch(GetEngine().Store(), GetEngine().GetLog(), state::Keys::Sound));
 }
 
 void Sound::SetEnabled(bool enabled) {
@@ -114,7 +114,7 @@ Music& Music::Create(platform::SceneObject& parent) {
 
 void Music::Start() {
   source_ = Object().Get<platform::AudioSource>();
-  SetEnabled(Switch(GetEngine().Store(), state::Keys::Music.name));
+  SetEnabled(Switch(GetEngine().Store(), GetEngine().GetLog(), state::Keys::Music));
   if (source_ != nullptr) source_->Play();
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/preference_store.h"
+#include "state/value_check.h"
 
 namespace sparkhollow::state {
 
@@ -25,6 +27,14 @@ using FamilyFlagKey = BasicFlagKey<std::string>;
 template <typename Name>
 bool Has(const platform::PreferenceStore& store, const BasicFlagKey<Name>& key) {
   return store.HasKey(key.name);
+}
+
+// True when the flag is set, as Has says; a flag holding anything but the integer 1 still counts
+// as set (it was set, then damaged), with a warning in `log` naming the key.
+template <typename Name>
+bool Has(const platform::PreferenceStore& store, const BasicFlagKey<Name>& key,
+         platform::Log& log) {
+  return CheckFlag(store, key.name, log);
 }
 
 // Sets the flag by storing 1 under its key.

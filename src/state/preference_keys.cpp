@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/difficulties.h"
+#include "board/level_id.h"
 
 namespace sparkhollow::state {
 
@@ -23,7 +24,10 @@ std::vector<std::string_view> Keys::SetNames() {
   return names;
 }
 
-FamilyIntKey Keys::SetDone(std::string_view setName) { return {Join(setName, "Done"), 0}; }
+FamilyIntKey Keys::SetDone(std::string_view setName) {
+  const std::optional<Difficulties> set = DifficultiesFromName(setName);
+  return {Join(setName, "Done"), 0, 0, set ? LevelSetOf(*set).levelCount : MaxCount};
+}
 
 FamilyTextKey Keys::SetSave(std::string_view setName) { return {Join(setName, "Save")}; }
 
@@ -37,7 +41,11 @@ FamilyTextKey Keys::SetLocks(std::string_view setName) { return {Join(setName, "
 
 FamilyFlagKey Keys::SetRate(std::string_view setName) { return {Join(setName, "Rate")}; }
 
-FamilyIntKey Keys::LevelBest(std::string_view levelId) { return {std::string(levelId)}; }
+FamilyIntKey Keys::LevelBest(std::string_view levelId) {
+  // A level's score only falls from where it starts, so no best can lie above that.
+  const std::optional<LevelId> id = LevelId::Parse(levelId);
+  return {std::string(levelId), std::nullopt, 0, id ? LevelSetOf(id->set).startingScore : MaxCount};
+}
 
 FamilyFlagKey Keys::BonusVideo(std::string_view levelId) { return {Join(levelId, "v")}; }
 

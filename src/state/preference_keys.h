@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,13 @@ class Keys {
   // ---- Progress and counters ----
 
   // Total score: the sum of the best scores of the solved levels.
-  static constexpr IntKey Score{"Score", 0};
+  static constexpr IntKey Score{"Score", 0, 0, MaxCount};
   // Coins.
-  static constexpr IntKey Money{"Money", 0};
+  static constexpr IntKey Money{"Money", 0, 0, MaxCount};
   // Turns made since installation.
-  static constexpr IntKey Turns{"Turns", 0};
+  static constexpr IntKey Turns{"Turns", 0, 0, MaxCount};
   // Paid hints used.
-  static constexpr IntKey TipsUsed{"TipsUsed", 0};
+  static constexpr IntKey TipsUsed{"TipsUsed", 0, 0, MaxCount};
   // The tutorial level has been solved.
   static constexpr FlagKey Tut{"Tut"};
 
@@ -42,43 +44,49 @@ class Keys {
   static constexpr FlagKey InvisHelp{"InvisHelp"};
   // The Greedy help panel has been shown.
   static constexpr FlagKey GreedyHelp{"GreedyHelp"};
-  // 1: taps turn pieces clockwise; any other value: counter-clockwise.
-  static constexpr IntKey Clockwise{"Clockwise", 0};
+  // 1: taps turn pieces clockwise; 0 (or anything but 1): counter-clockwise.
+  static constexpr IntKey Clockwise{"Clockwise", 0, 0, 1, OutOfRange::Lowest};
 
   // ---- Settings ----
 
-  // Non-zero: turns are animated.
-  static constexpr IntKey AnimEnabled{"animEnabled", 1};
-  // 1: sound effects audible (first written by the sound object).
-  static constexpr IntKey Sound{"Sound", 1};
-  // 1: music audible (first written by the music object).
-  static constexpr IntKey Music{"Music", 1};
+  // 1: turns are animated; 0 (or anything but 1): they take no time.
+  static constexpr IntKey AnimEnabled{"animEnabled", 1, 0, 1, OutOfRange::Lowest};
+  // 1: sound effects audible (first written by the sound object); anything else: silent.
+  static constexpr IntKey Sound{"Sound", 1, 0, 1, OutOfRange::Lowest};
+  // 1: music audible (first written by the music object); anything else: silent.
+  static constexpr IntKey Music{"Music", 1, 0, 1, OutOfRange::Lowest};
 
   // ---- Shop ----
 
+  // Every shop entry's name, which is also its owned flag's key: the house looks, then the
+  // colour themes.
+  static constexpr std::array<std::string_view, 11> ShopEntryNames{
+      "house0", "house1", "house2", "house3", "house4", "house5",
+      "house6", "house7", "house8", "theme1", "theme2"};
+  // Number of house looks: entries "house0" to "house8".
+  static constexpr int HouseCount = 9;
+  // The names of the house looks.
+  static constexpr std::span<const std::string_view> HouseNames{ShopEntryNames.data(), HouseCount};
+  // The names of the colour themes.
+  static constexpr std::span<const std::string_view> ThemeNames{ShopEntryNames.data() + HouseCount,
+                                                                ShopEntryNames.size() - HouseCount};
   // The chosen house look, the name of a house entry.
-  static constexpr TextKey CurrentHouse{"CurrentHouse", "house0"};
+  static constexpr TextKey CurrentHouse{"CurrentHouse", "house0", HouseNames};
   // The chosen colour theme, the name of a theme entry.
-  static constexpr TextKey CurrentTheme{"CurrentTheme", "theme1"};
+  static constexpr TextKey CurrentTheme{"CurrentTheme", "theme1", ThemeNames};
   // The first house look, owned from the start.
   static constexpr FlagKey House0{"house0", true};
   // The first colour theme, owned from the start.
   static constexpr FlagKey Theme1{"theme1", true};
   // The second colour theme.
   static constexpr FlagKey Theme2{"theme2"};
-  // Number of house looks: entries "house0" to "house8".
-  static constexpr int HouseCount = 9;
-  // Every shop entry's name, which is also its owned flag's key.
-  static constexpr std::array<std::string_view, 11> ShopEntryNames{
-      "house0", "house1", "house2", "house3", "house4", "house5",
-      "house6", "house7", "house8", "theme1", "theme2"};
 
   // ---- Main menu ----
 
   // The last day the main menu was opened, date only; first value: today.
   static constexpr TextKey LastVisit{"LastVisit"};
   // Days in a row with a visit.
-  static constexpr IntKey LastVisitCount{"LastVisitCount", 1};
+  static constexpr IntKey LastVisitCount{"LastVisitCount", 1, 1, MaxCount};
   // The player went to the store page from a rating prompt; no further prompts.
   static constexpr FlagKey Rated{"Rated"};
   // When the main menu last offered the rating dialog, date and time.
@@ -93,62 +101,63 @@ class Keys {
   // ---- Advertising consent ----
 
   // 1 when the device's country is in the consent list, else 0; rewritten at every menu start.
-  static constexpr IntKey FromEEA{"FromEEA"};
+  // A value above 1 reads as 1, so the player is asked rather than assumed to agree.
+  static constexpr IntKey FromEEA{"FromEEA", std::nullopt, 0, 1};
   // The consent question has been answered.
   static constexpr FlagKey EAAConsented{"EAAConsented"};
-  // 1: ask for non-personalised ads.
-  static constexpr IntKey NPA{"NPA"};
+  // 1: ask for non-personalised ads; a value above 1 reads as 1, the choice that shares less.
+  static constexpr IntKey NPA{"NPA", std::nullopt, 0, 1};
 
   // ---- Achievements: absent not earned, 1 earned but not reported, 2 reported ----
 
   // "Score" at least 1000.
-  static constexpr IntKey AchScore1000{"AchScore1000"};
+  static constexpr IntKey AchScore1000{"AchScore1000", std::nullopt, 0, 2};
   // "Score" at least 5000.
-  static constexpr IntKey AchScore5000{"AchScore5000"};
+  static constexpr IntKey AchScore5000{"AchScore5000", std::nullopt, 0, 2};
   // "Score" at least 10000.
-  static constexpr IntKey AchScore{"AchScore"};
+  static constexpr IntKey AchScore{"AchScore", std::nullopt, 0, 2};
   // "Score" at least 20000.
-  static constexpr IntKey AchScore20000{"AchScore20000"};
+  static constexpr IntKey AchScore20000{"AchScore20000", std::nullopt, 0, 2};
   // "Score" at least 50000.
-  static constexpr IntKey AchScore50000{"AchScore50000"};
+  static constexpr IntKey AchScore50000{"AchScore50000", std::nullopt, 0, 2};
   // Every Easy level solved.
-  static constexpr IntKey Ach5x5{"Ach5x5"};
+  static constexpr IntKey Ach5x5{"Ach5x5", std::nullopt, 0, 2};
   // Every Normal level solved.
-  static constexpr IntKey Ach7x7{"Ach7x7"};
+  static constexpr IntKey Ach7x7{"Ach7x7", std::nullopt, 0, 2};
   // Every Hard level solved.
-  static constexpr IntKey Ach9x9{"Ach9x9"};
+  static constexpr IntKey Ach9x9{"Ach9x9", std::nullopt, 0, 2};
   // Every EasyHard level solved.
-  static constexpr IntKey Ach5x5h{"Ach5x5h"};
+  static constexpr IntKey Ach5x5h{"Ach5x5h", std::nullopt, 0, 2};
   // Every NormalHard level solved.
-  static constexpr IntKey Ach7x7h{"Ach7x7h"};
+  static constexpr IntKey Ach7x7h{"Ach7x7h", std::nullopt, 0, 2};
   // Every VeryHard level solved.
-  static constexpr IntKey Ach9x9h{"Ach9x9h"};
+  static constexpr IntKey Ach9x9h{"Ach9x9h", std::nullopt, 0, 2};
   // Every EasyInvis level solved.
-  static constexpr IntKey Ach5x5Invis{"Ach5x5Invis"};
+  static constexpr IntKey Ach5x5Invis{"Ach5x5Invis", std::nullopt, 0, 2};
   // Every NormalInvis level solved.
-  static constexpr IntKey Ach7x7Invis{"Ach7x7Invis"};
+  static constexpr IntKey Ach7x7Invis{"Ach7x7Invis", std::nullopt, 0, 2};
   // Every HardInvis level solved.
-  static constexpr IntKey Ach9x9Invis{"Ach9x9Invis"};
+  static constexpr IntKey Ach9x9Invis{"Ach9x9Invis", std::nullopt, 0, 2};
   // Every EasyGreedy level solved.
-  static constexpr IntKey Ach5x5Greedy{"Ach5x5Greedy"};
+  static constexpr IntKey Ach5x5Greedy{"Ach5x5Greedy", std::nullopt, 0, 2};
   // Every NormalGreedy level solved.
-  static constexpr IntKey Ach7x7Greedy{"Ach7x7Greedy"};
+  static constexpr IntKey Ach7x7Greedy{"Ach7x7Greedy", std::nullopt, 0, 2};
   // Every HardGreedy level solved.
-  static constexpr IntKey Ach9x9Greedy{"Ach9x9Greedy"};
+  static constexpr IntKey Ach9x9Greedy{"Ach9x9Greedy", std::nullopt, 0, 2};
   // Every Kids level solved.
-  static constexpr IntKey Ach4x4Kids{"Ach4x4Kids"};
+  static constexpr IntKey Ach4x4Kids{"Ach4x4Kids", std::nullopt, 0, 2};
   // "Money" at least 200.
-  static constexpr IntKey AchMoney{"AchMoney"};
+  static constexpr IntKey AchMoney{"AchMoney", std::nullopt, 0, 2};
   // "Turns" at least 5000.
-  static constexpr IntKey AchTurns{"AchTurns"};
+  static constexpr IntKey AchTurns{"AchTurns", std::nullopt, 0, 2};
   // "Turns" at least 15000.
-  static constexpr IntKey AchTurns15000{"AchTurns15000"};
+  static constexpr IntKey AchTurns15000{"AchTurns15000", std::nullopt, 0, 2};
   // "TipsUsed" at least 10.
-  static constexpr IntKey AchTips{"AchTips"};
+  static constexpr IntKey AchTips{"AchTips", std::nullopt, 0, 2};
   // Every house look owned.
-  static constexpr IntKey AchHouses{"AchHouses"};
+  static constexpr IntKey AchHouses{"AchHouses", std::nullopt, 0, 2};
   // Five days in a row with a visit.
-  static constexpr IntKey AchVisits{"AchVisits"};
+  static constexpr IntKey AchVisits{"AchVisits", std::nullopt, 0, 2};
 
   // The 24 achievement keys in the game's order.
   static constexpr std::array<IntKey, 24> AchievementKeys{
@@ -163,7 +172,8 @@ class Keys {
   // names of the table of level sets.
   static std::vector<std::string_view> SetNames();
 
-  // The highest level number of the set solved so far; the set's current level is one more.
+  // The highest level number of the set solved so far; the set's current level is one more. It
+  // lies between 0 and the set's level count.
   static FamilyIntKey SetDone(std::string_view setName);
   // The board state of the set's unsolved level.
   static FamilyTextKey SetSave(std::string_view setName);
@@ -175,7 +185,8 @@ class Keys {
   static FamilyTextKey SetLocks(std::string_view setName);
   // The end-of-set rating prompt was shown for this set.
   static FamilyFlagKey SetRate(std::string_view setName);
-  // The level's best score, stored under the level identifier itself.
+  // The level's best score, stored under the level identifier itself; at most what a level of its
+  // set is worth before the first turn.
   static FamilyIntKey LevelBest(std::string_view levelId);
   // The bonus video of this level was watched.
   static FamilyFlagKey BonusVideo(std::string_view levelId);

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/preference_store.h"
+#include "state/value_check.h"
 
 namespace sparkhollow::state {
 
-// A stored text: its key text and, where it is fixed, its first value (dates have none here, as
-// their first value comes from the clock).
+// A stored text: its key text, where it is fixed its first value (dates have none here, as their
+// first value comes from the clock), and, for a choice among names, the names it may hold.
 template <typename Name>
 struct BasicTextKey {
   Name name;
   std::optional<std::string_view> first = std::nullopt;
+  std::span<const std::string_view> choices = {};
+
+  // The first value and the choices, for the checks.
+  constexpr TextRule Rule() const { return {first, choices}; }
 };
 
 // A text key whose text is fixed in the game.
@@ -28,10 +35,19 @@ bool Has(const platform::PreferenceStore& store, const BasicTextKey<Name>& key) 
   return store.HasKey(key.name);
 }
 
-// The key's text, empty when it is absent.
+// The key's text: the first value (or the empty text) when it is absent, holds a number or holds
+// a text that is none of its choices (see ReadText).
 template <typename Name>
 std::string Get(const platform::PreferenceStore& store, const BasicTextKey<Name>& key) {
-  return store.GetString(key.name);
+  return ReadText(store, key.name, key.Rule(), nullptr);
+}
+
+// The key's text as Get reads it, with a warning in `log` naming the key when the stored value
+// had to be replaced.
+template <typename Name>
+std::string Get(const platform::PreferenceStore& store, const BasicTextKey<Name>& key,
+                platform::Log& log) {
+  return ReadText(store, key.name, key.Rule(), &log);
 }
 
 // Stores the text under the key.

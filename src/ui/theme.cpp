@@ -23,9 +23,10 @@ const platform::Color* ThemeColor(std::string_view theme) {
   return index ? &ThemeColors()[*index] : nullptr;
 }
 
-std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::SceneObject* theme2,
+std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::Log& log,
+                             platform::SceneObject* theme2,
                              const std::vector<platform::Sprite*>& tinted) {
-  const std::string theme = store.GetString(state::Keys::CurrentTheme.name);
+  const std::string theme = state::Get(store, state::Keys::CurrentTheme, log);
   if (theme2 != nullptr) theme2->SetActive(theme == "theme2");
   if (const platform::Color* tint = ThemeColor(theme)) {
     for (platform::Sprite* sprite : tinted) {

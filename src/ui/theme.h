@@ -10,6 +10,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 
 namespace sparkhollow::ui {
@@ -27,7 +28,9 @@ const platform::Color* ThemeColor(std::string_view theme);
 
 // Every screen's theme switch: shows `theme2` exactly when the stored "CurrentTheme" is "theme2"
 // and tints `tinted` with the theme's colour. Returns the stored theme.
-std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::SceneObject* theme2,
+// A stored name that is not a theme's shows the first theme, with a warning in `log`.
+std::string ApplyStoredTheme(const platform::PreferenceStore& store, platform::Log& log,
+                             platform::SceneObject* theme2,
                              const std::vector<platform::Sprite*>& tinted = {});
 
 }  // namespace sparkhollow::ui

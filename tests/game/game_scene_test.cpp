@@ -359,7 +359,7 @@ TEST_F(GameSceneTest, AHintedRdlPieceComesBackOpenedWithTheScoreAndCoins) {
   for (const Node* node : BoardElements()) angles.push_back(node ? node->Angle : 0);
 
   Open("2-9");
-  EXPECT_FALSE(harness->Log().Contains("Restore failed"));
+  EXPECT_FALSE(harness->Log().Contains("cannot be restored"));
   EXPECT_TRUE(IsOpened(cell)) << "the hinted cell stays opened";
   EXPECT_TRUE(harness->Object(cell).Get<Cell>()->frame->ActiveSelf());
   std::vector<int> restored;

@@ -8,6 +8,7 @@
 #include "board/portable_random.h"
 #include "board/scramble.h"
 #include "board_fixture.h"
+#include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "state/preference_keys.h"
 
@@ -223,9 +224,10 @@ TEST(LevelRules, AHintIsPaidForAndCountedOutsideTheTutorialOnly) {
   for (const Case c : {Case{true, 12, true, 7, 1}, Case{true, 5, true, 0, 1},
                        Case{true, 4, false, 4, 0}, Case{false, 0, true, 0, 0}}) {
     platform::MemoryPreferenceStore store;
+    platform::MemoryLog log;
     store.SetInt(state::Keys::Money.name, c.coins);
     const LevelSession played = Playing(c.tutorialed ? "1-4" : "1-0", c.tutorialed);
-    EXPECT_EQ(played.PayForHint(store), c.paid) << c.coins << " coins";
+    EXPECT_EQ(played.PayForHint(store, log), c.paid) << c.coins << " coins";
     EXPECT_EQ(store.GetInt(state::Keys::Money.name), c.coinsAfter) << c.coins << " coins";
     EXPECT_EQ(store.GetInt(state::Keys::TipsUsed.name), c.counted) << c.coins << " coins";
   }
@@ -283,6 +285,7 @@ TEST(LevelRules, ASolvedLevelStoresWhatItGaveAndMovesOn) {
   };
   for (const Case& c : cases) {
     platform::MemoryPreferenceStore store;
+    platform::MemoryLog log;
     const std::string set(DifficultiesName(LevelId::Parse(c.id)->set));
     store.SetInt(state::Keys::SetDone(set).name, c.done);
     store.SetInt(state::Keys::Score.name, 1000);
@@ -292,7 +295,7 @@ TEST(LevelRules, ASolvedLevelStoresWhatItGaveAndMovesOn) {
     LevelSession played = Playing(c.id, c.tutorialed);
     played.level.LevelScore = c.score;
 
-    const LevelSession::Completion done = played.Complete(store);
+    const LevelSession::Completion done = played.Complete(store, log);
     EXPECT_TRUE(played.complete) << c.what;
     EXPECT_EQ(done.first, c.first) << c.what;
     EXPECT_EQ(done.scoreGained, c.scoreGained) << c.what;

@@ -132,7 +132,7 @@ inline bool CheckBoardPictures(platform::Engine& engine, const std::string& wher
   const bool solved = game.session.complete;
   const SceneObject* field = engine.Find("GameField");
   const SceneObject* cellTemplate = game.view.CellTemplate;
-  const std::string house = engine.Store().GetString(state::Keys::CurrentHouse.name);
+  const std::string house = state::Get(engine.Store(), state::Keys::CurrentHouse);
 
   for (int r = 0; r < level.Size; ++r) {
     for (int c = 0; c < level.Size; ++c) {

@@ -197,6 +197,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log)
     : file_(std::move(file)), log_(log) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // The last chance for changes kept while another program held the database.
+  if (db_ != nullptr && !kept_.empty() && !WriteKept(true)) {
+    log_.Error("The preferences database " + Quoted(file_) + " stayed locked by another program; " +
+               std::to_string(kept_.size()) + " preference changes kept in memory are lost");
+  }
   Disconnect(true);
   Unlock(false);
 }
@@ -488,8 +493,12 @@ void SqlitePreferenceStore::Disconnect(bool checkpoint) {
   }
   values_.clear();
   previous_.clear();
+  kept_.clear();
+  keptBefore_.clear();
   inTransaction_ = false;
   transactionLost_ = false;
+  begun_ = false;
+  keeping_ = false;
 }
 
 [[noreturn]] void SqlitePreferenceStore::Fail(std::string_view what, int code) const {
@@ -508,6 +517,12 @@ void SqlitePreferenceStore::Disconnect(bool checkpoint) {
 // Reads
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
+
+StoredKind SqlitePreferenceStore::KindOf(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return StoredKind::Absent;
+  return std::holds_alternative<std::int32_t>(found->second) ? StoredKind::Int : StoredKind::Text;
+}
 
 std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
   const auto found = values_.find(key);
@@ -538,12 +553,7 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) { Write(key, nullptr); }
 
-void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
-  if (transactionLost_) {
-    throw std::runtime_error("Cannot store the preference " + QuotedKey(key) + " in " +
-                             Quoted(file_) +
-                             ": its transaction was already rolled back after a failed write");
-  }
+int SqlitePreferenceStore::WriteRow(std::string_view key, const Value* value) {
   sqlite3_stmt* statement = value != nullptr ? upsert_ : delete_;
   int code = BindText(statement, 1, key);
   if (code == SQLITE_OK && value != nullptr) {
@@ -555,12 +565,44 @@ void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
       if (code == SQLITE_OK) code = BindText(statement, 3, std::get<std::string>(*value));
     }
   }
+  if (code == SQLITE_OK) return StepOnce(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code;
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
+  if (transactionLost_) {
+    throw std::runtime_error("Cannot store the preference " + QuotedKey(key) + " in " +
+                             Quoted(file_) +
+                             ": its transaction was already rolled back after a failed write");
+  }
+  if (!inTransaction_ && !kept_.empty()) WriteKept(false);
+  if (inTransaction_ && !begun_ && !keeping_) {
+    // The transaction takes the write lock with its first write: a frame that writes nothing
+    // never waits for another program. Changes still kept from before must land first, so the
+    // transaction keeps its own too.
+    const int code = kept_.empty() ? BeginInFile(true) : SQLITE_BUSY;
+    if (IsBusy(code)) {
+      if (kept_.empty()) WarnBusy(key);
+      keeping_ = true;
+      keptBefore_ = kept_;
+    } else if (code != SQLITE_OK) {
+      Fail("Cannot start a preferences transaction in", code);
+    } else {
+      begun_ = true;
+    }
+  }
+  if (keeping_ || (!inTransaction_ && !kept_.empty())) {
+    Keep(key, value);
+    return;
+  }
   if (inTransaction_) RememberPrevious(key);
-  if (code == SQLITE_OK) {
-    code = StepOnce(statement);
-  } else {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+  const int code = WriteRow(key, value);
+  if (!inTransaction_ && IsBusy(code)) {
+    WarnBusy(key);
+    Keep(key, value);
+    return;
   }
   if (code != SQLITE_OK) {
     // Some failures (a full disk, an I/O error) make SQLite drop the whole open transaction;
@@ -568,6 +610,7 @@ void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
     if (inTransaction_ && sqlite3_get_autocommit(db_) != 0) {
       RestorePrevious();
       transactionLost_ = true;
+      begun_ = false;
     }
     Fail("Cannot store the preference " + QuotedKey(key) + " in", code);
   }
@@ -579,14 +622,76 @@ void SqlitePreferenceStore::Write(std::string_view key, Value* value) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Changes kept while another program holds the database
+
+bool SqlitePreferenceStore::IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
+
+int SqlitePreferenceStore::BeginInFile(bool wait) {
+  // A retry of kept changes must not hold up a frame; a first write waits as long as any.
+  if (!wait) sqlite3_busy_timeout(db_, 0);
+  const int code = StepOnce(begin_);
+  if (!wait) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return code;
+}
+
+void SqlitePreferenceStore::WarnBusy(std::string_view key) {
+  log_.Warning("The preferences database " + Quoted(file_) +
+               " stayed locked by another program for " + std::to_string(kBusyTimeoutMs) +
+               " ms; keeping " + QuotedKey(key) +
+               " and what follows in memory, to be written at the next chance");
+}
+
+void SqlitePreferenceStore::Keep(std::string_view key, Value* value) {
+  if (inTransaction_) RememberPrevious(key);
+  std::optional<Value> change;
+  if (value != nullptr) change = *value;
+  kept_.insert_or_assign(std::string(key), std::move(change));
+  if (value != nullptr) {
+    values_.insert_or_assign(std::string(key), std::move(*value));
+  } else if (const auto found = values_.find(key); found != values_.end()) {
+    values_.erase(found);
+  }
+}
+
+bool SqlitePreferenceStore::WriteKept(bool wait) {
+  if (kept_.empty()) return true;
+  int code = BeginInFile(wait);
+  if (IsBusy(code)) return false;
+  for (auto entry = kept_.begin(); code == SQLITE_OK && entry != kept_.end(); ++entry) {
+    code = WriteRow(entry->first, entry->second ? &*entry->second : nullptr);
+  }
+  if (code == SQLITE_OK) code = StepOnce(commit_);
+  if (code != SQLITE_OK) {
+    if (sqlite3_get_autocommit(db_) == 0) StepOnce(rollback_);
+    // Tried again at every frame: say it once for each new reason.
+    const std::string reason = sqlite3_errstr(code);
+    if (!IsBusy(code) && reason != keptFailure_) {
+      log_.Error("Cannot write the " + std::to_string(kept_.size()) +
+                 " preference changes kept in memory to " + Quoted(file_) + ": " + reason +
+                 "; trying again at the next chance");
+    }
+    keptFailure_ = reason;
+    return false;
+  }
+  log_.Info("Wrote the " + std::to_string(kept_.size()) + " preference changes kept in memory to " +
+            Quoted(file_));
+  kept_.clear();
+  keptFailure_.clear();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Transactions
 
 void SqlitePreferenceStore::BeginTransaction() {
-  const int code = StepOnce(begin_);
-  if (code != SQLITE_OK) Fail("Cannot start a preferences transaction in", code);
+  // The database is not touched until the first write; changes kept from an earlier busy spell
+  // get their next chance here, once a frame.
+  if (!kept_.empty()) WriteKept(false);
   previous_.clear();
   inTransaction_ = true;
   transactionLost_ = false;
+  begun_ = false;
+  keeping_ = false;
 }
 
 void SqlitePreferenceStore::CommitTransaction() {
@@ -596,10 +701,31 @@ void SqlitePreferenceStore::CommitTransaction() {
     throw std::runtime_error("The preferences transaction in " + Quoted(file_) +
                              " was rolled back after a failed write; none of its writes were kept");
   }
+  if (std::exchange(keeping_, false)) {
+    previous_.clear();
+    keptBefore_.clear();
+    WriteKept(false);
+    return;
+  }
+  if (!std::exchange(begun_, false)) {
+    previous_.clear();
+    return;
+  }
   const int code = StepOnce(commit_);
   if (code != SQLITE_OK) {
     // Leave no transaction half open: the scope that asked for it has already ended.
     if (sqlite3_get_autocommit(db_) == 0) StepOnce(rollback_);
+    if (IsBusy(code)) {
+      // Its changes are still what reads return; they wait in memory for the next chance.
+      for (const auto& [key, before] : previous_) {
+        const auto found = values_.find(key);
+        kept_.insert_or_assign(
+            key, found != values_.end() ? std::optional<Value>(found->second) : std::nullopt);
+      }
+      previous_.clear();
+      WarnBusy(kept_.empty() ? std::string_view() : std::string_view(kept_.begin()->first));
+      return;
+    }
     RestorePrevious();
     Fail("Cannot commit preferences to", code);
   }
@@ -609,6 +735,13 @@ void SqlitePreferenceStore::CommitTransaction() {
 void SqlitePreferenceStore::RollbackTransaction() {
   inTransaction_ = false;
   transactionLost_ = false;
+  if (std::exchange(keeping_, false)) {
+    kept_ = std::move(keptBefore_);
+    keptBefore_.clear();
+    RestorePrevious();
+    return;
+  }
+  begun_ = false;
   const int code = sqlite3_get_autocommit(db_) == 0 ? StepOnce(rollback_) : SQLITE_OK;
   RestorePrevious();
   if (code != SQLITE_OK) Fail("Cannot roll back preferences in", code);

@@ -22,7 +22,11 @@ namespace sparkhollow::platform {
 
 // The preference store kept in one SQLite database file (WAL journal, synchronous=FULL). Every row
 // is also held in memory, so reads never touch the database; each write goes to the database at
-// once and is durable when it returns (or when the outermost transaction scope commits).
+// once and is durable when it returns (or when the outermost transaction scope commits). A
+// transaction takes the database's write lock with its first write. When another program holds
+// that lock past the busy timeout, the changes are kept in memory (reads return them) and written
+// at the next chance: the next write or transaction (once a frame in the game), or the store's
+// end. Nothing a player does is dropped for a busy database.
 //
 // One store at a time has a file: Open holds an exclusive lock on a lock file beside it until the
 // store is destroyed, so a second copy of the game cannot overwrite the first one's progress. The
@@ -74,6 +78,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // True when the key holds a value; answered from memory.
   bool HasKey(std::string_view key) const override;
 
+  // What the key holds; answered from memory.
+  StoredKind KindOf(std::string_view key) const override;
+
   // The key's integer, or 0; answered from memory.
   std::int32_t GetInt(std::string_view key) const override;
 
@@ -81,7 +88,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::string GetString(std::string_view key) const override;
 
   // Stores an integer; throws std::runtime_error, with reads still matching the database, when
-  // the database refuses the write (disk full, I/O error).
+  // the database refuses the write (disk full, I/O error). A database that stays locked by
+  // another program is not a refusal: the change waits in memory.
   void SetInt(std::string_view key, std::int32_t value) override;
 
   // Stores a text; throws like SetInt when the database refuses the write.
@@ -127,6 +135,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
   int LoadRows();
   // Stores `value` (moved from) under the key, or deletes the key when it is null.
   void Write(std::string_view key, Value* value);
+  // Runs the statement that stores or deletes one row; returns SQLite's code.
+  int WriteRow(std::string_view key, const Value* value);
+  // True for the codes of a database locked by another connection.
+  static bool IsBusy(int code);
+  // Starts a write transaction in the file, waiting the busy timeout only when `wait` is set.
+  int BeginInFile(bool wait);
+  void WarnBusy(std::string_view key);
+  // Applies a change to what reads return and keeps it for the file.
+  void Keep(std::string_view key, Value* value);
+  // Writes the kept changes in one transaction; true when none are left.
+  bool WriteKept(bool wait);
   void RememberPrevious(std::string_view key);
   void RestorePrevious();
   [[noreturn]] void Fail(std::string_view what, int code) const;
@@ -150,6 +169,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool inTransaction_ = false;
   // Set when the database dropped the open transaction on its own after a failed write.
   bool transactionLost_ = false;
+  // The open transaction has begun in the file (at its first write).
+  bool begun_ = false;
+  // The open transaction could not begin in the file: its writes are kept in memory.
+  bool keeping_ = false;
+  // Changes not yet in the file, by key (nullopt: the key was removed), latest change only.
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> kept_;
+  // The kept changes as they were when a keeping transaction began, for its rollback.
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> keptBefore_;
+  // Why writing the kept changes last failed, so each reason is logged once.
+  std::string keptFailure_;
 };
 
 }  // namespace sparkhollow::platform
