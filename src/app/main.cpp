@@ -33,6 +33,7 @@
 #include "platform/store/local_game_services.h"
 #include "platform/store/progress_location.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "quit_signals.h"
 #include "screens/gallery_scene.h"
 #include "screens/levels.h"
 #include "screens/map.h"
@@ -313,6 +314,8 @@ void RegisterScreens(Engine& engine, services::Services& services) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A SIGINT or SIGTERM before SDL is up waits for it, and then quits the game as usual.
+  app::HoldQuitSignals();
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   StderrLog log;
@@ -351,6 +354,7 @@ int main(int argc, char** argv) {
       window.screenshotFolder = opened.file->parent_path() / "screenshots";
     }
     SdlBackend backend(art, window);
+    const app::QuitSignalsToSdl quitSignals;
     backend.countryOverride = options->country;
     if (opened.notice == ProgressLocation::Notice::AlreadyRunning) {
       return EndAsSecondCopy(backend, art, log, *options, assets);
@@ -439,6 +443,17 @@ int main(int argc, char** argv) {
                            screens::GalleryScene::Build(scene, services, galleryTexts, device);
                          });
     services.journey.galleryPage = options->page;
+    // Quitting after a wall-clock time, in every mode: a check every quarter second (of frame
+    // time, which a screenshot run counts at a steady sixtieth of a second a frame).
+    const double deadline = backend.Seconds() + options->quitAfter;
+    std::function<void()> checkDeadline = [&] {
+      if (backend.Seconds() >= deadline) {
+        engine.Quit();
+      } else {
+        engine.Invoke(0.25f, checkDeadline);
+      }
+    };
+    if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
     if (options->restoreProgress) {
       const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
       if (credential == nullptr || *credential == '\0') {
@@ -454,6 +469,7 @@ int main(int argc, char** argv) {
         if (engine.QuitRequested()) break;
         engine.Frame(0.1f);
       }
+      if (!finished) log.Warning("--restore-progress stopped before the leaderboard answered");
       return finished ? 0 : 1;
     }
     if (options->gallery) {
@@ -475,27 +491,20 @@ int main(int argc, char** argv) {
     TellAboutProgress(engine, texts, opened);
 
     if (options->screenshot) {
-      // A fixed number of frames at a steady pace, the last one saved.
+      // A fixed number of frames at a steady pace, the last one saved. A quit (SIGTERM, SIGINT,
+      // --quit-after) ends the run early: the frame it came in is the one saved.
       const int frames = options->frames > 0 ? options->frames : 5;
       for (int frame = 1; frame <= frames; ++frame) {
         for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
         engine.Frame(1.0f / 60);
-        if (frame == frames) backend.RequestScreenshot(*options->screenshot);
+        const bool last = frame == frames || engine.QuitRequested();
+        if (last) backend.RequestScreenshot(*options->screenshot);
         engine.Render();
+        if (last) break;
       }
       // The backend has said why the picture could not be written.
       return backend.LastScreenshotSaved() ? 0 : 1;
     }
-    // Quitting after a wall-clock time, for measurements: a check every quarter second.
-    const double deadline = backend.Seconds() + options->quitAfter;
-    std::function<void()> checkDeadline = [&] {
-      if (backend.Seconds() >= deadline) {
-        engine.Quit();
-      } else {
-        engine.Invoke(0.25f, checkDeadline);
-      }
-    };
-    if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
     engine.Run(options->frames, [] {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   kProgramStart)
