@@ -190,9 +190,10 @@ class GameWindow {
     return WaitFor(file, 5s) ? file : fs::path();
   }
 
-  // Ends the program as the window manager would and returns whether it ended cleanly.
-  bool Stop() {
-    kill(pid_, SIGTERM);
+  // Ends the program as the window manager would (SIGTERM), or as Ctrl+C in its terminal would
+  // (SIGINT), and returns whether it ended cleanly.
+  bool Stop(int signal = SIGTERM) {
+    kill(pid_, signal);
     int status = 0;
     // A program stuck before it handles the request gets five seconds, then is killed.
     const auto until = std::chrono::steady_clock::now() + 5s;
@@ -248,11 +249,23 @@ class GameWindow {
     posix_spawn_file_actions_init(&actions);
     const std::string log = LogFile().string();
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // SIGINT and SIGTERM reach it as they reach a game started from a desktop or a terminal, even
+    // when the test runner was started with them ignored or blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
       ADD_FAILURE() << "cannot start " << argv[0];
       pid_ = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
 
