@@ -322,15 +322,6 @@ int main(int argc, char** argv) {
   const std::optional<std::filesystem::path> assetsFound = app::FindAssets(argv[0]);
   if (!assetsFound) return 1;
   const std::filesystem::path& assets = *assetsFound;
-  // The sounds are made by code; a second core makes them while the first opens the window.
-  std::thread makeSounds([] {
-    services::SoundBank::Effect("turn");
-    services::SoundBank::Music();
-  });
-  struct JoinAtExit {
-    std::thread& thread;
-    ~JoinAtExit() { thread.join(); }
-  } joinSounds{makeSounds};
 
   try {
     const ProductSettings settings =
@@ -355,6 +346,17 @@ int main(int argc, char** argv) {
     }
     SdlBackend backend(art, window);
     const app::QuitSignalsToSdl quitSignals;
+    // The sounds are made by code; a second core makes them while the first builds the screens.
+    // Only now, with SDL up: SDL may fork a helper while it starts (D-Bus), and a fork while
+    // another thread holds the allocator's lock can leave the child stuck and the start with it.
+    std::thread makeSounds([] {
+      services::SoundBank::Effect("turn");
+      services::SoundBank::Music();
+    });
+    struct JoinAtExit {
+      std::thread& thread;
+      ~JoinAtExit() { thread.join(); }
+    } joinSounds{makeSounds};
     backend.countryOverride = options->country;
     if (opened.notice == ProgressLocation::Notice::AlreadyRunning) {
       return EndAsSecondCopy(backend, art, log, *options, assets);
