@@ -471,7 +471,9 @@ int main(int argc, char** argv) {
         if (engine.QuitRequested()) break;
         engine.Frame(0.1f);
       }
-      if (!finished) log.Warning("--restore-progress stopped before the leaderboard answered");
+      if (!finished) {
+        log.Warning("--restore-progress stopped before the management interface answered");
+      }
       return finished ? 0 : 1;
     }
     if (options->gallery) {

@@ -1,13 +1,17 @@
 // The program ends on SIGTERM and SIGINT in every mode that runs until told, and at --quit-after,
 // as it does when the player closes the window: exit code 0, the progress written and closed.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/store/local_game_services.h"
 #include "platform/store/sqlite_preference_store.h"
 
 extern char** environ;
@@ -32,12 +37,15 @@ using namespace std::chrono_literals;
 // ignores or blocks.
 class RunningProgram {
  public:
-  RunningProgram(const fs::path& output, std::vector<std::string> args) : output_(output) {
+  RunningProgram(const fs::path& output, std::vector<std::string> args,
+                 const std::vector<std::string>& variables = {})
+      : output_(output) {
     args.insert(args.begin(), SPARKHOLLOW_PROGRAM);
     std::vector<char*> argv;
     for (std::string& word : args) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::vector<std::string> environment{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    environment.insert(environment.end(), variables.begin(), variables.end());
     for (char** variable = environ; *variable != nullptr; ++variable) {
       const std::string_view text = *variable;
       if (!text.starts_with("SDL_VIDEODRIVER=") && !text.starts_with("SDL_AUDIODRIVER=")) {
@@ -126,6 +134,42 @@ class RunningProgram {
   pid_t pid_ = -1;
 };
 
+// A web server on this machine that takes connections and never answers them.
+class SilentServer {
+ public:
+  SilentServer() : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
+    listen(socket_, 8);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  ~SilentServer() { close(socket_); }
+  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+// A restore run waits for the management interface: it needs a best score of the local player
+// it would hide, and an interface to ask.
+void PrepareRestore(const fs::path& store, const fs::path& settings, const SilentServer& server) {
+  platform::MemoryLog log;
+  const auto services = platform::LocalGameServices::Open(
+      platform::LocalGameServices::FileBeside(store), "Tester", log, [] { return std::tm{}; });
+  services->SignIn({});
+  services->ReportScore("leaderboard_energy", 300000, {});
+  std::ofstream(settings) << R"({"connectivity": {"probeUrl": ""}, "gameServices": {)"
+                          << R"("webApiHost": ")" << server.Address()
+                          << R"(", "applicationId": "sparkhollow-test"}})";
+}
+
 TEST(QuitTest, EveryModeEndsOnSigtermSigintAndQuitAfterKeepingItsProgress) {
   const fs::path folder = fs::path(::testing::TempDir()) / "program-quit";
   const std::string shot = (folder / "shot.png").string();
@@ -137,6 +181,7 @@ TEST(QuitTest, EveryModeEndsOnSigtermSigintAndQuitAfterKeepingItsProgress) {
     const char* running;   // the output once it runs
     const char* kept;      // a value the run stores (none for the gallery, which stores nothing)
     bool picture = false;  // a screenshot run: the frame drawn last is saved
+    bool restore = false;  // a restore run, which exits with 1 when stopped before the answer
   };
   const auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -149,6 +194,12 @@ TEST(QuitTest, EveryModeEndsOnSigtermSigintAndQuitAfterKeepingItsProgress) {
       {"a screenshot of the menu", manyFrames, "Scene \"main\" loaded", "LastVisitCount", true},
       {"a screenshot of a level", with({"--level", "2-1"}, manyFrames), "Scene \"game\" loaded",
        "Tut", true},
+      {"a restore waiting for its answer",
+       {"--restore-progress", "--settings", (folder / "settings.json").string()},
+       "info: Restore",
+       nullptr,
+       false,
+       true},
   };
   struct Ending {
     const char* what;
@@ -164,11 +215,21 @@ TEST(QuitTest, EveryModeEndsOnSigtermSigintAndQuitAfterKeepingItsProgress) {
       std::vector<std::string> args{"--software", "--store", store.string()};
       args.insert(args.end(), mode.args.begin(), mode.args.end());
       if (ending.signal == 0) args.insert(args.end(), {"--quit-after", "1"});
-      RunningProgram program(folder / "output.txt", args);
+      const SilentServer server;
+      if (mode.restore) PrepareRestore(store, folder / "settings.json", server);
+      RunningProgram program(folder / "output.txt", args, {"SPARKHOLLOW_LEADERBOARD_TOKEN=test"});
       ASSERT_TRUE(program.WaitForOutput(mode.running)) << program.Output();
       // Ends it; a program that quits by itself has 30 s (a sanitizer build starts slowly).
       const std::string end = program.End(ending.signal, ending.signal != 0 ? 10s : 30s);
-      EXPECT_EQ(end, "exit 0") << program.Output();
+      if (mode.restore) {
+        // Not what the web client's own time limit would give: an answer that failed, exit 0.
+        EXPECT_EQ(end, "exit 1") << program.Output();
+        EXPECT_NE(program.Output().find("stopped before the management interface answered"),
+                  std::string::npos)
+            << program.Output();
+      } else {
+        EXPECT_EQ(end, "exit 0") << program.Output();
+      }
       EXPECT_FALSE(fs::exists(store.string() + "-wal"))
           << "the store's log is merged and removed as the game closes it";
       if (mode.kept != nullptr) {
