@@ -41,6 +41,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "screenshot_run.h"
 #include "services/admob.h"
 #include "services/analytics.h"
 #include "services/event_log.h"
@@ -259,13 +260,8 @@ int EndAsSecondCopy(SdlBackend& backend, ArtCatalog& art, Log& log, const Option
   const services::LocalizedTexts texts(localizations, log);
   ui::ShowNotice(engine, texts.Text("alreadyRunning"), kSecondCopySeconds, 0);
   if (options.screenshot) {
-    const int frames = options.frames > 0 ? options.frames : 5;
-    for (int frame = 1; frame <= frames; ++frame) {
-      for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
-      engine.Frame(1.0f / 60);
-      if (frame == frames) backend.RequestScreenshot(*options.screenshot);
-      engine.Render();
-    }
+    app::RunScreenshot(engine, backend, *options.screenshot,
+                       options.frames > 0 ? options.frames : 5);
   } else {
     const double seconds = options.quitAfter > 0 ? std::min<double>(options.quitAfter, 3) : 3;
     engine.Invoke(static_cast<float>(seconds), [&engine] { engine.Quit(); });
@@ -495,19 +491,10 @@ int main(int argc, char** argv) {
     TellAboutProgress(engine, texts, opened);
 
     if (options->screenshot) {
-      // A fixed number of frames at a steady pace, the last one saved. A quit (SIGTERM, SIGINT,
-      // --quit-after) ends the run early: the frame it came in is the one saved.
-      const int frames = options->frames > 0 ? options->frames : 5;
-      for (int frame = 1; frame <= frames; ++frame) {
-        for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
-        engine.Frame(1.0f / 60);
-        const bool last = frame == frames || engine.QuitRequested();
-        if (last) backend.RequestScreenshot(*options->screenshot);
-        engine.Render();
-        if (last) break;
-      }
-      // The backend has said why the picture could not be written.
-      return backend.LastScreenshotSaved() ? 0 : 1;
+      return app::RunScreenshot(engine, backend, *options->screenshot,
+                                options->frames > 0 ? options->frames : 5)
+                 ? 0
+                 : 1;
     }
     engine.Run(options->frames, [] {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -

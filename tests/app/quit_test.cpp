@@ -244,5 +244,21 @@ TEST(QuitTest, EveryModeEndsOnSigtermSigintAndQuitAfterKeepingItsProgress) {
   }
 }
 
+TEST(QuitTest, ASecondCopysScreenshotRunEndsOnSigterm) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "program-quit-second-copy";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string store = (folder / "progress.db").string();
+  const fs::path shot = folder / "shot.png";
+  RunningProgram first(folder / "first.txt", {"--software", "--store", store});
+  ASSERT_TRUE(first.WaitForOutput("Scene \"main\" loaded")) << first.Output();
+  RunningProgram second(folder / "second.txt", {"--software", "--store", store, "--screenshot",
+                                                shot.string(), "--frames", "1000000000"});
+  ASSERT_TRUE(second.WaitForOutput("already running")) << second.Output();
+  EXPECT_EQ(second.End(SIGTERM, 10s), "exit 1") << "a second copy fails\n" << second.Output();
+  EXPECT_TRUE(fs::exists(shot)) << "the frame drawn last is saved";
+  EXPECT_EQ(first.End(SIGTERM, 10s), "exit 0") << first.Output();
+}
+
 }  // namespace
 }  // namespace sparkhollow
