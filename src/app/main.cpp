@@ -33,6 +33,7 @@
 #include "platform/store/local_game_services.h"
 #include "platform/store/progress_location.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "quit_signals.h"
 #include "screens/gallery_scene.h"
 #include "screens/levels.h"
 #include "screens/map.h"
@@ -40,6 +41,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "screenshot_run.h"
 #include "services/admob.h"
 #include "services/analytics.h"
 #include "services/event_log.h"
@@ -258,13 +260,8 @@ int EndAsSecondCopy(SdlBackend& backend, ArtCatalog& art, Log& log, const Option
   const services::LocalizedTexts texts(localizations, log);
   ui::ShowNotice(engine, texts.Text("alreadyRunning"), kSecondCopySeconds, 0);
   if (options.screenshot) {
-    const int frames = options.frames > 0 ? options.frames : 5;
-    for (int frame = 1; frame <= frames; ++frame) {
-      for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
-      engine.Frame(1.0f / 60);
-      if (frame == frames) backend.RequestScreenshot(*options.screenshot);
-      engine.Render();
-    }
+    app::RunScreenshot(engine, backend, *options.screenshot,
+                       options.frames > 0 ? options.frames : 5);
   } else {
     const double seconds = options.quitAfter > 0 ? std::min<double>(options.quitAfter, 3) : 3;
     engine.Invoke(static_cast<float>(seconds), [&engine] { engine.Quit(); });
@@ -313,21 +310,14 @@ void RegisterScreens(Engine& engine, services::Services& services) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A SIGINT or SIGTERM before SDL is up waits for it, and then quits the game as usual.
+  app::HoldQuitSignals();
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   StderrLog log;
   const std::optional<std::filesystem::path> assetsFound = app::FindAssets(argv[0]);
   if (!assetsFound) return 1;
   const std::filesystem::path& assets = *assetsFound;
-  // The sounds are made by code; a second core makes them while the first opens the window.
-  std::thread makeSounds([] {
-    services::SoundBank::Effect("turn");
-    services::SoundBank::Music();
-  });
-  struct JoinAtExit {
-    std::thread& thread;
-    ~JoinAtExit() { thread.join(); }
-  } joinSounds{makeSounds};
 
   try {
     const ProductSettings settings =
@@ -351,6 +341,18 @@ int main(int argc, char** argv) {
       window.screenshotFolder = opened.file->parent_path() / "screenshots";
     }
     SdlBackend backend(art, window);
+    const app::QuitSignalsToSdl quitSignals;
+    // The sounds are made by code; a second core makes them while the first builds the screens.
+    // Only now, with SDL up: SDL may fork a helper while it starts (D-Bus), and a fork while
+    // another thread holds the allocator's lock can leave the child stuck and the start with it.
+    std::thread makeSounds([] {
+      services::SoundBank::Effect("turn");
+      services::SoundBank::Music();
+    });
+    struct JoinAtExit {
+      std::thread& thread;
+      ~JoinAtExit() { thread.join(); }
+    } joinSounds{makeSounds};
     backend.countryOverride = options->country;
     if (opened.notice == ProgressLocation::Notice::AlreadyRunning) {
       return EndAsSecondCopy(backend, art, log, *options, assets);
@@ -439,6 +441,17 @@ int main(int argc, char** argv) {
                            screens::GalleryScene::Build(scene, services, galleryTexts, device);
                          });
     services.journey.galleryPage = options->page;
+    // Quitting after a wall-clock time, in every mode: a check every quarter second (of frame
+    // time, which a screenshot run counts at a steady sixtieth of a second a frame).
+    const double deadline = backend.Seconds() + options->quitAfter;
+    std::function<void()> checkDeadline = [&] {
+      if (backend.Seconds() >= deadline) {
+        engine.Quit();
+      } else {
+        engine.Invoke(0.25f, checkDeadline);
+      }
+    };
+    if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
     if (options->restoreProgress) {
       const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
       if (credential == nullptr || *credential == '\0') {
@@ -453,6 +466,9 @@ int main(int argc, char** argv) {
         for (const InputEvent& event : backend.PollEvents(0.1)) engine.HandleEvent(event);
         if (engine.QuitRequested()) break;
         engine.Frame(0.1f);
+      }
+      if (!finished) {
+        log.Warning("--restore-progress stopped before the management interface answered");
       }
       return finished ? 0 : 1;
     }
@@ -475,27 +491,11 @@ int main(int argc, char** argv) {
     TellAboutProgress(engine, texts, opened);
 
     if (options->screenshot) {
-      // A fixed number of frames at a steady pace, the last one saved.
-      const int frames = options->frames > 0 ? options->frames : 5;
-      for (int frame = 1; frame <= frames; ++frame) {
-        for (const InputEvent& event : backend.PollEvents(0)) engine.HandleEvent(event);
-        engine.Frame(1.0f / 60);
-        if (frame == frames) backend.RequestScreenshot(*options->screenshot);
-        engine.Render();
-      }
-      // The backend has said why the picture could not be written.
-      return backend.LastScreenshotSaved() ? 0 : 1;
+      return app::RunScreenshot(engine, backend, *options->screenshot,
+                                options->frames > 0 ? options->frames : 5)
+                 ? 0
+                 : 1;
     }
-    // Quitting after a wall-clock time, for measurements: a check every quarter second.
-    const double deadline = backend.Seconds() + options->quitAfter;
-    std::function<void()> checkDeadline = [&] {
-      if (backend.Seconds() >= deadline) {
-        engine.Quit();
-      } else {
-        engine.Invoke(0.25f, checkDeadline);
-      }
-    };
-    if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
     engine.Run(options->frames, [] {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                   kProgramStart)

@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -119,23 +121,19 @@ class GameWindow {
   fs::path Store() const { return folder_ / "progress.sqlite3"; }
 
   // Starts the program with `args` besides the store, screenshots, the window's size (in points)
-  // and software drawing, and waits for its window. A start whose window does not come within
-  // 20 s is reported with where the program's threads wait, and tried once more.
+  // and software drawing, and waits for its window. A window that does not come within 20 s is
+  // a failure, reported with the program's log and where its threads and child processes wait.
   void Start(std::vector<std::string> args, int width = kWidth, int height = kHeight) {
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-      Spawn(args, std::to_string(width) + "x" + std::to_string(height));
-      if (pid_ <= 0) return;
-      window_ = Shell("timeout 20 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
-      window_ = window_.substr(0, window_.find('\n'));
-      if (!window_.empty()) break;
-      const std::string report = "the game's window did not appear; its log:\n" + Log() +
-                                 "its threads wait in:\n" + WaitChannels();
+    Spawn(args, std::to_string(width) + "x" + std::to_string(height));
+    if (pid_ <= 0) return;
+    window_ = Shell("timeout 20 xdotool search --sync --onlyvisible --name '^Sparkhollow$'");
+    window_ = window_.substr(0, window_.find('\n'));
+    if (window_.empty()) {
+      ADD_FAILURE() << "the game's window did not appear within 20 s; its log:\n"
+                    << Log() << "its threads and child processes wait in:\n"
+                    << WaitChannels(pid_);
       Stop();
-      if (attempt == 2) {
-        ADD_FAILURE() << report;
-        return;
-      }
-      std::cerr << "window test: starting again, " << report << "\n";
+      return;
     }
     std::this_thread::sleep_for(500ms);
   }
@@ -190,9 +188,10 @@ class GameWindow {
     return WaitFor(file, 5s) ? file : fs::path();
   }
 
-  // Ends the program as the window manager would and returns whether it ended cleanly.
-  bool Stop() {
-    kill(pid_, SIGTERM);
+  // Ends the program as the window manager would (SIGTERM), or as Ctrl+C in its terminal would
+  // (SIGINT), and returns whether it ended cleanly.
+  bool Stop(int signal = SIGTERM) {
+    kill(pid_, signal);
     int status = 0;
     // A program stuck before it handles the request gets five seconds, then is killed.
     const auto until = std::chrono::steady_clock::now() + 5s;
@@ -208,20 +207,33 @@ class GameWindow {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
+  // Sets an environment variable for the program's next start, or with nothing removes it.
+  void SetEnvironment(const std::string& name, std::optional<std::string> value) {
+    environment_[name] = std::move(value);
+  }
+
   fs::path LogFile() const { return folder_ / "game.log"; }
 
-  // The kernel's wait channel of each of the program's threads, with the thread's name.
-  std::string WaitChannels() const {
+  // The kernel's wait channel of each thread of process `pid`, with the thread's name, and then
+  // of its child processes'.
+  static std::string WaitChannels(pid_t pid, const std::string& indent = "  ") {
     std::string channels;
     std::error_code error;
-    for (const auto& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    const fs::path process = "/proc/" + std::to_string(pid);
+    std::vector<pid_t> children;
+    for (const auto& task : fs::directory_iterator(process / "task", error)) {
       std::ifstream comm(task.path() / "comm");
       std::ifstream wchan(task.path() / "wchan");
       std::string name, channel;
       std::getline(comm, name);
       std::getline(wchan, channel);
-      channels += "  " + name + ": " + channel + "\n";
+      channels += indent + name + ": " + channel + "\n";
+      std::ifstream childList(task.path() / "children");
+      for (pid_t child = 0; childList >> child;) children.push_back(child);
+    }
+    for (const pid_t child : children) {
+      channels += indent + "child process " + std::to_string(child) + ":\n" +
+                  WaitChannels(child, indent + "  ");
     }
     return channels;
   }
@@ -248,15 +260,39 @@ class GameWindow {
     posix_spawn_file_actions_init(&actions);
     const std::string log = LogFile().string();
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // SIGINT and SIGTERM reach it as they reach a game started from a desktop or a terminal, even
+    // when the test runner was started with them ignored or blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text = *variable;
+      if (!environment_.contains(text.substr(0, text.find('=')))) variables.push_back(text);
+    }
+    for (const auto& [name, value] : environment_) {
+      if (value) variables.push_back(name + "=" + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
       ADD_FAILURE() << "cannot start " << argv[0];
       pid_ = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
 
   fs::path folder_;
+  std::map<std::string, std::optional<std::string>> environment_;
   pid_t pid_ = -1;
   std::string window_;
   int shots_ = 0;
