@@ -1,11 +1,14 @@
 // libFuzzer target for the level reader: any bytes, any set, never a crash or a write outside
-// the board. Build with `cmake -DSPARKHOLLOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` and run
-// build/<preset>/tests/fuzz/level_reader_fuzz.
+// the board; a text refused says why, and a board read writes back to a text read the same way.
+// `make fuzz` builds the fuzz preset and runs it (build/fuzz/tests/fuzz/...).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "board/level_reader.h"
+#include "board/level_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sparkhollow;
@@ -13,9 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto set = DifficultiesFromValue(1 + data[0] % 13).value();
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   LevelReadResult result = LevelReader::ReadText(text, "fuzz", set);
-  if (result.Loaded()) {
-    result.board.SetAllOuts();
-    result.board.PropagatePower();
+  if (!result.Loaded()) {
+    if (result.error.empty()) std::abort();
+    return 0;
   }
+  // A board read writes back as a level text that reads back to the same board.
+  const std::string written = LevelWriter::BoardText(result.board);
+  const LevelReadResult again = LevelReader::ReadText(written, "fuzz written", set);
+  if (!again.Loaded() || LevelWriter::BoardText(again.board) != written) std::abort();
+  result.board.SetAllOuts();
+  result.board.PropagatePower();
   return 0;
 }
