@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.error.empty()) std::abort();
     return 0;
   }
-  // A board read writes back as a level text that reads back to the same board.
-  const std::string written = LevelWriter::BoardText(result.board);
-  const LevelReadResult again = LevelReader::ReadText(written, "fuzz written", set);
-  if (!again.Loaded() || LevelWriter::BoardText(again.board) != written) std::abort();
   result.board.SetAllOuts();
+  // A board read writes back, as the level tool writes it, to a text that reads back the same.
+  const std::string written = LevelWriter::BoardText(result.board);
+  LevelReadResult again = LevelReader::ReadText(written, "fuzz written", set);
+  if (!again.Loaded()) std::abort();
+  again.board.SetAllOuts();
+  if (LevelWriter::BoardText(again.board) != written) std::abort();
   result.board.PropagatePower();
   return 0;
 }
