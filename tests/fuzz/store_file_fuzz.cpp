@@ -27,11 +27,14 @@ using sparkhollow::platform::PreferenceStore;
 using sparkhollow::platform::SqlitePreferenceStore;
 using sparkhollow::state::Keys;
 
-// A folder of this process's own under the system's temporary folder, emptied for every input.
+// A folder of this process's own, emptied for every input: under TEST_TMPDIR when the tests set
+// it, else under the system's temporary folder.
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    const fs::path made =
-        fs::temp_directory_path() / ("store-file-fuzz-" + std::to_string(getpid()));
+    const char* testFolder = std::getenv("TEST_TMPDIR");
+    const fs::path root = testFolder != nullptr && *testFolder != '\0' ? fs::path(testFolder)
+                                                                       : fs::temp_directory_path();
+    const fs::path made = root / ("store-file-fuzz-" + std::to_string(getpid()));
     fs::create_directories(made);
     std::atexit([] { fs::remove_all(Folder()); });
     return made;
