@@ -3,8 +3,10 @@
 // level turned. A damaged or tampered store must never crash a screen.
 //
 // The input is text, one stored value a line: `Key=123` stores an integer (anything that reads
-// whole as a 32-bit integer), `Key="text` or `Key=text` a text. `@level=3-5` picks the level the
-// game screen opens (the level grid's choice, not a stored value; the default is 1-1).
+// whole as a 32-bit integer), `Key="text` or `Key=text` a text. `#N=...` stores under the Nth key
+// of the game's key index (the fixed keys, then each set's), so that the fuzzer reaches every key
+// by changing a number. `@level=3-5` picks the level the game screen opens (the level grid's
+// choice, not a stored value; the default is 1-1).
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/level_id.h"
 #include "game/game_scene.h"
@@ -25,6 +28,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "state/preference_keys.h"
 #include "test_services.h"
 
 namespace {
@@ -36,6 +40,24 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// Every key of the key index that is not formed from a level: the fixed keys, then each set's.
+const std::vector<std::string>& IndexedKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    for (std::string_view name : state::Keys::FixedKeyNames()) all.emplace_back(name);
+    for (std::string_view set : state::Keys::SetNames()) {
+      all.push_back(state::Keys::SetDone(set).name);
+      all.push_back(state::Keys::SetSave(set).name);
+      all.push_back(state::Keys::SetMixedAnglesSave(set).name);
+      all.push_back(state::Keys::SetHistory(set).name);
+      all.push_back(state::Keys::SetLocks(set).name);
+      all.push_back(state::Keys::SetRate(set).name);
+    }
+    return all;
+  }();
+  return keys;
 }
 
 // A level that the set table has (the tutorial too); the grid offers no other.
@@ -54,8 +76,13 @@ std::string Fill(std::string_view input, platform::PreferenceStore& store) {
     input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    const std::string_view key = line.substr(0, equals);
+    std::string_view key = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 1);
+    if (key.size() > 1 && key.front() == '#') {
+      const std::optional<std::int32_t> index = WholeNumber(key.substr(1));
+      if (!index || *index < 0) continue;
+      key = IndexedKeys()[static_cast<std::size_t>(*index) % IndexedKeys().size()];
+    }
     if (key == "@level") {
       const std::optional<LevelId> id = LevelId::Parse(value);
       if (id && LevelExists(*id)) level = std::string(value);
