@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build --preset
 FORMAT_SOURCES = git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
 
-.PHONY: all deps configure build run test format-check format bench sanitize install package clean
+.PHONY: all deps configure build run test format-check format bench sanitize install package fuzz clean
 
 all: build
 
@@ -32,6 +32,10 @@ format: deps
 
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Builds the fuzz preset (clang) and runs every fuzz target for FUZZ_SECONDS (30) on its corpus.
+fuzz: deps
+	@./scripts/run-fuzzers
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,7 +1,6 @@
 // libFuzzer target for the saved-game reader: any pair of texts against a small board, never a
 // crash or a read outside the grids, and every text it accepts writes back to an accepted text.
-// Build with `cmake -DSPARKHOLLOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++` and run
-// build/<preset>/tests/fuzz/saved_game_fuzz.
+// `make fuzz` builds the fuzz preset and runs it (build/fuzz/tests/fuzz/...).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -230,6 +230,9 @@ TEST_F(ProductSettingsTest, EveryFaultNamesTheFileLineAndColumn) {
       {"a name in Cyrillic before the fault",
        "{\"pages\": {\"partners\": \"\xd0\xb4\xd0\xb0\"}, \"ads\": {\"provider\": 1}}", 1, 51,
        "\"ads.provider\""},
+      {"text after a NUL byte, which the library takes for the end", std::string("{}\0 junk", 8), 1,
+       3, "NUL byte"},
+      {"a broken escape after a NUL byte", std::string("{}\0\"\\a\"", 7), 1, 3, "NUL byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

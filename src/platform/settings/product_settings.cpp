@@ -185,6 +185,12 @@ class FaultFinder final : public json::json_sax_t {
 };
 
 json Parse(std::string_view text, std::string_view sourceName) {
+  // The library stops reading at a NUL byte as at the end of the text, so the rest would be
+  // dropped without a word (and the walk for positions would read it as JSON); no JSON holds one.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw SettingsError(std::string(Prefix) + Quoted(sourceName) + " is not valid JSON at " +
+                        AtLine(text, nul) + ": a NUL byte");
+  }
   FaultFinder finder;
   if (!json::sax_parse(text.begin(), text.end(), &finder)) {
     throw SettingsError(std::string(Prefix) + Quoted(sourceName) +

@@ -358,8 +358,11 @@ SqlitePreferenceStore::Inspection SqlitePreferenceStore::Inspect() {
            ", and not the game's mark)");
   }
 
+  // The full check: the quick one misses keys out of order, under which a write adds a second
+  // row for its key instead of replacing the first, and the old value comes back on the next start.
   std::vector<std::string> verdict;
-  if (!check(Query(db_, "PRAGMA quick_check", &verdict), "Cannot check the preferences database")) {
+  if (!check(Query(db_, "PRAGMA integrity_check", &verdict),
+             "Cannot check the preferences database")) {
     return found;
   }
   if (verdict.empty() || verdict.front() != "ok") {
