@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,10 @@ class Backend {
   virtual Vec2 MeasureText(const std::string& text, float pixelSize) = 0;
 
   // ---- Input and time -----------------------------------------------------------
+  // A wait with no end: PollEvents returns only once something happens (an event, a Wake).
+  static constexpr double kWaitForever = std::numeric_limits<double>::infinity();
   // Collects what happened since the last call; waits up to `waitSeconds` for something when
-  // the game has nothing to animate (0: do not wait).
+  // the game has nothing to animate (0: do not wait; kWaitForever: until something comes).
   virtual std::vector<InputEvent> PollEvents(double waitSeconds) = 0;
   // Ends a wait in PollEvents early, so that work posted to the main thread runs; safe to call
   // from any thread. A backend that never waits needs nothing here.

@@ -263,10 +263,12 @@ void Engine::Run(int maxFrames, const std::function<void()>& onFirstFrame) {
   int frames = 0;
   bool draw = true;
   while (!quitRequested_) {
+    // With nothing to move the loop sleeps until the next delayed call is due, or, with none
+    // waiting, until an event comes: input, the window, or Post's wake-up.
     double wait = 0;
     if (!Animating() && !draw) {
       const double next = SecondsToNextCall();
-      wait = next >= 0 ? std::min(next, 1.0) : 1.0;
+      wait = next >= 0 ? next : Backend::kWaitForever;
     }
     const std::vector<InputEvent> events = GetBackend().PollEvents(wait);
     for (const InputEvent& event : events) HandleEvent(event);

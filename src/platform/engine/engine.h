@@ -90,7 +90,8 @@ class Engine {
   void RequestFrame() { frameRequested_ = true; }
   // Seconds until the next delayed call is due, or a negative value when none is waiting.
   double SecondsToNextCall() const;
-  // Runs the app until it quits: poll, frame, draw, and sleep while nothing moves. `maxFrames`
+  // Runs the app until it quits: poll, frame, draw, and sleep while nothing moves (until the
+  // next delayed call is due, or with none until an event or a Post comes). `maxFrames`
   // > 0 stops after that many frames; `onFirstFrame` runs once the first frame is presented.
   void Run(int maxFrames = 0, const std::function<void()>& onFirstFrame = {});
 

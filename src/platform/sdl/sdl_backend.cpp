@@ -663,7 +663,9 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
   };
   SDL_Event event;
   bool have = false;
-  if (waitSeconds > 0) {
+  if (std::isinf(waitSeconds)) {
+    have = SDL_WaitEvent(&event) == 1;
+  } else if (waitSeconds > 0) {
     const int milliseconds = static_cast<int>(std::ceil(std::min(waitSeconds, 3600.0) * 1000));
     have = SDL_WaitEventTimeout(&event, milliseconds) == 1;
   }
