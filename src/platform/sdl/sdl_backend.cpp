@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -214,6 +215,64 @@ bool IsNeutralLocale(const std::string& language) {
   return language.empty() || language == "C" || language == "POSIX";
 }
 
+// The render driver SDL picks for an accelerated renderer (the one SDL_RENDER_DRIVER names, else
+// the first accelerated one) when it draws with GL, as on Linux; -1 when it is another kind.
+int GlRenderDriver() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool named = asked != nullptr && *asked != '\0';
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    const bool picked = named ? SDL_strcasecmp(asked, info.name) == 0
+                              : (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    if (!picked) continue;
+    const std::string name = info.name;
+    return name == "opengl" || name == "opengles2" ? i : -1;
+  }
+  return -1;
+}
+
+// False when GL can only draw on the processor here, known without loading it: on a Linux
+// desktop every driver that draws on a graphics processor opens a device for it, and without
+// one (or with LIBGL_ALWAYS_SOFTWARE set) GL is a software rasteriser, slower to start than
+// SDL's software renderer and far bigger. Elsewhere only a probe tells.
+bool MayHaveGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced != nullptr && *forced != '\0' && std::string(forced) != "0") return false;
+  std::error_code error;
+  for (const char* device : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"}) {
+    if (std::filesystem::exists(device, error)) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// The GL driver's own name for itself (GL_RENDERER) while a GL renderer's context is current;
+// empty otherwise.
+std::string GlRendererName() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return "";
+  const GLubyte* name = getString(GL_RENDERER);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// True for the GL drivers that rasterise on the processor: Mesa's llvmpipe, softpipe and
+// swrast, SwiftShader, and Windows' own fallback.
+bool IsSoftwareRasteriser(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  for (const char* known :
+       {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "gdi generic"}) {
+    if (name.find(known) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- Texture cache --------------------------------------------------------------------
@@ -254,7 +313,10 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
   };
   // Android's back key arrives as SDLK_AC_BACK only when SDL does not handle it itself.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (options_.software) {
+  // Without a graphics device GL could only draw on the processor: no probe then either.
+  const bool noDevice = !options_.software && GlRenderDriver() >= 0 && !MayHaveGraphicsDevice();
+  const bool software = options_.software || noDevice;
+  if (software) {
     // No GL probe at all: the window surface and the renderer stay on the processor.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -283,19 +345,44 @@ SdlBackend::SdlBackend(const ArtCatalog& art, SdlBackendOptions options)
   counterStart_ = SDL_GetPerformanceCounter();
   counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
+  if (noDevice) log_->Info("No graphics device; drawing in software");
+  // When the accelerated renderer draws with GL, the window is made for GL from the start, so
+  // that SDL need not make it again when the renderer asks for GL.
+  int glDriver = software ? -1 : GlRenderDriver();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (glDriver >= 0) flags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.width, options_.height, flags);
+  if (window_ == nullptr && glDriver >= 0) {
+    // A video driver without GL (SDL's dummy one) makes only plain windows.
+    glDriver = -1;
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, flags & ~SDL_WINDOW_OPENGL);
+  }
   if (window_ == nullptr) fail("Cannot create the window");
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = options_.software ? nullptr
-                                : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (renderer_ == nullptr && !options_.software) {
+  renderer_ =
+      software ? nullptr : SDL_CreateRenderer(window_, glDriver, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer_ == nullptr && !software) {
     log_->Info(std::string("No accelerated renderer (") + SDL_GetError() +
                "); drawing in software");
+  } else if (renderer_ != nullptr) {
+    // A GL driver that rasterises on the processor draws no faster than SDL's own software
+    // renderer, and holds far more memory: draw in software then.
+    const std::string gl = GlRendererName();
+    if (IsSoftwareRasteriser(gl)) {
+      log_->Info("The GL driver (" + gl + ") draws on the processor; drawing in software");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
   }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    // The software renderer's window surface stays on the processor too, never through GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) fail("Cannot create the renderer");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
