@@ -1,17 +1,21 @@
 // What the engine costs a player: the wait for the first frame of the game, the time to draw a full
-// board, the processor an idle game keeps busy, and the memory it holds.
+// board, the processor an idle game keeps busy, how often it wakes, and the memory it holds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/camera.h"
@@ -41,6 +45,20 @@ std::vector<std::string> EnvironmentWith(const std::string& setting) {
   return env;
 }
 
+// The game measured: the one built beside this benchmark, or SPARKHOLLOW_BENCH_PROGRAM's (another
+// build, to compare two side by side).
+const char* Program() {
+  const char* other = std::getenv("SPARKHOLLOW_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : SPARKHOLLOW_PROGRAM;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 struct ChildRun {
   double firstFrameMs = -1;  // from spawning to the "first frame presented" line
   double reportedMs = -1;    // what the program itself measured
@@ -58,7 +76,7 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::string& envSet
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> argStrings{SPARKHOLLOW_PROGRAM};
+  std::vector<std::string> argStrings{Program()};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
@@ -69,8 +87,7 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::string& envSet
   envp.push_back(nullptr);
   const auto start = Clock::now();
   pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, SPARKHOLLOW_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, Program(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (spawned != 0) {
@@ -100,7 +117,8 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::string& envSet
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-// The game started as a player starts it (its splash screen), on a progress file of its own.
+// The game started as a player starts it (its splash screen), on a progress file of its own:
+// the medians of the runs, and the peak memory.
 void StartUp(benchmark::State& state, bool offscreen, bool software) {
   if (!offscreen && !HaveDisplay()) {
     state.SkipWithError("no X display (run under xvfb-run)");
@@ -110,26 +128,26 @@ void StartUp(benchmark::State& state, bool offscreen, bool software) {
       (std::filesystem::temp_directory_path() / "sparkhollow-startup-bench.sqlite3").string();
   std::vector<std::string> args{"--frames", "1", "--store", store};
   if (software) args.emplace_back("--software");
-  double spawnToFrame = 0, reported = 0;
-  int runs = 0;
+  std::vector<double> spawnToFrame, reported, rss;
   for (auto _ : state) {
     const ChildRun run = RunGame(args, offscreen ? "SDL_VIDEODRIVER=offscreen" : "");
     if (!run.ok || run.firstFrameMs < 0) {
       state.SkipWithError("the game did not present a frame");
       return;
     }
-    spawnToFrame += run.firstFrameMs;
-    reported += run.reportedMs;
-    ++runs;
+    spawnToFrame.push_back(run.firstFrameMs);
+    reported.push_back(run.reportedMs);
+    rss.push_back(run.maxRssMb);
   }
-  state.counters["ms_to_first_frame"] = spawnToFrame / runs;
-  state.counters["ms_in_program"] = reported / runs;
+  state.counters["ms_to_first_frame"] = Median(spawnToFrame);
+  state.counters["ms_in_program"] = Median(reported);
+  state.counters["peak_rss_mb"] = Median(rss);
 }
-BENCHMARK_CAPTURE(StartUp, offscreen, true, false)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(StartUp, xvfb, false, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(StartUp, offscreen, true, false)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(StartUp, xvfb, false, false)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(StartUp, xvfb_software, false, true)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 
 // The gallery left alone for three seconds: the share of a core it keeps busy and its memory.
 void IdleGame(benchmark::State& state) {
@@ -143,6 +161,74 @@ void IdleGame(benchmark::State& state) {
   state.counters["peak_rss_mb"] = run.maxRssMb;
 }
 BENCHMARK(IdleGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The times the game's main thread went to sleep and woke again (its voluntary context
+// switches, as /proc counts them).
+long MainThreadWakeups(pid_t pid) {
+  const std::string path =
+      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  long count = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &count) == 1) break;
+  }
+  std::fclose(file);
+  return count;
+}
+
+// The game left alone on a screen, from a few seconds after its start: how often its main thread
+// wakes in a second, its loop and SDL under it (which looks for new gamepads every 3 s). Ended by
+// SIGTERM, as --quit-after would wake it itself.
+void IdleWakeups(benchmark::State& state, std::vector<std::string> screen) {
+  if (!HaveDisplay()) {
+    state.SkipWithError("no X display (run under xvfb-run)");
+    return;
+  }
+  const std::string store =
+      (std::filesystem::temp_directory_path() / "sparkhollow-idle-bench.sqlite3").string();
+  std::filesystem::remove(store);
+  std::vector<std::string> argStrings{Program(), "--store", store};
+  argStrings.insert(argStrings.end(), screen.begin(), screen.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  constexpr double kSettle = 4, kWatched = 10;
+  double perSecond = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, Program(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettle));
+    const long before = MainThreadWakeups(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWatched));
+    const long after = MainThreadWakeups(pid);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (before < 0 || after < 0) {
+      state.SkipWithError("the game ended before it was watched");
+      return;
+    }
+    perSecond = static_cast<double>(after - before) / kWatched;
+  }
+  state.counters["wakeups_per_second"] = perSecond;
+}
+BENCHMARK_CAPTURE(IdleWakeups, menu, std::vector<std::string>{})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(IdleWakeups, level, std::vector<std::string>{"--level", "1-5"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // A board of 81 cells, each with a piece, four stubs and a label, drawn at 540 x 960.
 void Frame81Cells(benchmark::State& state) {
