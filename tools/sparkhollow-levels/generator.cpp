@@ -582,11 +582,17 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
 // cross a dark group; a cheap group search finds such a move before deduction runs again.
 
 // Walks the groups of pieces and cross channels joined by open sides, as the solver sees power:
-// a group stops at houses and stations and is lit when it touches a station. One cross can be
-// walked with its other pairing. Reuses its marks between walks, so it never allocates.
+// a group stops at houses and stations and is lit when it touches a station, or is left open when
+// it reaches a cross deduction has not settled. One cross can be walked with its other pairing.
+// Reuses its marks between walks, so it never allocates.
 class GroupSearch {
  public:
   explicit GroupSearch(const Layout& layout) : layout_(layout) {}
+
+  // Marks a cross as settled or not: a walk reaching an unsettled cross counts as lit.
+  void SetUnsettled(int crossCell, bool unsettled) {
+    unsettled_[static_cast<std::size_t>(crossCell)] = unsettled ? 1 : 0;
+  }
 
   // True when the other pairing of `crossCell` leaves one of its channels in a dark group.
   bool WrongPairingGoesDark(int crossCell) {
@@ -614,6 +620,8 @@ class GroupSearch {
         if (!layout_.element[at] || IsHouse(next)) continue;
         if (layout_.station[at]) return true;
         int nextUnit = 0;
+        // A cross deduction has not settled leaves the group open, as the solver sees it.
+        if (layout_.cross[at] && unsettled_[at] && next != flipped_) return true;
         if (layout_.cross[at]) {
           nextUnit = CrossChannelSides(PairingOf(next), 0) & Opposite(side) ? 0 : 1;
         }
@@ -646,6 +654,7 @@ class GroupSearch {
   static constexpr std::size_t kUnits = 2 * Solver::kMaxSize * Solver::kMaxSize;
   const Layout& layout_;
   std::array<std::uint32_t, kUnits> seen_{};
+  std::array<std::uint8_t, Solver::kMaxSize * Solver::kMaxSize> unsettled_{};
   std::array<std::pair<int, int>, kUnits> stack_{};
   int stackSize_ = 0;
   std::uint32_t walk_ = 0;
@@ -668,9 +677,23 @@ bool BesideStation(const Layout& layout, int cell) {
 bool MoveStationForCrosses(Layout& layout, const std::vector<int>& crosses,
                            PortableRandom& random) {
   GroupSearch search(layout);
+  // How many of the crosses deduction would settle: each one whose wrong pairing goes dark
+  // settles, which may darken another's in the next round.
+  std::vector<std::uint8_t> settled(crosses.size());
   const auto darkened = [&] {
+    std::fill(settled.begin(), settled.end(), 0);
+    for (const int cross : crosses) search.SetUnsettled(cross, true);
     int count = 0;
-    for (const int cross : crosses) count += search.WrongPairingGoesDark(cross) ? 1 : 0;
+    for (bool progress = true; progress;) {
+      progress = false;
+      for (std::size_t i = 0; i < crosses.size(); ++i) {
+        if (settled[i] || !search.WrongPairingGoesDark(crosses[i])) continue;
+        settled[i] = 1;
+        search.SetUnsettled(crosses[i], false);
+        ++count;
+        progress = true;
+      }
+    }
     return count;
   };
   int best = darkened();
@@ -688,9 +711,9 @@ bool MoveStationForCrosses(Layout& layout, const std::vector<int>& crosses,
     }
   }
   Shuffle(moves, random);
-  // A few dozen tries find a move that darkens every cross when there is one; past that the
+  // Most layouts have no such move at all: a few tries find one when there is, and past them the
   // search costs more than the edge changes that reshape the trees instead.
-  constexpr int kTries = 40;
+  constexpr int kTries = 16;
   int bestFrom = -1;
   int bestTo = -1;
   int tries = 0;
