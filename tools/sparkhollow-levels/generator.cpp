@@ -41,11 +41,8 @@ using NeighbourTable = std::array<std::array<int, 4>, Solver::kMaxSize * Solver:
 
 NeighbourTable MakeNeighbourTable(const Puzzle& shape) {
   NeighbourTable table{};
-  for (int cell = 0; cell < shape.CellCount(); ++cell) {
-    for (int side = 0; side < 4; ++side)
-      table[static_cast<std::size_t>(cell)][static_cast<std::size_t>(side)] =
-          shape.Neighbour(cell, kSides[side]);
-  }
+  for (int cell = 0; cell < shape.CellCount(); ++cell)
+    table[static_cast<std::size_t>(cell)] = shape.Neighbours(cell);
   return table;
 }
 
@@ -444,16 +441,20 @@ Puzzle Build(const Layout& layout) {
   return puzzle;
 }
 
+constexpr std::size_t kMaxCells = Solver::kMaxSize * Solver::kMaxSize;
+using CellMarks = std::array<std::uint8_t, kMaxCells>;
+
 // The node squares of the tree that `start` stands in, walking open sides (and through crosses)
 // but never along `cut`, the side of `cutCell` being removed.
-std::vector<std::uint8_t> Reach(const Layout& layout, int start, int cutCell, SideMask cut) {
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(layout.cells), 0);
+void Reach(const Layout& layout, int start, int cutCell, SideMask cut, CellMarks& seen) {
+  seen.fill(0);
   const int cutOther = layout.Next(cutCell, cut);
-  std::vector<int> stack{start};
+  std::array<int, kMaxCells> stack;
+  std::size_t size = 0;
+  stack[size++] = start;
   seen[static_cast<std::size_t>(start)] = 1;
-  while (!stack.empty()) {
-    const int cell = stack.back();
-    stack.pop_back();
+  while (size > 0) {
+    const int cell = stack[--size];
     for (const SideMask side : kSides) {
       if (!(layout.open[static_cast<std::size_t>(cell)] & side)) continue;
       if ((cell == cutCell && side == cut) || (cell == cutOther && side == Opposite(cut))) continue;
@@ -461,21 +462,23 @@ std::vector<std::uint8_t> Reach(const Layout& layout, int start, int cutCell, Si
       if (layout.cross[static_cast<std::size_t>(next)]) next = layout.ThroughCross(next, side);
       if (!layout.IsNode(next) || seen[static_cast<std::size_t>(next)]) continue;
       seen[static_cast<std::size_t>(next)] = 1;
-      stack.push_back(next);
+      stack[size++] = next;
     }
   }
-  return seen;
 }
 
 // The sides that can be cut on the forest's path from u to v (those between two node squares;
-// a path may also pass through crosses), or nothing when they are in different trees.
-std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, int v) {
-  std::vector<int> from(static_cast<std::size_t>(layout.cells), -2);
-  std::vector<SideMask> via(static_cast<std::size_t>(layout.cells), 0);
-  std::vector<int> queue{u};
+// a path may also pass through crosses), into `path`; none when they are in different trees.
+void PathBetween(const Layout& layout, int u, int v, std::vector<std::pair<int, SideMask>>& path) {
+  path.clear();
+  std::array<int, kMaxCells> from;
+  from.fill(-2);
+  std::array<SideMask, kMaxCells> via{};
+  std::array<int, kMaxCells> queue;
+  std::size_t tail = 0;
+  queue[tail++] = u;
   from[static_cast<std::size_t>(u)] = -1;
-  for (std::size_t head = 0; head < queue.size() && from[static_cast<std::size_t>(v)] == -2;
-       ++head) {
+  for (std::size_t head = 0; head < tail && from[static_cast<std::size_t>(v)] == -2; ++head) {
     const int cell = queue[head];
     for (const SideMask side : kSides) {
       if (!(layout.open[static_cast<std::size_t>(cell)] & side)) continue;
@@ -488,17 +491,15 @@ std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, i
       if (!layout.IsNode(step) || from[static_cast<std::size_t>(step)] != -2) continue;
       from[static_cast<std::size_t>(step)] = cell;
       via[static_cast<std::size_t>(step)] = cut;
-      queue.push_back(step);
+      queue[tail++] = step;
     }
   }
-  std::vector<std::pair<int, SideMask>> path;
-  if (from[static_cast<std::size_t>(v)] == -2) return path;
+  if (from[static_cast<std::size_t>(v)] == -2) return;
   for (int cell = v; from[static_cast<std::size_t>(cell)] >= 0;
        cell = from[static_cast<std::size_t>(cell)]) {
     if (via[static_cast<std::size_t>(cell)] != 0)
       path.emplace_back(from[static_cast<std::size_t>(cell)], via[static_cast<std::size_t>(cell)]);
   }
-  return path;
 }
 
 bool StationsKeepPorts(const Layout& layout) {
@@ -522,6 +523,8 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
   }
   if (targets.empty()) return false;
   const std::vector<SideMask> saved = layout.open;
+  std::vector<std::pair<int, SideMask>> path, bridges;
+  CellMarks half, other;
   for (int tries = 0; tries < 32; ++tries) {
     layout.open = saved;
     const int u =
@@ -534,7 +537,7 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
       // Open u towards v, then cut the loop somewhere else: the loop is the path from u to v.
       if (layout.Degree(u) >= layout.MaxDegree(u) || layout.Degree(v) >= layout.MaxDegree(v))
         continue;
-      const std::vector<std::pair<int, SideMask>> path = PathBetween(layout, u, v);
+      PathBetween(layout, u, v, path);
       layout.Join(u, side);
       if (!path.empty()) {
         const auto [cell, s] =
@@ -543,11 +546,11 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
       }
     } else {
       // Cut u from v, then join the two halves again elsewhere.
-      const std::vector<std::uint8_t> half = Reach(layout, u, u, side);
+      Reach(layout, u, u, side, half);
       if (half[static_cast<std::size_t>(v)]) continue;  // they stay joined another way
-      const std::vector<std::uint8_t> other = Reach(layout, v, u, side);
+      Reach(layout, v, u, side, other);
       layout.Split(u, side);
-      std::vector<std::pair<int, SideMask>> bridges;
+      bridges.clear();
       for (int cell = 0; cell < layout.cells; ++cell) {
         if (!half[static_cast<std::size_t>(cell)] || layout.Degree(cell) >= layout.MaxDegree(cell))
           continue;
@@ -713,7 +716,7 @@ bool MoveStationForCrosses(Layout& layout, const std::vector<int>& crosses,
   Shuffle(moves, random);
   // Most layouts have no such move at all: a few tries find one when there is, and past them the
   // search costs more than the edge changes that reshape the trees instead.
-  constexpr int kTries = 16;
+  constexpr int kTries = 6;
   int bestFrom = -1;
   int bestTo = -1;
   int tries = 0;

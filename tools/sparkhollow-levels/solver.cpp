@@ -68,9 +68,7 @@ Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount(
   const auto& tables = OrientationTables();
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    for (int side = 0; side < 4; ++side) {
-      neighbours_[at][static_cast<std::size_t>(side)] = puzzle.Neighbour(cell, kSideBits[side]);
-    }
+    neighbours_[at] = puzzle.Neighbours(cell);
     const PieceKind kind = puzzle.kinds[at];
     if (kind == PieceKind::Empty) continue;
     const std::size_t index = kind == PieceKind::Cross ? 16
