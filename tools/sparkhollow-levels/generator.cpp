@@ -604,13 +604,27 @@ class GroupSearch {
     return !Lit(crossCell, wrong, 0) || !Lit(crossCell, wrong, 1);
   }
 
+  // The stations that alone light a group of the wrong pairing of `crossCell`: moving one of them
+  // away is the only way a station move can darken that group.
+  void SoleStations(int crossCell, std::vector<int>& into) {
+    const auto wrong =
+        static_cast<std::uint8_t>(1 - layout_.pairing[static_cast<std::size_t>(crossCell)]);
+    for (int channel = 0; channel < 2; ++channel) {
+      int sole = -1;
+      if (Lit(crossCell, wrong, channel, &sole) && sole >= 0) into.push_back(sole);
+    }
+  }
+
  private:
-  // Whether the group of channel `channel` of `crossCell`, turned to `pairing`, touches a station.
-  bool Lit(int crossCell, std::uint8_t pairing, int channel) {
+  // Whether the group of channel `channel` of `crossCell`, turned to `pairing`, touches a station
+  // (or is left open). With `sole`, the walk goes on to set it to the one station the group
+  // touches, or -1 when it touches several or is left open.
+  bool Lit(int crossCell, std::uint8_t pairing, int channel, int* sole = nullptr) {
     ++walk_;
     flipped_ = crossCell;
     flippedPairing_ = pairing;
     stackSize_ = 0;
+    bool lit = false;
     Visit(crossCell, channel);
     while (stackSize_ > 0) {
       const auto [cell, unit] = stack_[static_cast<std::size_t>(--stackSize_)];
@@ -621,17 +635,26 @@ class GroupSearch {
         if (next < 0) continue;
         const auto at = static_cast<std::size_t>(next);
         if (!layout_.element[at] || IsHouse(next)) continue;
-        if (layout_.station[at]) return true;
-        int nextUnit = 0;
         // A cross deduction has not settled leaves the group open, as the solver sees it.
-        if (layout_.cross[at] && unsettled_[at] && next != flipped_) return true;
+        const bool open = layout_.cross[at] && unsettled_[at] && next != flipped_;
+        if (layout_.station[at] || open) {
+          if (sole == nullptr) return true;
+          if (open || (lit && *sole != next)) {
+            *sole = -1;
+            return true;
+          }
+          lit = true;
+          *sole = next;
+          continue;
+        }
+        int nextUnit = 0;
         if (layout_.cross[at]) {
           nextUnit = CrossChannelSides(PairingOf(next), 0) & Opposite(side) ? 0 : 1;
         }
         Visit(next, nextUnit);
       }
     }
-    return false;
+    return lit;
   }
 
   bool IsHouse(int cell) const {
@@ -701,12 +724,18 @@ bool MoveStationForCrosses(Layout& layout, const std::vector<int>& crosses,
   };
   int best = darkened();
   if (best == static_cast<int>(crosses.size())) return false;
+  // Only a station that alone lights a group of some wrong pairing is worth moving.
+  std::vector<int> movable;
+  for (const int cross : crosses) search.SoleStations(cross, movable);
+  // A station open on all four sides cannot become anything else.
+  std::erase_if(movable, [&](int cell) { return layout.Degree(cell) == 4; });
+  if (movable.empty()) return false;
+  std::sort(movable.begin(), movable.end());
+  movable.erase(std::unique(movable.begin(), movable.end()), movable.end());
   int treeCount = 0;
   const std::vector<int> tree = Trees(layout, treeCount);
   std::vector<std::pair<int, int>> moves;  // from a station to a square of its tree
-  for (int from = 0; from < layout.cells; ++from) {
-    // A station open on all four sides cannot become anything else.
-    if (!layout.station[static_cast<std::size_t>(from)] || layout.Degree(from) == 4) continue;
+  for (const int from : movable) {
     for (int to = 0; to < layout.cells; ++to) {
       if (layout.IsNode(to) && !layout.station[static_cast<std::size_t>(to)] &&
           tree[static_cast<std::size_t>(to)] == tree[static_cast<std::size_t>(from)])
