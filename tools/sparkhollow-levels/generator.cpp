@@ -881,6 +881,7 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
         fail(&Effort::solvedByScramble);
         break;
       }
+      if (effort != nullptr) effort->deduction = deduction;
       return puzzle;
     }
   }

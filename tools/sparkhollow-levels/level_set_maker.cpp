@@ -37,8 +37,7 @@ std::optional<MadeLevel> MakeLevel(Difficulties set, int count, std::uint64_t se
     puzzle = Generator::Generate(set, recipe, random, &effort);
   }
   if (!puzzle) return std::nullopt;
-  const Solver::Deduction deduction = Solver(*puzzle).Deduce();
-  return MadeLevel{*puzzle, DifficultyOf(*puzzle, deduction), effort.attempts,
+  return MadeLevel{*puzzle, DifficultyOf(*puzzle, effort.deduction), effort.attempts,
                    effort.perturbations};
 }
 
