@@ -1,5 +1,5 @@
-// What the level tool costs: making one level at each board size, and proving a 9 x 9 level's
-// solution is its only one.
+// What the level tool costs: making one level at each board size, a whole set, and proving a
+// 9 x 9 level's solution is its only one.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -40,6 +40,23 @@ BENCHMARK_CAPTURE(GenerateLevel, VeryHard_9x9_wrapping, Difficulties::VeryHard)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GenerateLevel, HardInvis_9x9_full, Difficulties::HardInvis)
     ->Unit(benchmark::kMillisecond);
+
+// A whole 9 x 9 set as the tool makes it, on one thread and on every core; the figure is the
+// time per level. Both make the same files.
+void MakeSet(benchmark::State& state, Difficulties set) {
+  const int threads = static_cast<int>(state.range(0));
+  const int count = LevelSetOf(set).levelCount;
+  for (auto _ : state) benchmark::DoNotOptimize(LevelSetMaker::Make(set, count, 1, threads));
+  state.counters["per_level"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(MakeSet, Hard_9x9, Difficulties::Hard)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The shipped levels of a set, as puzzles.
 std::vector<Puzzle> ShippedPuzzles(Difficulties set) {

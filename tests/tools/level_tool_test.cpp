@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +130,24 @@ TEST(LevelSetMaker, SameSeedSameLevelsAndEveryOneKeepsTheRules) {
   }
   EXPECT_NE(LevelSetMaker::Make(Difficulties::Hard, 1, 11)[0].puzzle.LevelText(),
             LevelSetMaker::Make(Difficulties::Hard, 1, 12)[0].puzzle.LevelText());
+}
+
+TEST(LevelSetMaker, ThreadsMakeTheSameSetAsOne) {
+  for (const Difficulties set : {Difficulties::Kids, Difficulties::Hard, Difficulties::VeryHard,
+                                 Difficulties::HardInvis, Difficulties::HardGreedy}) {
+    const std::vector<MadeLevel> alone = LevelSetMaker::Make(set, 12, 5, 1);
+    for (const int threads : {4, 0}) {
+      int heard = 0;
+      const std::vector<MadeLevel> shared = LevelSetMaker::Make(
+          set, 12, 5, threads, [&](int done) { heard = std::max(heard, done); });
+      ASSERT_EQ(shared.size(), alone.size());
+      EXPECT_EQ(heard, 12);
+      for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(shared[i].puzzle.LevelText(), alone[i].puzzle.LevelText())
+            << DifficultiesName(set) << " level " << i + 1 << " on " << threads << " threads";
+      }
+    }
+  }
 }
 
 TEST(LevelCheck, EachBrokenRuleIsReported) {

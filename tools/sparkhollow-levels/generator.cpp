@@ -1,6 +1,8 @@
 #include "generator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -33,13 +35,26 @@ bool Chance(PortableRandom& random, double p) { return random.NextFloat() < p; }
 // they open. A cross joins two pairs of its neighbours, one pair per channel; a multi-port house
 // hangs on two or three squares of the forest without joining them.
 
+// The neighbour of every square by side index (up, right, down, left), -1 off the board: made
+// once per board, since every step of the generator walks it.
+using NeighbourTable = std::array<std::array<int, 4>, Solver::kMaxSize * Solver::kMaxSize>;
+
+NeighbourTable MakeNeighbourTable(const Puzzle& shape) {
+  NeighbourTable table{};
+  for (int cell = 0; cell < shape.CellCount(); ++cell)
+    table[static_cast<std::size_t>(cell)] = shape.Neighbours(cell);
+  return table;
+}
+
 struct Layout {
   Puzzle shape;
+  const NeighbourTable* neighbours;
   int cells = 0;
   std::vector<std::uint8_t> element, cross, greedy, station, pairing, ports;
   std::vector<SideMask> open;
 
-  explicit Layout(Difficulties set) : shape(Puzzle::ForSet(set)), cells(shape.CellCount()) {
+  Layout(const Puzzle& empty, const NeighbourTable& table)
+      : shape(empty), neighbours(&table), cells(shape.CellCount()) {
     const auto n = static_cast<std::size_t>(cells);
     element.assign(n, 0);
     cross.assign(n, 0);
@@ -50,7 +65,11 @@ struct Layout {
     open.assign(n, 0);
   }
 
-  int Next(int cell, SideMask side) const { return shape.Neighbour(cell, side); }
+  // The square beside `cell` on one side (a single side bit).
+  int Next(int cell, SideMask side) const {
+    return (*neighbours)[static_cast<std::size_t>(cell)]
+                        [static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(side)))];
+  }
   bool IsNode(int cell) const {
     const auto at = static_cast<std::size_t>(cell);
     return cell >= 0 && element[at] && !cross[at] && !greedy[at];
@@ -198,56 +217,80 @@ void PlaceGreedyHouses(Layout& layout, const Recipe& recipe, PortableRandom& ran
 
 // Grows trees over the node squares: from a random start, each step opens one side from a grown
 // square to a new one, from the newest square with the recipe's walk chance (long lines) or from
-// anywhere (branches).
+// anywhere (branches). The frontier of sides that may open is kept as it grows: a side that can
+// no longer open (its far square grown, or either end full) never can again, so it is dropped
+// when a pick lands on it.
 void GrowForest(Layout& layout, const Recipe& recipe, UnionFind& joined, PortableRandom& random) {
-  std::vector<std::uint8_t> grown(static_cast<std::size_t>(layout.cells), 0);
-  const auto growComponent = [&](int cell) {
+  const auto n = static_cast<std::size_t>(layout.cells);
+  std::vector<std::uint8_t> grown(n, 0);
+  // The node squares crosses already join, by the root of their set: a square grows with all of
+  // them. Growing only ever joins an ungrown set to the grown tree, so these sets stay as made.
+  std::vector<int> setOf(n, -1), nextInSet(n, -1), firstOfSet(n, -1);
+  for (int cell = layout.cells - 1; cell >= 0; --cell) {
+    if (!layout.IsNode(cell)) continue;
     const int root = joined.Find(cell);
-    for (int other = 0; other < layout.cells; ++other) {
-      if (layout.IsNode(other) && joined.Find(other) == root)
-        grown[static_cast<std::size_t>(other)] = 1;
-    }
-  };
+    setOf[static_cast<std::size_t>(cell)] = root;
+    nextInSet[static_cast<std::size_t>(cell)] = firstOfSet[static_cast<std::size_t>(root)];
+    firstOfSet[static_cast<std::size_t>(root)] = cell;
+  }
   struct Edge {
     int from;
     SideMask side;
   };
   std::vector<Edge> frontier;
+  const auto canOpen = [&](int from, SideMask side) {
+    if (layout.Degree(from) >= 3) return false;
+    const int next = layout.Next(from, side);
+    return layout.IsNode(next) && !grown[static_cast<std::size_t>(next)] && layout.Degree(next) < 3;
+  };
+  const auto growSet = [&](int cell) {
+    const int first = firstOfSet[static_cast<std::size_t>(setOf[static_cast<std::size_t>(cell)])];
+    for (int member = first; member >= 0; member = nextInSet[static_cast<std::size_t>(member)])
+      grown[static_cast<std::size_t>(member)] = 1;
+    for (int member = first; member >= 0; member = nextInSet[static_cast<std::size_t>(member)]) {
+      for (const SideMask side : kSides) {
+        if (canOpen(member, side)) frontier.push_back({member, side});
+      }
+    }
+  };
   std::vector<int> starts;
   for (int cell = 0; cell < layout.cells; ++cell) {
     if (layout.IsNode(cell)) starts.push_back(cell);
   }
   Shuffle(starts, random);
-  int newest = -1;
   for (const int start : starts) {
     if (grown[static_cast<std::size_t>(start)]) continue;
-    growComponent(start);
-    newest = start;
+    frontier.clear();
+    growSet(start);
+    int newest = start;
     while (true) {
-      frontier.clear();
-      std::size_t fromNewest = 0;
-      for (int pass = 0; pass < 2; ++pass) {
-        for (int cell = 0; cell < layout.cells; ++cell) {
-          if (!grown[static_cast<std::size_t>(cell)] || layout.Degree(cell) >= 3) continue;
-          if ((pass == 0) != (cell == newest)) continue;
-          for (const SideMask side : kSides) {
-            const int next = layout.Next(cell, side);
-            if (!layout.IsNode(next) || grown[static_cast<std::size_t>(next)] ||
-                layout.Degree(next) >= 3)
-              continue;
-            frontier.push_back({cell, side});
-          }
-        }
-        if (pass == 0) fromNewest = frontier.size();
+      Edge fromNewest[4];
+      int newestCount = 0;
+      for (const SideMask side : kSides) {
+        if (canOpen(newest, side)) fromNewest[newestCount++] = {newest, side};
       }
-      if (frontier.empty()) break;
-      const bool walk = fromNewest > 0 && Chance(random, recipe.walk);
-      const int limit = walk ? static_cast<int>(fromNewest) : static_cast<int>(frontier.size());
-      const Edge edge = frontier[static_cast<std::size_t>(random.Range(0, limit - 1))];
+      Edge edge{};
+      if (newestCount > 0 && Chance(random, recipe.walk)) {
+        edge = fromNewest[random.Range(0, newestCount - 1)];
+      } else {
+        bool found = false;
+        while (!frontier.empty()) {
+          const auto pick =
+              static_cast<std::size_t>(random.Range(0, static_cast<int>(frontier.size()) - 1));
+          edge = frontier[pick];
+          if (canOpen(edge.from, edge.side)) {
+            found = true;
+            break;
+          }
+          frontier[pick] = frontier.back();
+          frontier.pop_back();
+        }
+        if (!found) break;
+      }
       const int next = layout.Next(edge.from, edge.side);
       layout.Join(edge.from, edge.side);
       joined.Unite(edge.from, next);
-      growComponent(next);
+      growSet(next);
       newest = next;
     }
   }
@@ -398,16 +441,20 @@ Puzzle Build(const Layout& layout) {
   return puzzle;
 }
 
+constexpr std::size_t kMaxCells = Solver::kMaxSize * Solver::kMaxSize;
+using CellMarks = std::array<std::uint8_t, kMaxCells>;
+
 // The node squares of the tree that `start` stands in, walking open sides (and through crosses)
 // but never along `cut`, the side of `cutCell` being removed.
-std::vector<std::uint8_t> Reach(const Layout& layout, int start, int cutCell, SideMask cut) {
-  std::vector<std::uint8_t> seen(static_cast<std::size_t>(layout.cells), 0);
+void Reach(const Layout& layout, int start, int cutCell, SideMask cut, CellMarks& seen) {
+  seen.fill(0);
   const int cutOther = layout.Next(cutCell, cut);
-  std::vector<int> stack{start};
+  std::array<int, kMaxCells> stack;
+  std::size_t size = 0;
+  stack[size++] = start;
   seen[static_cast<std::size_t>(start)] = 1;
-  while (!stack.empty()) {
-    const int cell = stack.back();
-    stack.pop_back();
+  while (size > 0) {
+    const int cell = stack[--size];
     for (const SideMask side : kSides) {
       if (!(layout.open[static_cast<std::size_t>(cell)] & side)) continue;
       if ((cell == cutCell && side == cut) || (cell == cutOther && side == Opposite(cut))) continue;
@@ -415,21 +462,23 @@ std::vector<std::uint8_t> Reach(const Layout& layout, int start, int cutCell, Si
       if (layout.cross[static_cast<std::size_t>(next)]) next = layout.ThroughCross(next, side);
       if (!layout.IsNode(next) || seen[static_cast<std::size_t>(next)]) continue;
       seen[static_cast<std::size_t>(next)] = 1;
-      stack.push_back(next);
+      stack[size++] = next;
     }
   }
-  return seen;
 }
 
 // The sides that can be cut on the forest's path from u to v (those between two node squares;
-// a path may also pass through crosses), or nothing when they are in different trees.
-std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, int v) {
-  std::vector<int> from(static_cast<std::size_t>(layout.cells), -2);
-  std::vector<SideMask> via(static_cast<std::size_t>(layout.cells), 0);
-  std::vector<int> queue{u};
+// a path may also pass through crosses), into `path`; none when they are in different trees.
+void PathBetween(const Layout& layout, int u, int v, std::vector<std::pair<int, SideMask>>& path) {
+  path.clear();
+  std::array<int, kMaxCells> from;
+  from.fill(-2);
+  std::array<SideMask, kMaxCells> via{};
+  std::array<int, kMaxCells> queue;
+  std::size_t tail = 0;
+  queue[tail++] = u;
   from[static_cast<std::size_t>(u)] = -1;
-  for (std::size_t head = 0; head < queue.size() && from[static_cast<std::size_t>(v)] == -2;
-       ++head) {
+  for (std::size_t head = 0; head < tail && from[static_cast<std::size_t>(v)] == -2; ++head) {
     const int cell = queue[head];
     for (const SideMask side : kSides) {
       if (!(layout.open[static_cast<std::size_t>(cell)] & side)) continue;
@@ -442,17 +491,15 @@ std::vector<std::pair<int, SideMask>> PathBetween(const Layout& layout, int u, i
       if (!layout.IsNode(step) || from[static_cast<std::size_t>(step)] != -2) continue;
       from[static_cast<std::size_t>(step)] = cell;
       via[static_cast<std::size_t>(step)] = cut;
-      queue.push_back(step);
+      queue[tail++] = step;
     }
   }
-  std::vector<std::pair<int, SideMask>> path;
-  if (from[static_cast<std::size_t>(v)] == -2) return path;
+  if (from[static_cast<std::size_t>(v)] == -2) return;
   for (int cell = v; from[static_cast<std::size_t>(cell)] >= 0;
        cell = from[static_cast<std::size_t>(cell)]) {
     if (via[static_cast<std::size_t>(cell)] != 0)
       path.emplace_back(from[static_cast<std::size_t>(cell)], via[static_cast<std::size_t>(cell)]);
   }
-  return path;
 }
 
 bool StationsKeepPorts(const Layout& layout) {
@@ -476,6 +523,8 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
   }
   if (targets.empty()) return false;
   const std::vector<SideMask> saved = layout.open;
+  std::vector<std::pair<int, SideMask>> path, bridges;
+  CellMarks half, other;
   for (int tries = 0; tries < 32; ++tries) {
     layout.open = saved;
     const int u =
@@ -488,7 +537,7 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
       // Open u towards v, then cut the loop somewhere else: the loop is the path from u to v.
       if (layout.Degree(u) >= layout.MaxDegree(u) || layout.Degree(v) >= layout.MaxDegree(v))
         continue;
-      const std::vector<std::pair<int, SideMask>> path = PathBetween(layout, u, v);
+      PathBetween(layout, u, v, path);
       layout.Join(u, side);
       if (!path.empty()) {
         const auto [cell, s] =
@@ -497,11 +546,11 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
       }
     } else {
       // Cut u from v, then join the two halves again elsewhere.
-      const std::vector<std::uint8_t> half = Reach(layout, u, u, side);
+      Reach(layout, u, u, side, half);
       if (half[static_cast<std::size_t>(v)]) continue;  // they stay joined another way
-      const std::vector<std::uint8_t> other = Reach(layout, v, u, side);
+      Reach(layout, v, u, side, other);
       layout.Split(u, side);
-      std::vector<std::pair<int, SideMask>> bridges;
+      bridges.clear();
       for (int cell = 0; cell < layout.cells; ++cell) {
         if (!half[static_cast<std::size_t>(cell)] || layout.Degree(cell) >= layout.MaxDegree(cell))
           continue;
@@ -525,6 +574,201 @@ bool Perturb(Layout& layout, const std::vector<int>& unresolved, PortableRandom&
   }
   layout.open = saved;
   return false;
+}
+
+// ---- Stations that settle crosses ----------------------------------------------
+//
+// Both pairings of a cross open all four sides, so deduction tells them apart only by power: a
+// pairing is ruled out when one of its channels ends in a group of pieces that touches no
+// station. When crosses are all that is left unsettled, moving a station within its own tree
+// (which keeps the level's forest and its lit trees) can give the wrong pairing of every such
+// cross a dark group; a cheap group search finds such a move before deduction runs again.
+
+// Walks the groups of pieces and cross channels joined by open sides, as the solver sees power:
+// a group stops at houses and stations and is lit when it touches a station, or is left open when
+// it reaches a cross deduction has not settled. One cross can be walked with its other pairing.
+// Reuses its marks between walks, so it never allocates.
+class GroupSearch {
+ public:
+  explicit GroupSearch(const Layout& layout) : layout_(layout) {}
+
+  // Marks a cross as settled or not: a walk reaching an unsettled cross counts as lit.
+  void SetUnsettled(int crossCell, bool unsettled) {
+    unsettled_[static_cast<std::size_t>(crossCell)] = unsettled ? 1 : 0;
+  }
+
+  // True when the other pairing of `crossCell` leaves one of its channels in a dark group.
+  bool WrongPairingGoesDark(int crossCell) {
+    const auto wrong =
+        static_cast<std::uint8_t>(1 - layout_.pairing[static_cast<std::size_t>(crossCell)]);
+    return !Lit(crossCell, wrong, 0) || !Lit(crossCell, wrong, 1);
+  }
+
+  // The stations that alone light a group of the wrong pairing of `crossCell`: moving one of them
+  // away is the only way a station move can darken that group.
+  void SoleStations(int crossCell, std::vector<int>& into) {
+    const auto wrong =
+        static_cast<std::uint8_t>(1 - layout_.pairing[static_cast<std::size_t>(crossCell)]);
+    for (int channel = 0; channel < 2; ++channel) {
+      int sole = -1;
+      if (Lit(crossCell, wrong, channel, &sole) && sole >= 0) into.push_back(sole);
+    }
+  }
+
+ private:
+  // Whether the group of channel `channel` of `crossCell`, turned to `pairing`, touches a station
+  // (or is left open). With `sole`, the walk goes on to set it to the one station the group
+  // touches, or -1 when it touches several or is left open.
+  bool Lit(int crossCell, std::uint8_t pairing, int channel, int* sole = nullptr) {
+    ++walk_;
+    flipped_ = crossCell;
+    flippedPairing_ = pairing;
+    stackSize_ = 0;
+    bool lit = false;
+    Visit(crossCell, channel);
+    while (stackSize_ > 0) {
+      const auto [cell, unit] = stack_[static_cast<std::size_t>(--stackSize_)];
+      const SideMask sides = SidesOf(cell, unit);
+      for (const SideMask side : kSides) {
+        if (!(sides & side)) continue;
+        const int next = layout_.Next(cell, side);
+        if (next < 0) continue;
+        const auto at = static_cast<std::size_t>(next);
+        if (!layout_.element[at] || IsHouse(next)) continue;
+        // A cross deduction has not settled leaves the group open, as the solver sees it.
+        const bool open = layout_.cross[at] && unsettled_[at] && next != flipped_;
+        if (layout_.station[at] || open) {
+          if (sole == nullptr) return true;
+          if (open || (lit && *sole != next)) {
+            *sole = -1;
+            return true;
+          }
+          lit = true;
+          *sole = next;
+          continue;
+        }
+        int nextUnit = 0;
+        if (layout_.cross[at]) {
+          nextUnit = CrossChannelSides(PairingOf(next), 0) & Opposite(side) ? 0 : 1;
+        }
+        Visit(next, nextUnit);
+      }
+    }
+    return lit;
+  }
+
+  bool IsHouse(int cell) const {
+    const auto at = static_cast<std::size_t>(cell);
+    return layout_.greedy[at] ||
+           (!layout_.cross[at] && !layout_.station[at] && layout_.Degree(cell) == 1);
+  }
+  std::uint8_t PairingOf(int cell) const {
+    return cell == flipped_ ? flippedPairing_ : layout_.pairing[static_cast<std::size_t>(cell)];
+  }
+  SideMask SidesOf(int cell, int unit) const {
+    if (layout_.cross[static_cast<std::size_t>(cell)])
+      return CrossChannelSides(PairingOf(cell), unit);
+    return layout_.open[static_cast<std::size_t>(cell)];
+  }
+  void Visit(int cell, int unit) {
+    std::uint32_t& mark = seen_[static_cast<std::size_t>(2 * cell + unit)];
+    if (mark == walk_) return;
+    mark = walk_;
+    stack_[static_cast<std::size_t>(stackSize_++)] = {cell, unit};
+  }
+
+  static constexpr std::size_t kUnits = 2 * Solver::kMaxSize * Solver::kMaxSize;
+  const Layout& layout_;
+  std::array<std::uint32_t, kUnits> seen_{};
+  std::array<std::uint8_t, Solver::kMaxSize * Solver::kMaxSize> unsettled_{};
+  std::array<std::pair<int, int>, kUnits> stack_{};
+  int stackSize_ = 0;
+  std::uint32_t walk_ = 0;
+  int flipped_ = -1;
+  std::uint8_t flippedPairing_ = 0;
+};
+
+bool BesideStation(const Layout& layout, int cell) {
+  for (const SideMask side : kSides) {
+    if ((layout.open[static_cast<std::size_t>(cell)] & side) &&
+        layout.station[static_cast<std::size_t>(layout.Next(cell, side))])
+      return true;
+  }
+  return false;
+}
+
+// Moves one station within its tree so that the wrong pairing of as many of `crosses` as it can
+// goes dark, stopping at the first move that darkens them all; false when no move darkens more
+// than the stations as they stand.
+bool MoveStationForCrosses(Layout& layout, const std::vector<int>& crosses,
+                           PortableRandom& random) {
+  GroupSearch search(layout);
+  // How many of the crosses deduction would settle: each one whose wrong pairing goes dark
+  // settles, which may darken another's in the next round.
+  std::vector<std::uint8_t> settled(crosses.size());
+  const auto darkened = [&] {
+    std::fill(settled.begin(), settled.end(), 0);
+    for (const int cross : crosses) search.SetUnsettled(cross, true);
+    int count = 0;
+    for (bool progress = true; progress;) {
+      progress = false;
+      for (std::size_t i = 0; i < crosses.size(); ++i) {
+        if (settled[i] || !search.WrongPairingGoesDark(crosses[i])) continue;
+        settled[i] = 1;
+        search.SetUnsettled(crosses[i], false);
+        ++count;
+        progress = true;
+      }
+    }
+    return count;
+  };
+  int best = darkened();
+  if (best == static_cast<int>(crosses.size())) return false;
+  // Only a station that alone lights a group of some wrong pairing is worth moving.
+  std::vector<int> movable;
+  for (const int cross : crosses) search.SoleStations(cross, movable);
+  // A station open on all four sides cannot become anything else.
+  std::erase_if(movable, [&](int cell) { return layout.Degree(cell) == 4; });
+  if (movable.empty()) return false;
+  std::sort(movable.begin(), movable.end());
+  movable.erase(std::unique(movable.begin(), movable.end()), movable.end());
+  int treeCount = 0;
+  const std::vector<int> tree = Trees(layout, treeCount);
+  std::vector<std::pair<int, int>> moves;  // from a station to a square of its tree
+  for (const int from : movable) {
+    for (int to = 0; to < layout.cells; ++to) {
+      if (layout.IsNode(to) && !layout.station[static_cast<std::size_t>(to)] &&
+          tree[static_cast<std::size_t>(to)] == tree[static_cast<std::size_t>(from)])
+        moves.emplace_back(from, to);
+    }
+  }
+  Shuffle(moves, random);
+  // Most layouts have no such move at all: a few tries find one when there is, and past them the
+  // search costs more than the edge changes that reshape the trees instead.
+  constexpr int kTries = 6;
+  int bestFrom = -1;
+  int bestTo = -1;
+  int tries = 0;
+  for (const auto& [from, to] : moves) {
+    if (tries == kTries || best == static_cast<int>(crosses.size())) break;
+    layout.station[static_cast<std::size_t>(from)] = 0;
+    if (!BesideStation(layout, to)) {
+      ++tries;
+      layout.station[static_cast<std::size_t>(to)] = 1;
+      const int count = darkened();
+      if (count > best && IsSound(layout)) {
+        best = count;
+        bestFrom = from;
+        bestTo = to;
+      }
+      layout.station[static_cast<std::size_t>(to)] = 0;
+    }
+    layout.station[static_cast<std::size_t>(from)] = 1;
+  }
+  if (bestFrom < 0) return false;
+  layout.station[static_cast<std::size_t>(bestFrom)] = 0;
+  layout.station[static_cast<std::size_t>(bestTo)] = 1;
+  return true;
 }
 
 // Crosses on a No-borders or Invisible board: none to two on 5 x 5, one to three on 7 x 7, two to
@@ -581,9 +825,11 @@ Recipe RecipeFor(Difficulties set, double t) {
 std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe,
                                           PortableRandom& random, Effort* effort) {
   const bool emptiesAllowed = RuleOf(set) != PackRule::Invisible;
+  const Puzzle empty = Puzzle::ForSet(set);
+  const NeighbourTable neighbours = MakeNeighbourTable(empty);
   for (int attempt = 0; attempt < 200; ++attempt) {
     if (effort != nullptr) ++effort->attempts;
-    Layout layout(set);
+    Layout layout(empty, neighbours);
     ChooseElements(layout, recipe, random);
     UnionFind joined(layout.cells);
     PlaceCrosses(layout, recipe.crosses, joined, random);
@@ -607,6 +853,14 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
         break;
       }
       if (!deduction.solved) {
+        const bool onlyCrosses = std::all_of(
+            deduction.unresolved.begin(), deduction.unresolved.end(),
+            [&](int cell) { return layout.cross[static_cast<std::size_t>(cell)] != 0; });
+        if (step < maxPerturbations && onlyCrosses &&
+            MoveStationForCrosses(layout, deduction.unresolved, random)) {
+          fail(&Effort::perturbations);
+          continue;
+        }
         if (step == maxPerturbations || !Perturb(layout, deduction.unresolved, random)) {
           fail(&Effort::stuck);
           break;
@@ -627,6 +881,7 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
         fail(&Effort::solvedByScramble);
         break;
       }
+      if (effort != nullptr) effort->deduction = deduction;
       return puzzle;
     }
   }

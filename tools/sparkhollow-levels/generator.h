@@ -35,6 +35,7 @@ class Generator {
     int packRules = 0;         // levels that broke their pack's rules
     int notStrict = 0;         // levels the game's own propagation did not light (a fault if seen)
     int solvedByScramble = 0;  // levels the first scramble already solves
+    Solver::Deduction deduction;  // how deduction solves the level made, once there is one
   };
 
   // A level of the set built by the recipe, and the deduction that solves it; nothing if the

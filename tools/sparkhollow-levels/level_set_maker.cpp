@@ -1,8 +1,12 @@
 #include "level_set_maker.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "generator.h"
 #include "solver.h"
@@ -20,27 +24,60 @@ std::uint64_t LevelSetMaker::LevelSeed(std::uint64_t seed, Difficulties set, int
   return x ^ (x >> 31);
 }
 
+namespace {
+
+// Level `index` of a set of `count`, or nothing if every retry gave up.
+std::optional<MadeLevel> MakeLevel(Difficulties set, int count, std::uint64_t seed, int index) {
+  const double t = count > 1 ? static_cast<double>(index) / (count - 1) : 0.0;
+  const Recipe recipe = RecipeFor(set, t);
+  std::optional<Puzzle> puzzle;
+  Generator::Effort effort;
+  for (int retry = 0; !puzzle && retry < 20; ++retry) {
+    PortableRandom random(LevelSetMaker::LevelSeed(seed, set, index, retry));
+    puzzle = Generator::Generate(set, recipe, random, &effort);
+  }
+  if (!puzzle) return std::nullopt;
+  return MadeLevel{*puzzle, DifficultyOf(*puzzle, effort.deduction), effort.attempts,
+                   effort.perturbations};
+}
+
+}  // namespace
+
 std::vector<MadeLevel> LevelSetMaker::Make(Difficulties set, int count, std::uint64_t seed,
+                                           int threads,
                                            const std::function<void(int done)>& progress) {
-  std::vector<MadeLevel> levels;
-  levels.reserve(static_cast<std::size_t>(count));
-  for (int index = 0; index < count; ++index) {
-    const double t = count > 1 ? static_cast<double>(index) / (count - 1) : 0.0;
-    const Recipe recipe = RecipeFor(set, t);
-    std::optional<Puzzle> puzzle;
-    Generator::Effort effort;
-    for (int retry = 0; !puzzle && retry < 20; ++retry) {
-      PortableRandom random(LevelSeed(seed, set, index, retry));
-      puzzle = Generator::Generate(set, recipe, random, &effort);
+  std::vector<std::optional<MadeLevel>> made(static_cast<std::size_t>(std::max(count, 0)));
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // A thread costs about as much to start as a few small levels take to make.
+  constexpr int kLevelsPerThread = 8;
+  threads = std::clamp(threads, 1, std::max(count / kLevelsPerThread, 1));
+  // Each worker takes the next level not yet taken; each level lands in its own place, so the
+  // threads share nothing else.
+  std::atomic<int> next{0};
+  std::mutex reporting;
+  int done = 0;
+  const auto work = [&] {
+    for (int index = next++; index < count; index = next++) {
+      made[static_cast<std::size_t>(index)] = MakeLevel(set, count, seed, index);
+      if (!progress) continue;
+      const std::lock_guard<std::mutex> lock(reporting);
+      progress(++done);
     }
-    if (!puzzle) {
+  };
+  if (threads == 1) {
+    work();
+  } else {
+    std::vector<std::jthread> workers;
+    for (int i = 0; i < threads; ++i) workers.emplace_back(work);
+  }
+  std::vector<MadeLevel> levels;
+  levels.reserve(made.size());
+  for (std::size_t index = 0; index < made.size(); ++index) {
+    if (!made[index]) {
       throw std::runtime_error("could not make level " + std::to_string(index + 1) + " of " +
                                std::string(DifficultiesName(set)));
     }
-    const Solver::Deduction deduction = Solver(*puzzle).Deduce();
-    levels.push_back(
-        {*puzzle, DifficultyOf(*puzzle, deduction), effort.attempts, effort.perturbations});
-    if (progress) progress(index + 1);
+    levels.push_back(std::move(*made[index]));
   }
   std::stable_sort(levels.begin(), levels.end(), [](const MadeLevel& a, const MadeLevel& b) {
     return a.difficulty < b.difficulty;

@@ -40,8 +40,10 @@ constexpr std::string_view kUsage =
     "                                  2 for several, 3 for a bad file\n"
     "  check [DIR]                     check every level set below DIR (default: the shipped\n"
     "                                  levels); one line per failing level and a summary\n"
-    "  generate --set NAME|all [--count N] [--seed S] --out DIR\n"
-    "                                  make a set's levels (all sets: one folder each in DIR)\n"
+    "  generate --set NAME|all [--count N] [--seed S] [--jobs N] --out DIR\n"
+    "                                  make a set's levels (all sets: one folder each in DIR) on\n"
+    "                                  N threads (default: every core); the files are the same\n"
+    "                                  however many\n"
     "  stats [DIR]                     what each set is made of and how its difficulty rises\n"
     "  render FILE [--set NAME] [--scrambled]\n"
     "                                  an SVG picture of the level, solved or as the game first\n"
@@ -60,7 +62,7 @@ constexpr int kBadArguments = 64;
 struct Args {
   std::vector<std::string> positional;
   std::optional<std::string> set, out;
-  std::optional<long long> count, seed, max;
+  std::optional<long long> count, seed, max, jobs;
   bool scrambled = false;
   std::filesystem::path shippedLevels;  // where check and stats look without a DIR
 };
@@ -99,8 +101,11 @@ std::optional<Args> ParseArgs(const std::vector<std::string_view>& words) {
       const auto text = value();
       if (!text) return std::nullopt;
       (word == "--set" ? args.set : args.out) = std::string(*text);
-    } else if (word == "--count" || word == "--seed" || word == "--max") {
-      if (!number(word == "--count" ? args.count : word == "--seed" ? args.seed : args.max))
+    } else if (word == "--count" || word == "--seed" || word == "--max" || word == "--jobs") {
+      if (!number(word == "--count"  ? args.count
+                  : word == "--seed" ? args.seed
+                  : word == "--max"  ? args.max
+                                     : args.jobs))
         return std::nullopt;
     } else if (word == "--scrambled") {
       args.scrambled = true;
@@ -215,11 +220,12 @@ int Check(const Args& args) {
   return report.Passed() ? 0 : 1;
 }
 
-bool WriteSet(Difficulties set, int count, std::uint64_t seed, const std::filesystem::path& out) {
+bool WriteSet(Difficulties set, int count, std::uint64_t seed, int jobs,
+              const std::filesystem::path& out) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<MadeLevel> levels;
   try {
-    levels = LevelSetMaker::Make(set, count, seed);
+    levels = LevelSetMaker::Make(set, count, seed, jobs);
   } catch (const std::exception& error) {
     std::cerr << "sparkhollow-levels: " << error.what() << "\n";
     return false;
@@ -248,10 +254,12 @@ int Generate(const Args& args) {
     return kBadArguments;
   }
   const std::uint64_t seed = static_cast<std::uint64_t>(args.seed.value_or(1));
+  const int jobs = static_cast<int>(std::min(args.jobs.value_or(0), 1024LL));  // 0: every core
   if (*args.set == "all") {
     for (const LevelSet& set : AllLevelSets()) {
       const int count = static_cast<int>(args.count.value_or(set.levelCount));
-      if (!WriteSet(set.value, count, seed, std::filesystem::path(*args.out) / set.name)) return 1;
+      if (!WriteSet(set.value, count, seed, jobs, std::filesystem::path(*args.out) / set.name))
+        return 1;
     }
     return 0;
   }
@@ -262,7 +270,7 @@ int Generate(const Args& args) {
     std::cerr << "sparkhollow-levels: --count must be at least 1\n";
     return kBadArguments;
   }
-  return WriteSet(*set, count, seed, *args.out) ? 0 : 1;
+  return WriteSet(*set, count, seed, jobs, *args.out) ? 0 : 1;
 }
 
 int Stats(const Args& args) {

@@ -134,6 +134,10 @@ int Puzzle::Neighbour(int cell, SideMask side) const {
   return NeighboursOf(size, wraps)[static_cast<std::size_t>(cell)][static_cast<std::size_t>(index)];
 }
 
+const std::array<int, 4>& Puzzle::Neighbours(int cell) const {
+  return NeighboursOf(size, wraps)[static_cast<std::size_t>(cell)];
+}
+
 bool Puzzle::CrossesEdge(int cell, SideMask side) const {
   const int row = cell / size;
   const int column = cell % size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct Puzzle {
 
   // The square beside cell on one side, wrapping on No-borders sets; -1 off the board.
   int Neighbour(int cell, SideMask side) const;
+
+  // The squares beside cell on every side, by side index (up, right, down, left); -1 off the
+  // board. From a table made once per kind of board.
+  const std::array<int, 4>& Neighbours(int cell) const;
 
   // True when the element opens towards the neighbouring square across the board's edge.
   bool CrossesEdge(int cell, SideMask side) const;

@@ -68,9 +68,7 @@ Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount(
   const auto& tables = OrientationTables();
   for (int cell = 0; cell < cells_; ++cell) {
     const auto at = static_cast<std::size_t>(cell);
-    for (int side = 0; side < 4; ++side) {
-      neighbours_[at][static_cast<std::size_t>(side)] = puzzle.Neighbour(cell, kSideBits[side]);
-    }
+    neighbours_[at] = puzzle.Neighbours(cell);
     const PieceKind kind = puzzle.kinds[at];
     if (kind == PieceKind::Empty) continue;
     const std::size_t index = kind == PieceKind::Cross ? 16
@@ -144,16 +142,22 @@ bool Solver::Propagate(Domains& domains, std::vector<int>& queue) const {
 
 bool Solver::HasDeadGroup(const Domains& domains) const {
   // Which walk reached each unit (a piece, or one channel of a cross: unit 1 is a cross's second
-  // channel). Every walk before the current one ended in a lit or open group, so reaching a unit
-  // an earlier walk reached means the current group is not dead either.
-  std::array<std::array<std::uint16_t, 2>, kMaxCells> walkOf{};
-  std::uint16_t walk = 0;
+  // channel). Every walk of this call before the current one ended in a lit or open group, so
+  // reaching a unit an earlier walk reached means the current group is not dead either. The
+  // numbers go on from call to call, so the marks never need clearing.
+  auto& walkOf = walkOf_;
+  if (walks_ > 0xFFFFFF00u) {
+    for (auto& unit : walkOf) unit = {0, 0};
+    walks_ = 0;
+  }
+  const std::uint32_t firstWalk = walks_ + 1;
+  std::uint32_t& walk = walks_;
   for (const int start : changed_) {
     const auto startAt = static_cast<std::size_t>(start);
     if (!Conducts(puzzle_.kinds[startAt]) || !IsSingle(domains[startAt])) continue;
     const int channels = puzzle_.kinds[startAt] == PieceKind::Cross ? 2 : 1;
     for (int channel = 0; channel < channels; ++channel) {
-      if (walkOf[startAt][static_cast<std::size_t>(channel)] != 0) continue;
+      if (walkOf[startAt][static_cast<std::size_t>(channel)] >= firstWalk) continue;
       ++walk;
       walkOf[startAt][static_cast<std::size_t>(channel)] = walk;
       stack_.assign(1, {start, channel});
@@ -183,9 +187,9 @@ bool Solver::HasDeadGroup(const Domains& domains) const {
             const auto pairing = static_cast<std::uint8_t>(OnlyOrientation(domains[nextAt]));
             nextUnit = CrossChannelSides(pairing, 0) & kSideBits[OppositeIndex(side)] ? 0 : 1;
           }
-          const std::uint16_t seen = walkOf[nextAt][nextUnit];
+          const std::uint32_t seen = walkOf[nextAt][nextUnit];
           if (seen == walk) continue;
-          if (seen != 0) {
+          if (seen >= firstWalk) {
             alive = true;
             continue;
           }

@@ -75,6 +75,8 @@ class Solver {
   // Scratch space reused by every call, so the hot paths never allocate.
   mutable std::vector<int> changed_;
   mutable std::vector<std::pair<int, int>> stack_;
+  mutable std::array<std::array<std::uint32_t, 2>, kMaxCells> walkOf_{};  // see HasDeadGroup
+  mutable std::uint32_t walks_ = 0;
 };
 
 }  // namespace sparkhollow::tools
