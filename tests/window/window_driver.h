@@ -299,7 +299,17 @@ class GameWindow {
   std::size_t scenesSeen_ = 0;
 };
 
-// A fresh folder for one test's files.
+// The running case's full name, fit for a file name.
+inline std::string CaseName() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  return name;
+}
+
+// A fresh folder for one test's files. The cases run side by side, each in a process of its own,
+// so a folder's name is one case's own (a helper that serves several cases names its folder
+// with CaseName()). The names stay short: some screens show the player a path.
 inline fs::path FreshFolder(const std::string& name) {
   const fs::path folder = fs::path(::testing::TempDir()) / name;
   fs::remove_all(folder);
