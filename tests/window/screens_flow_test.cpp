@@ -34,7 +34,7 @@ struct Point {
 std::map<std::string, Point> ButtonPlaces() {
   game::PortableRandomSource random;
   platform::MemoryLog log;
-  const fs::path file = FreshFolder("window-layout") / "layout.sqlite3";
+  const fs::path file = FreshFolder("window-layout-" + CaseName()) / "layout.sqlite3";
   const auto store = platform::SqlitePreferenceStore::Open(file, log);
   store->SetInt(state::Keys::Tut.name, 1);
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
@@ -118,19 +118,24 @@ std::map<std::string, fs::path> Trip(const std::string& language) {
   return shots;
 }
 
-TEST(WindowTest, APlayerGoesThroughEveryScreenAndBackWithTheBackKey) {
-  for (const std::string language : {"English", "Russian"}) {
-    const std::map<std::string, fs::path> shots = Trip(language);
-    for (const auto& [screen, shot] : shots) {
-      ASSERT_FALSE(shot.empty()) << screen << " has no screenshot";
-      EXPECT_GT(DrawnShare(shot), 0.05) << screen << " looks blank";
-      KeepCopy(shot, "trip-" + language + "-" + screen + ".png");
-    }
-    // The pack panel differs from the pack list, and the level differs from its grid.
-    EXPECT_NE(DrawnShare(shots.at("map")), DrawnShare(shots.at("pack")));
-    EXPECT_NE(DrawnShare(shots.at("levels")), DrawnShare(shots.at("game")));
+// One trip per language, each a case of its own.
+class ScreensTripTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScreensTripTest, APlayerGoesThroughEveryScreenAndBackWithTheBackKey) {
+  const std::string& language = GetParam();
+  const std::map<std::string, fs::path> shots = Trip(language);
+  for (const auto& [screen, shot] : shots) {
+    ASSERT_FALSE(shot.empty()) << screen << " has no screenshot";
+    EXPECT_GT(DrawnShare(shot), 0.05) << screen << " looks blank";
+    KeepCopy(shot, "trip-" + language + "-" + screen + ".png");
   }
+  // The pack panel differs from the pack list, and the level differs from its grid.
+  EXPECT_NE(DrawnShare(shots.at("map")), DrawnShare(shots.at("pack")));
+  EXPECT_NE(DrawnShare(shots.at("levels")), DrawnShare(shots.at("game")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensTripTest, ::testing::Values("English", "Russian"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace sparkhollow::window

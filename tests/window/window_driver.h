@@ -47,13 +47,25 @@ inline std::string Shell(const std::string& command) {
   return output;
 }
 
-inline bool WaitFor(const fs::path& file, std::chrono::milliseconds limit) {
+// Whether `file` is a whole PNG picture: it ends with the picture's end chunk. The game writes its
+// screenshots in place, and a busy machine can leave one half written for a while.
+inline bool WholePicture(const fs::path& file) {
+  static constexpr std::array<unsigned char, 12> kEnd{0,   0,   0,    0,    'I',  'E',
+                                                      'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() < static_cast<std::streamoff>(kEnd.size())) return false;
+  in.seekg(-static_cast<std::streamoff>(kEnd.size()), std::ios::end);
+  std::array<char, kEnd.size()> tail{};
+  in.read(tail.data(), tail.size());
+  return in && std::equal(tail.begin(), tail.end(), kEnd.begin(), [](char a, unsigned char b) {
+           return static_cast<unsigned char>(a) == b;
+         });
+}
+
+inline bool WaitForPicture(const fs::path& file, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
-    if (fs::exists(file) && fs::file_size(file) > 0) {
-      std::this_thread::sleep_for(100ms);  // let the writer finish
-      return true;
-    }
+    if (WholePicture(file)) return true;
     std::this_thread::sleep_for(50ms);
   }
   return false;
@@ -185,7 +197,7 @@ class GameWindow {
   fs::path Screenshot() {
     const fs::path file = folder_ / ("sparkhollow-" + std::to_string(++shots_) + ".png");
     Key("F12");
-    return WaitFor(file, 5s) ? file : fs::path();
+    return WaitForPicture(file, 5s) ? file : fs::path();
   }
 
   // Ends the program as the window manager would (SIGTERM), or as Ctrl+C in its terminal would
@@ -299,7 +311,17 @@ class GameWindow {
   std::size_t scenesSeen_ = 0;
 };
 
-// A fresh folder for one test's files.
+// The running case's full name, fit for a file name.
+inline std::string CaseName() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  return name;
+}
+
+// A fresh folder for one test's files. The cases run side by side, each in a process of its own,
+// so a folder's name is one case's own (a helper that serves several cases names its folder
+// with CaseName()). The names stay short: some screens show the player a path.
 inline fs::path FreshFolder(const std::string& name) {
   const fs::path folder = fs::path(::testing::TempDir()) / name;
   fs::remove_all(folder);

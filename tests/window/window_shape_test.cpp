@@ -34,7 +34,7 @@ struct Layout {
 Layout GameLayout(int width, int height) {
   game::PortableRandomSource random;
   platform::MemoryLog log;
-  const fs::path file = FreshFolder("window-shape-layout") / "layout.sqlite3";
+  const fs::path file = FreshFolder("window-shape-layout-" + CaseName()) / "layout.sqlite3";
   const auto store = platform::SqlitePreferenceStore::Open(file, log);
   store->SetInt(state::Keys::Tut.name, 1);
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
