@@ -276,12 +276,7 @@ void TellAboutProgress(Engine& engine, const services::LocalizedTexts& texts,
   if (progress.notice == ProgressLocation::Notice::NothingKept) {
     ui::ShowNotice(engine, texts.Text("progressNotKept"), 8);
   } else if (progress.notice == ProgressLocation::Notice::Damaged && progress.movedAside) {
-    // The folder and the name on lines of their own, so a long path still reads.
-    ui::ShowNotice(engine,
-                   texts.Text("progressDamaged") + "\n" +
-                       progress.movedAside->parent_path().string() + "/\n" +
-                       progress.movedAside->filename().string(),
-                   10);
+    ui::ShowNotice(engine, ui::WithPath(texts.Text("progressDamaged"), *progress.movedAside), 10);
   }
 }
 

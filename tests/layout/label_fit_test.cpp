@@ -34,6 +34,7 @@
 #include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
+#include "ui/notice.h"
 
 namespace sparkhollow {
 namespace {
@@ -233,13 +234,14 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     return nullptr;
   }
 
-  // Checks every label of the open scene, shown or hidden, and returns how many had text.
-  int CheckEveryLabel(const std::string& where) {
+  // Checks every label of the open scene (or under `root`), shown or hidden, and returns how
+  // many had text.
+  int CheckEveryLabel(const std::string& where, SceneObject* root = nullptr) {
     platform::Engine& engine = harness->GetEngine();
     const float ppu = engine.ScreenSize().x / (View().right - View().left);
     const Rect view = View();
     int checked = 0;
-    ForEachObject(engine.CurrentScene().Root(), [&](SceneObject& object) {
+    ForEachObject(root != nullptr ? *root : engine.CurrentScene().Root(), [&](SceneObject& object) {
       const Label* label = object.Get<Label>();
       if (label == nullptr || label->PlainText().empty()) return;
       const platform::Transform2D world = object.WorldTransform();
@@ -310,6 +312,32 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
     Open(screen, GetParam());
     const std::string where = std::string(GetParam()) + " " + screen.scene;
     EXPECT_GT(CheckEveryLabel(where), 3) << where;
+  }
+}
+
+// The notices about the saved progress, with the longest path a player may have, on their card.
+TEST_P(LabelFitTest, TheProgressNoticesFitTheirCard) {
+  Open({"main", nullptr}, GetParam());
+  const std::filesystem::path kept =
+      "/home/maximilian-alexander-von-lichtenberg-und-hohenstein/games/saved/"
+      "window-tests-TheDamagedStoreNoticeShowsOverTheSplash/.local/share/Sparkhollow/Sparkhollow/"
+      "preferences.sqlite3.broken-20261224-124502";
+  const std::string damaged = ui::WithPath(texts->Text("progressDamaged"), kept);
+  // The whole path is there, on lines no longer than the card takes.
+  std::string path;
+  std::stringstream lines(damaged.substr(damaged.find('\n') + 1));
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 30u) << line;
+    path += line;
+  }
+  EXPECT_EQ(path, kept.string());
+  for (const std::string& text :
+       {damaged, texts->Text("progressNotKept"), texts->Text("alreadyRunning")}) {
+    ui::ShowNotice(harness->GetEngine(), text, 10);
+    harness->Step();
+    EXPECT_EQ(
+        CheckEveryLabel(std::string(GetParam()) + " notice", harness->GetEngine().Find("Notice")),
+        1);
   }
 }
 

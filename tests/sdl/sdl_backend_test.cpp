@@ -156,6 +156,8 @@ class SdlBackendTest : public ::testing::Test {
     draw(*backend);
     backend->RequestScreenshot(shot.string());
     backend->EndFrame();
+    // The picture is moved into its place whole: nothing is left beside it.
+    EXPECT_FALSE(fs::exists(shot.string() + ".part"));
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
     if (loaded == nullptr) return nullptr;

@@ -693,14 +693,24 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
     return false;
   }
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  // Written beside its place and then moved there, so the picture appears whole or not at all.
+  const std::string partPath = pngPath + ".part";
   bool saved = shot != nullptr &&
                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                     shot->pitch) == 0 &&
-               IMG_SavePNG(shot, pngPath.c_str()) == 0;
-  if (!saved) {
-    log_->Error("Cannot save a screenshot to \"" + pngPath + "\": " + SDL_GetError());
-  }
+               IMG_SavePNG(shot, partPath.c_str()) == 0;
+  std::string problem = saved ? "" : SDL_GetError();
   if (shot != nullptr) SDL_FreeSurface(shot);
+  std::error_code error;
+  if (saved) {
+    std::filesystem::rename(partPath, pngPath, error);
+    saved = !error;
+    if (error) problem = error.message();
+  }
+  if (!saved) {
+    std::filesystem::remove(partPath, error);
+    log_->Error("Cannot save a screenshot to " + Quoted(pngPath) + ": " + problem);
+  }
   return saved;
 }
 
