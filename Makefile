@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_BUILD = cmake --build --preset
 FORMAT_SOURCES = git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
 
-.PHONY: all deps configure build run test format-check format bench sanitize install package fuzz clean
+.PHONY: all deps configure build run test format-check format bench bench-peers sanitize install package fuzz clean
 
 all: build
 
@@ -43,6 +43,16 @@ bench: deps
 	@for b in build/release/bench/*_bench; do echo "== $$b"; \
 	  if [ -n "$$DISPLAY" ]; then $$b --benchmark_counters_tabular=true; \
 	  else xvfb-run -a -s "-screen 0 1280x1024x24" $$b --benchmark_counters_tabular=true; fi; done
+	@echo "== generation per set (the level tool, every level of every set)"; out=$$(mktemp -d); \
+	  build/release/tools/sparkhollow-levels/sparkhollow-levels generate --set all --out "$$out"; \
+	  status=$$?; rm -rf "$$out"; exit $$status
+
+# Our level generation beside the Net puzzle of sgt-puzzles (installed on first use), board size
+# by board size, in ms per puzzle and the ratio (see scripts/bench-peers for the method).
+bench-peers: deps
+	@cmake --preset release >/dev/null
+	@$(CMAKE_BUILD) release -j $(JOBS) --target sparkhollow-levels
+	@./scripts/bench-peers
 
 # The installed game: `make install PREFIX=DIR` (default /usr/local; DESTDIR=DIR stages it), and
 # `make package` for the Debian package in build/package/. Both build the release without tests.
