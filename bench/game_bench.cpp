@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "state/preference_keys.h"
 #include "test_services.h"
 
 namespace {
@@ -26,7 +27,11 @@ struct Setup {
   platform::SceneHarness harness{std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", nullptr,
                                  &random};
   testing::TestServices app{harness.GetEngine()};
-  Setup() { app.Register(harness.GetEngine(), "game", game::BuildGameScene); }
+  Setup() {
+    app.Register(harness.GetEngine(), "game", game::BuildGameScene);
+    // A player past the tutorial: a new one plays the tutorial level whatever level is chosen.
+    state::Set(harness.GetEngine().Store(), state::Keys::Tut);
+  }
 };
 
 void SceneStart9x9(benchmark::State& state) {
