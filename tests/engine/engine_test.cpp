@@ -157,6 +157,64 @@ TEST_F(EngineTest, ObjectsAreFoundByNameInHierarchyOrder) {
   EXPECT_EQ(harness.Object("Item").localPosition.x, 1);
 }
 
+// The name index answers as a walk of the hierarchy would: after every change to the names
+// and the shape of the scene, each name finds the first object in hierarchy order (the scene's,
+// then the kept objects').
+TEST_F(EngineTest, TheNameIndexFindsWhatAWalkOfTheHierarchyFinds) {
+  engine().RegisterScene("names", [](Scene& scene) {
+    for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+      SceneObject& object = scene.Create(panel);
+      object.CreateChild("Item").CreateChild("Label");
+      object.CreateChild("Label");
+    }
+  });
+  engine().RegisterScene("other", [](Scene& scene) { scene.Create("Item"); });
+  harness.Load("names");
+  const auto child = [this](std::string_view parent, std::size_t index) {
+    return harness.Object(parent).Children().at(index).get();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the scene as built", [] {}},
+      {"a later object renamed to an earlier one's name",
+       [&] { child("Panel3", 1)->SetName("Item"); }},
+      {"the first of a name renamed away", [&] { child("Panel1", 0)->SetName("Moved"); }},
+      {"an object moved in front",
+       [&] { child("Panel3", 0)->SetParent(harness.Object("Panel1")); }},
+      {"an earlier parent moved behind a later one",
+       [&] { harness.Object("Panel1").SetParent(harness.Object("Panel3")); }},
+      {"a child made of an object deep in another branch",
+       [&] { harness.Object("Panel2").SetParent(*child("Panel3", 0)); }},
+      {"objects with a shared name made at the root",
+       [&] {
+         engine().CurrentScene().Create("Label");
+         engine().CurrentScene().Create("Label");
+       }},
+      {"a hierarchy cloned in front of its template",
+       [&] {
+         harness.Object("Panel3").Clone(engine().CurrentScene().Root(), "Copy");
+         harness.Object("Copy").SetParent(*child("Panel3", 0));
+       }},
+      {"the first of a name destroyed",
+       [&] {
+         harness.Object("Item").Destroy();
+         harness.Step();
+       }},
+      {"an object kept across loads", [&] { engine().KeepAcrossLoads(harness.Object("Label")); }},
+      {"another scene loaded", [&] { harness.Load("other"); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    for (const char* name : {"Panel1", "Panel2", "Panel3", "Item", "Label", "Moved", "Copy"}) {
+      SceneObject* walked = engine().CurrentScene().Root().Find(name);
+      if (walked == nullptr) walked = engine().PersistentRoot().Find(name);
+      EXPECT_EQ(engine().Find(name), walked) << step.what << ": " << name;
+    }
+  }
+}
+
 TEST_F(EngineTest, ClonesCopyComponentsAndMoveInnerReferences) {
   engine().RegisterScene("clone", [this](Scene& scene) {
     SceneObject& templ = scene.Create("Template");

@@ -27,10 +27,8 @@ void CollectActive(SceneObject& object, std::vector<Component*>& out) {
 void CollectColliders(const SceneObject& object, std::vector<const BoxCollider*>& out) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   for (const auto& component : object.Components()) {
-    if (auto* collider = dynamic_cast<const BoxCollider*>(component.get());
-        collider && collider->enabled) {
-      out.push_back(collider);
-    }
+    if (component->GetKind() == Component::Kind::Collider && component->enabled)
+      out.push_back(static_cast<const BoxCollider*>(component.get()));
   }
   for (const auto& child : object.Children()) CollectColliders(*child, out);
 }
@@ -148,8 +146,9 @@ void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<v
   std::vector<Component*> components;
   CollectActive(root, components);
   for (Component* component : components) {
-    auto* tween = dynamic_cast<Tween*>(component);
-    if (tween == nullptr || !tween->enabled || !tween->Running()) continue;
+    if (component->GetKind() != Component::Kind::Tween) continue;
+    auto* tween = static_cast<Tween*>(component);
+    if (!tween->enabled || !tween->Running()) continue;
     anyTweenRunning_ = true;
     if (tween->Advance(dt))
       finished.insert(finished.end(), tween->onFinished.begin(), tween->onFinished.end());
@@ -478,8 +477,10 @@ void Engine::Render() {
   Backend& backend = GetBackend();
   backend.BeginFrame(kBackground, View());
   const Transform2D identity;
-  DrawObject(scene_->Root(), identity);
-  DrawObject(persistent_->Root(), identity);
+  // The camera and the window stay as they are while a frame is drawn: measured once.
+  const DrawSpace space{ScreenSize(), PixelsPerUnit()};
+  DrawObject(scene_->Root(), identity, space);
+  DrawObject(persistent_->Root(), identity, space);
   focus_.Draw(backend);
   if (!toastText_.empty() && time_ < toastUntil_) {
     const Vec2 screen = ScreenSize();
@@ -508,17 +509,18 @@ LabelLayout Engine::LayOutLabel(const Label& label) const {
                       GetBackend());
 }
 
-void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld) {
+void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld,
+                        const DrawSpace& space) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   const Transform2D world = parentWorld * object.LocalTransform();
-  const float ppu = PixelsPerUnit();
-  const Vec2 screen = ScreenSize();
+  const float ppu = space.pixelsPerUnit;
+  const Vec2 screen = space.screen;
   const auto toPixels = [&](Vec2 p) {
     return Vec2{screen.x / 2 + p.x * ppu, screen.y / 2 - p.y * ppu};
   };
   for (const auto& component : object.Components()) {
     if (!component->enabled) continue;
-    if (const auto* sprite = dynamic_cast<const Sprite*>(component.get())) {
+    if (const auto* sprite = SceneObject::As<const Sprite>(component.get())) {
       if (sprite->color.a <= 0.001f || sprite->spriteName.empty()) continue;
       const Vec2 scale = world.ScaleFactors();
       const float determinant = world.a * world.d - world.b * world.c;
@@ -532,7 +534,7 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       draw.flipX = determinant < 0;
       draw.color = sprite->color;
       GetBackend().DrawImage(draw);
-    } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+    } else if (const auto* label = SceneObject::As<const Label>(component.get())) {
       if (label->color.a <= 0.001f || label->text.empty()) continue;
       const float scale = world.ScaleFactors().y;
       const float pixelSize = label->fontSize * scale * ppu;
@@ -559,7 +561,7 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       }
     }
   }
-  for (const auto& child : object.Children()) DrawObject(*child, world);
+  for (const auto& child : object.Children()) DrawObject(*child, world, space);
 }
 
 }  // namespace sparkhollow::platform

@@ -189,7 +189,13 @@ class Engine {
   template <typename Action>
   void InTransaction(Action&& action);
   void Dispatch(SceneObject& object, void (Component::*event)());
-  void DrawObject(const SceneObject& object, const Transform2D& parentWorld);
+  // The window's size and the scale of the frame being drawn.
+  struct DrawSpace {
+    Vec2 screen;
+    float pixelsPerUnit;
+  };
+  void DrawObject(const SceneObject& object, const Transform2D& parentWorld,
+                  const DrawSpace& space);
   float CameraSize() const;
   float PixelsPerUnit() const;
   void Deliver(SceneObject* target, void (Component::*event)());

@@ -37,7 +37,7 @@ struct LabelLayout {
 
 // UTF-8 text drawn on its object. "[RRGGBB]" starts a colour, "[-]" ends the latest one, and a
 // line feed starts a new line.
-class Label : public ComponentOf<Label> {
+class Label final : public ComponentOf<Label, Component::Kind::Label> {
  public:
   Label() = default;
   explicit Label(std::string initial, float size = 28) : text(std::move(initial)), fontSize(size) {}

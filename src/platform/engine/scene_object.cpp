@@ -118,12 +118,13 @@ SceneObject* SceneObject::Find(std::string_view name) {
 
 std::vector<SceneObject*> SceneObject::FindAll(std::string_view name) {
   std::vector<SceneObject*> found;
-  const std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-    if (object.name_ == name) found.push_back(&object);
-    for (const auto& child : object.children_) visit(*child);
-  };
-  visit(*this);
+  CollectNamed(name, found);
   return found;
+}
+
+void SceneObject::CollectNamed(std::string_view name, std::vector<SceneObject*>& found) {
+  if (name_ == name) found.push_back(this);
+  for (const auto& child : children_) child->CollectNamed(name, found);
 }
 
 void SceneObject::AddComponent(std::unique_ptr<Component> component) {
