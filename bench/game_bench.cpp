@@ -68,6 +68,27 @@ void OneTurn9x9(benchmark::State& state) {
 }
 BENCHMARK(OneTurn9x9)->Unit(benchmark::kMicrosecond);
 
+// A frame of a 9 x 9 board where nothing happens: the step of every object and the drawing.
+void IdleFrame9x9(benchmark::State& state) {
+  Setup setup;
+  setup.app.services.journey.level = "3-150";
+  setup.harness.Load("game");
+  setup.harness.Step(10);
+  for (auto _ : state) setup.harness.Step(1);
+}
+BENCHMARK(IdleFrame9x9)->Unit(benchmark::kMicrosecond);
+
+// The same frame's steps without the drawing: what the game's own per-frame code costs.
+void IdleStep9x9(benchmark::State& state) {
+  Setup setup;
+  setup.app.services.journey.level = "3-150";
+  setup.harness.Load("game");
+  setup.harness.Step(10);
+  platform::Engine& engine = setup.harness.GetEngine();
+  for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(IdleStep9x9)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 namespace {

@@ -136,6 +136,45 @@ TEST_F(EngineTest, InactiveObjectsNeitherStartNorStep) {
   EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start"));
 }
 
+// The frame keeps its list of what to step between changes: every change to the hierarchy
+// reaches the next frame's steps.
+TEST_F(EngineTest, EveryChangeToTheHierarchyReachesTheNextFrame) {
+  engine().RegisterScene("probe", [this](Scene& scene) {
+    scene.Create("P").Add<Probe>(journal);
+    scene.Create("Other").Hide();
+  });
+  harness.Load("probe");
+  Probe* probe = harness.Object("P").Get<Probe>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool steps;
+  } cases[] = {
+      {"as loaded", [] {}, true},
+      {"hidden", [&] { harness.Object("P").Hide(); }, false},
+      {"shown", [&] { harness.Object("P").Show(); }, true},
+      {"moved under a hidden parent",
+       [&] { harness.Object("P").SetParent(harness.Object("Other")); }, false},
+      {"the parent shown", [&] { harness.Object("Other").Show(); }, true},
+      {"a new probe added, the old one removed",
+       [&] {
+         SceneObject& object = harness.Object("P");
+         Probe* added = &object.Add<Probe>(journal, "added");
+         object.RemoveComponent(probe);
+         probe = added;
+       },
+       true},
+      {"hidden again", [&] { harness.Object("Other").Hide(); }, false},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    harness.Step();  // starts what came
+    const int before = probe->updates;
+    harness.Step();
+    EXPECT_EQ(probe->updates - before, c.steps ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(EngineTest, ObjectsAreFoundByNameInHierarchyOrder) {
   engine().RegisterScene("names", [](Scene& scene) {
     SceneObject& a = scene.Create("A");

@@ -117,10 +117,21 @@ void Engine::InTransaction(Action&& action) {
   }
 }
 
+std::shared_ptr<const std::vector<Component*>> Engine::ActiveComponents(SceneObject& root) {
+  ActiveList& list = &root == &persistent_->Root() ? activeKept_ : activeScene_;
+  if (list.root != &root || list.version != hierarchyVersion_ || !list.components) {
+    auto components = std::make_shared<std::vector<Component*>>();
+    CollectActive(root, *components);
+    list = {&root, hierarchyVersion_, std::move(components)};
+  }
+  return list.components;
+}
+
 void Engine::StartNewComponents() {
-  std::vector<Component*> components;
-  CollectActive(persistent_->Root(), components);
-  CollectActive(scene_->Root(), components);
+  const auto kept = ActiveComponents(persistent_->Root());
+  const auto loaded = ActiveComponents(scene_->Root());
+  std::vector<Component*> components(kept->begin(), kept->end());
+  components.insert(components.end(), loaded->begin(), loaded->end());
   for (Component* component : components) {
     if (!component->started_ && component->enabled) {
       component->started_ = true;
@@ -130,9 +141,8 @@ void Engine::StartNewComponents() {
 }
 
 void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
-  std::vector<Component*> components;
-  CollectActive(root, components);
-  for (Component* component : components) {
+  const auto components = ActiveComponents(root);
+  for (Component* component : *components) {
     if (!component->enabled || !component->started_) continue;
     if (fixed) {
       component->FixedUpdate(dt);
@@ -143,9 +153,8 @@ void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
 }
 
 void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<void()>>& finished) {
-  std::vector<Component*> components;
-  CollectActive(root, components);
-  for (Component* component : components) {
+  const auto components = ActiveComponents(root);
+  for (Component* component : *components) {
     if (component->GetKind() != Component::Kind::Tween) continue;
     auto* tween = static_cast<Tween*>(component);
     if (!tween->enabled || !tween->Running()) continue;
@@ -207,6 +216,7 @@ void Engine::SweepDestroyed(SceneObject& object) {
       });
       child.DestroyComponents();
       it = children.erase(it);
+      HierarchyChanged();
     } else {
       SweepDestroyed(child);
       ++it;

@@ -170,6 +170,10 @@ class Engine {
   int AllocateChannel() { return nextChannel_++; }
   int ClipHandle(const AudioClip& clip);
 
+  // Called by the scenes' objects whenever an object or a component comes, goes, moves, is shown
+  // or hidden, or is destroyed: the lists of what a frame steps are made again.
+  void HierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class KeyboardFocus;
   struct DelayedCall {
@@ -178,6 +182,10 @@ class Engine {
     const SceneObject* owner;
     long long serial;
   };
+  // The components of the active part of a hierarchy in hierarchy order, as a walk finds them;
+  // the walk is made again only after the hierarchy changed. Steps hold on to the list they got,
+  // so components may add objects, clone templates or load scenes while they run.
+  std::shared_ptr<const std::vector<Component*>> ActiveComponents(SceneObject& root);
   void StartNewComponents();
   void StepObjects(SceneObject& object, float dt, bool fixed);
   void StepTweens(SceneObject& object, float dt, std::vector<std::function<void()>>& finished);
@@ -234,6 +242,14 @@ class Engine {
   double toastUntil_ = 0;
   int nextChannel_ = 0;
   std::map<const AudioClip*, int> clipHandles_;
+  struct ActiveList {
+    const SceneObject* root = nullptr;
+    unsigned long long version = 0;
+    std::shared_ptr<const std::vector<Component*>> components;
+  };
+  unsigned long long hierarchyVersion_ = 0;
+  ActiveList activeKept_;
+  ActiveList activeScene_;
 };
 
 }  // namespace sparkhollow::platform

@@ -30,7 +30,11 @@ bool SceneObject::ActiveInHierarchy() const {
   return true;
 }
 
-void SceneObject::SetActive(bool active) { active_ = active; }
+void SceneObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  GetEngine().HierarchyChanged();
+}
 
 float SceneObject::RotationZ() const {
   float angle = std::fmod(rotation_, 360.0f);
@@ -65,6 +69,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  GetEngine().HierarchyChanged();
   return self;
 }
 
@@ -91,6 +96,7 @@ void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
     });
   }
   children_.push_back(std::move(child));
+  GetEngine().HierarchyChanged();
 }
 
 void SceneObject::SetParent(SceneObject& parent, bool keepWorld) {
@@ -131,6 +137,7 @@ void SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& added = *component;
   components_.push_back(std::move(component));
+  GetEngine().HierarchyChanged();
   added.Created();
 }
 
@@ -140,6 +147,7 @@ void SceneObject::RemoveComponent(Component* component) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> removed = std::move(*it);
   components_.erase(it);
+  GetEngine().HierarchyChanged();
   removed->Destroyed();
 }
 
@@ -165,6 +173,7 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   };
   SceneObject& root = parent.CreateChild(std::move(name));
   copy(*this, root);
+  GetEngine().HierarchyChanged();
   const ObjectRemap remap = [&copies](SceneObject* object) {
     const auto it = copies.find(object);
     return it == copies.end() ? object : it->second;
@@ -176,12 +185,16 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   return root;
 }
 
-void SceneObject::Destroy() { destroyed_ = true; }
+void SceneObject::Destroy() {
+  destroyed_ = true;
+  GetEngine().HierarchyChanged();
+}
 
 void SceneObject::DestroyComponents() {
   for (const auto& child : children_) child->DestroyComponents();
   for (const auto& component : components_) component->Destroyed();
   scene_->Unindex(*this);
+  GetEngine().HierarchyChanged();
 }
 
 }  // namespace sparkhollow::platform
