@@ -130,12 +130,12 @@ std::shared_ptr<const std::vector<Component*>> Engine::ActiveComponents(SceneObj
 void Engine::StartNewComponents() {
   const auto kept = ActiveComponents(persistent_->Root());
   const auto loaded = ActiveComponents(scene_->Root());
-  std::vector<Component*> components(kept->begin(), kept->end());
-  components.insert(components.end(), loaded->begin(), loaded->end());
-  for (Component* component : components) {
-    if (!component->started_ && component->enabled) {
-      component->started_ = true;
-      component->Start();
+  for (const auto* components : {kept.get(), loaded.get()}) {
+    for (Component* component : *components) {
+      if (!component->started_ && component->enabled) {
+        component->started_ = true;
+        component->Start();
+      }
     }
   }
 }
@@ -249,8 +249,11 @@ void Engine::Frame(float elapsed) {
     RunDelayedCalls();
     RunPostedCalls();
   });
-  SweepDestroyed(persistent_->Root());
-  SweepDestroyed(scene_->Root());
+  // Most frames destroy nothing: the hierarchy is walked for the dead only after a Destroy.
+  if (std::exchange(destroyPending_, false)) {
+    SweepDestroyed(persistent_->Root());
+    SweepDestroyed(scene_->Root());
+  }
   backReleased_ = false;
   if (loadPending_) FinishLoad();
 }

@@ -173,6 +173,8 @@ class Engine {
   // Called by the scenes' objects whenever an object or a component comes, goes, moves, is shown
   // or hidden, or is destroyed: the lists of what a frame steps are made again.
   void HierarchyChanged() { ++hierarchyVersion_; }
+  // Called by an object asked to be destroyed: the end of the frame removes it.
+  void DestroyRequested() { destroyPending_ = true; }
 
  private:
   friend class KeyboardFocus;
@@ -248,6 +250,7 @@ class Engine {
     std::shared_ptr<const std::vector<Component*>> components;
   };
   unsigned long long hierarchyVersion_ = 0;
+  bool destroyPending_ = false;
   ActiveList activeKept_;
   ActiveList activeScene_;
 };

@@ -1,7 +1,9 @@
 #include "platform/engine/scene_object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
@@ -43,7 +45,14 @@ float SceneObject::RotationZ() const {
 }
 
 Transform2D SceneObject::LocalTransform() const {
-  return Transform2D::FromLocal(localPosition, rotation_, localScale);
+  // Most objects never turn: the sine and cosine are worked out again only when the angle moves.
+  if (std::bit_cast<std::uint32_t>(rotation_) != std::bit_cast<std::uint32_t>(turned_.degrees)) {
+    const Transform2D unit = Transform2D::FromLocal({}, rotation_, {1, 1, 1});
+    turned_ = {rotation_, unit.a, unit.b};
+  }
+  const float cs = turned_.cos, sn = turned_.sin;
+  return {cs * localScale.x, sn * localScale.x, -sn * localScale.y,
+          cs * localScale.y, localPosition.x,   localPosition.y};
 }
 
 Transform2D SceneObject::WorldTransform() const {
@@ -188,6 +197,7 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
 void SceneObject::Destroy() {
   destroyed_ = true;
   GetEngine().HierarchyChanged();
+  GetEngine().DestroyRequested();
 }
 
 void SceneObject::DestroyComponents() {

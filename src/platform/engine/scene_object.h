@@ -132,6 +132,11 @@ class SceneObject {
   bool active_ = true;
   bool destroyed_ = false;
   float rotation_ = 0;
+  // The cosine and sine of the last angle the local transform was made for.
+  struct Turned {
+    float degrees = 0, cos = 1, sin = 0;
+  };
+  mutable Turned turned_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
