@@ -149,7 +149,10 @@ void BoardView::UpdateConnected() {
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
       const Node* e = board.At(r, c);
-      SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
+      if (e == nullptr) continue;
+      // The field's own cell when it registered one, else the object by its square's name.
+      SceneObject* cellObject = FieldCell(Point(r, c));
+      if (cellObject == nullptr) cellObject = CellObject(r, c);
       if (cellObject == nullptr) continue;
       Cell* view = cellObject->Get<Cell>();
       for (SceneObject* item : cellObject->FindAll("Item")) {

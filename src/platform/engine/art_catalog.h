@@ -33,7 +33,8 @@ class ArtCatalog {
  private:
   std::filesystem::path folder_;
   std::map<std::string, std::vector<std::string>> atlases_;
-  mutable std::map<std::string, Vec2> sizes_;
+  // The sizes read so far, by atlas and sprite (looked up without making a key).
+  mutable std::map<std::string, std::map<std::string, Vec2, std::less<>>, std::less<>> sizes_;
 };
 
 }  // namespace sparkhollow::platform
