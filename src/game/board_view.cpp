@@ -1,5 +1,6 @@
 #include "game/board_view.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,7 +156,17 @@ void BoardView::UpdateConnected() {
       if (cellObject == nullptr) cellObject = CellObject(r, c);
       if (cellObject == nullptr) continue;
       Cell* view = cellObject->Get<Cell>();
-      for (SceneObject* item : cellObject->FindAll("Item")) {
+      // The view keeps the sprite of its cell's one piece picture "Item"; a cell without one is
+      // searched for its pictures.
+      SceneObject* kept =
+          view != nullptr && view->sprite != nullptr && view->sprite->Object().Name() == "Item"
+              ? &view->sprite->Object()
+              : nullptr;
+      std::vector<SceneObject*> searched;
+      if (kept == nullptr) searched = cellObject->FindAll("Item");
+      const std::span<SceneObject* const> items =
+          kept != nullptr ? std::span<SceneObject* const>(&kept, 1) : std::span(searched);
+      for (SceneObject* item : items) {
         Sprite* sprite = item->Get<Sprite>();
         if (sprite == nullptr) continue;
         if (e->Type == NodeType::Host) {
