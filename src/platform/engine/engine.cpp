@@ -117,19 +117,42 @@ void Engine::InTransaction(Action&& action) {
   }
 }
 
-std::shared_ptr<const std::vector<Component*>> Engine::ActiveComponents(SceneObject& root) {
-  ActiveList& list = &root == &persistent_->Root() ? activeKept_ : activeScene_;
-  if (list.root != &root || list.version != hierarchyVersion_ || !list.components) {
-    auto components = std::make_shared<std::vector<Component*>>();
-    CollectActive(root, *components);
-    list = {&root, hierarchyVersion_, std::move(components)};
+namespace {
+
+// The members of a list that pass a test, in the list's order.
+template <typename Test>
+std::shared_ptr<const std::vector<Component*>> Subset(const std::vector<Component*>& all,
+                                                      Test test) {
+  auto subset = std::make_shared<std::vector<Component*>>();
+  for (Component* component : all) {
+    if (test(*component)) subset->push_back(component);
   }
-  return list.components;
+  return subset;
+}
+
+}  // namespace
+
+Engine::ActiveList& Engine::ActiveComponents(SceneObject& root) {
+  ActiveList& list = &root == &persistent_->Root() ? activeKept_ : activeScene_;
+  if (list.root != &root || list.version != hierarchyVersion_ || !list.all) {
+    auto all = std::make_shared<std::vector<Component*>>();
+    CollectActive(root, *all);
+    list.root = &root;
+    list.version = hierarchyVersion_;
+    list.tweens =
+        Subset(*all, [](const Component& c) { return c.GetKind() == Component::Kind::Tween; });
+    list.unstarted = Subset(*all, [](const Component& c) { return !c.started_; });
+    list.all = std::move(all);
+  }
+  return list;
 }
 
 void Engine::StartNewComponents() {
-  const auto kept = ActiveComponents(persistent_->Root());
-  const auto loaded = ActiveComponents(scene_->Root());
+  // Only components that have not started yet need a look; a component never stops being
+  // started, so the ones that start leave the list while the hierarchy stays as it is.
+  const auto kept = ActiveComponents(persistent_->Root()).unstarted;
+  const auto loaded = ActiveComponents(scene_->Root()).unstarted;
+  const unsigned long long version = hierarchyVersion_;
   for (const auto* components : {kept.get(), loaded.get()}) {
     for (Component* component : *components) {
       if (!component->started_ && component->enabled) {
@@ -138,10 +161,15 @@ void Engine::StartNewComponents() {
       }
     }
   }
+  if (hierarchyVersion_ != version) return;
+  for (ActiveList* list : {&activeKept_, &activeScene_}) {
+    if (list->version == version && list->unstarted && !list->unstarted->empty())
+      list->unstarted = Subset(*list->unstarted, [](const Component& c) { return !c.started_; });
+  }
 }
 
 void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
-  const auto components = ActiveComponents(root);
+  const auto components = ActiveComponents(root).all;
   for (Component* component : *components) {
     if (!component->enabled || !component->started_) continue;
     if (fixed) {
@@ -153,9 +181,8 @@ void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
 }
 
 void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<void()>>& finished) {
-  const auto components = ActiveComponents(root);
-  for (Component* component : *components) {
-    if (component->GetKind() != Component::Kind::Tween) continue;
+  const auto tweens = ActiveComponents(root).tweens;
+  for (Component* component : *tweens) {
     auto* tween = static_cast<Tween*>(component);
     if (!tween->enabled || !tween->Running()) continue;
     anyTweenRunning_ = true;

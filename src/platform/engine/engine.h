@@ -187,7 +187,8 @@ class Engine {
   // The components of the active part of a hierarchy in hierarchy order, as a walk finds them;
   // the walk is made again only after the hierarchy changed. Steps hold on to the list they got,
   // so components may add objects, clone templates or load scenes while they run.
-  std::shared_ptr<const std::vector<Component*>> ActiveComponents(SceneObject& root);
+  struct ActiveList;
+  ActiveList& ActiveComponents(SceneObject& root);
   void StartNewComponents();
   void StepObjects(SceneObject& object, float dt, bool fixed);
   void StepTweens(SceneObject& object, float dt, std::vector<std::function<void()>>& finished);
@@ -247,7 +248,10 @@ class Engine {
   struct ActiveList {
     const SceneObject* root = nullptr;
     unsigned long long version = 0;
-    std::shared_ptr<const std::vector<Component*>> components;
+    std::shared_ptr<const std::vector<Component*>> all;
+    // Of those, the tweens, and the ones that had not started when last looked at.
+    std::shared_ptr<const std::vector<Component*>> tweens;
+    std::shared_ptr<const std::vector<Component*>> unstarted;
   };
   unsigned long long hierarchyVersion_ = 0;
   bool destroyPending_ = false;
