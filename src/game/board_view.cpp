@@ -152,10 +152,10 @@ void BoardView::UpdateConnected() {
       const Node* e = board.At(r, c);
       if (e == nullptr) continue;
       // The field's own cell when it registered one, else the object by its square's name.
-      SceneObject* cellObject = FieldCell(Point(r, c));
-      if (cellObject == nullptr) cellObject = CellObject(r, c);
+      Cell* view = CellAt(Point(r, c));
+      SceneObject* cellObject = view != nullptr ? &view->Object() : CellObject(r, c);
       if (cellObject == nullptr) continue;
-      Cell* view = cellObject->Get<Cell>();
+      if (view == nullptr) view = cellObject->Get<Cell>();
       // The view keeps the sprite of its cell's one piece picture "Item"; a cell without one is
       // searched for its pictures.
       SceneObject* kept =
