@@ -553,6 +553,58 @@ TEST_F(EngineTest, LabelsShrinkUntilTheirTextFitsTheirBox) {
   }
 }
 
+// A label is drawn from its last layout while it stays as it is; every change to what it shows
+// reaches the next frame.
+TEST_F(EngineTest, ALabelsChangesReachTheNextFrame) {
+  harness.Backend().screenSize = {500, 890};
+  engine().RegisterScene("label", [](Scene& scene) {
+    Label& label = scene.Create("L").Add<Label>("Hello world", 20);
+    label.maxSize = {200, 0};
+  });
+  harness.Load("label");
+  Label& label = *harness.Object("L").Get<Label>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* text;
+    float drawnSize;
+    float red;
+  } cases[] = {
+      {"as made", [] {}, "Hello world", 20, 1},
+      {"a new text", [&] { label.text = "Goodbye"; }, "Goodbye", 20, 1},
+      {"a new colour",
+       [&] {
+         label.color = Color{0.5f, 1, 1, 1};
+       },
+       "Goodbye", 20, 0.5f},
+      {"a smaller box",
+       [&] {
+         label.maxSize = {50, 0};
+       },
+       "Goodbye", 13, 0.5f},
+      {"a bigger font",
+       [&] {
+         label.maxSize = {};
+         label.fontSize = 30;
+       },
+       "Goodbye", 30, 0.5f},
+      {"a bigger object",
+       [&] {
+         label.Object().localScale = {2, 2, 1};
+       },
+       "Goodbye", 60, 0.5f},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    harness.Step();
+    const std::vector<TextDraw>& drawn = harness.Backend().texts;
+    ASSERT_EQ(drawn.size(), 1u) << c.what;
+    EXPECT_EQ(drawn[0].text, c.text) << c.what;
+    EXPECT_FLOAT_EQ(drawn[0].pixelSize, c.drawnSize) << c.what;
+    EXPECT_FLOAT_EQ(drawn[0].color.r, c.red) << c.what;
+  }
+}
+
 TEST_F(EngineTest, TheCameraSizeScalesTheView) {
   engine().RegisterScene("cam", [](Scene& scene) { scene.Create("Camera").Add<Camera>(); });
   harness.Load("cam");

@@ -579,7 +579,7 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       const float scale = world.ScaleFactors().y;
       const float pixelSize = label->fontSize * scale * ppu;
       if (pixelSize < 1) continue;
-      const LabelLayout layout = label->LayOut(world.ScaleFactors() * ppu, GetBackend());
+      const LabelLayout& layout = label->LaidOut(world.ScaleFactors() * ppu, GetBackend());
       const float lineHeight = layout.lineHeight;
       const float drawnSize = layout.pixelSize;
       const Vec2 center = toPixels(world.Apply({0, 0}));
