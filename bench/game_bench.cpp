@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "state/preference_keys.h"
 #include "test_services.h"
 
 namespace {
@@ -26,7 +27,11 @@ struct Setup {
   platform::SceneHarness harness{std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "art", nullptr,
                                  &random};
   testing::TestServices app{harness.GetEngine()};
-  Setup() { app.Register(harness.GetEngine(), "game", game::BuildGameScene); }
+  Setup() {
+    app.Register(harness.GetEngine(), "game", game::BuildGameScene);
+    // A player past the tutorial: a new one plays the tutorial level whatever level is chosen.
+    state::Set(harness.GetEngine().Store(), state::Keys::Tut);
+  }
 };
 
 void SceneStart9x9(benchmark::State& state) {
@@ -38,6 +43,21 @@ void SceneStart9x9(benchmark::State& state) {
 }
 BENCHMARK(SceneStart9x9)->Unit(benchmark::kMillisecond);
 
+// The turns a benchmark's level goes up to before its history starts again.
+constexpr std::size_t kLongGame = 300;
+
+// The cell of the first square holding a piece that turns (no house, no station).
+platform::SceneObject* FirstPiece(const game::Game& scene) {
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      const Node* node = scene.session.board.At(r, c);
+      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source)
+        return scene.view.CellObject(r, c);
+    }
+  }
+  return nullptr;
+}
+
 // A tap on a piece of a 9 x 9 board with animation off: the turn, its end, the power pass and the
 // next frame's evaluation.
 void OneTurn9x9(benchmark::State& state) {
@@ -45,23 +65,55 @@ void OneTurn9x9(benchmark::State& state) {
   setup.app.services.journey.level = "3-150";
   setup.harness.Load("game");
   game::Game& scene = *setup.harness.Object("Game").Get<game::Game>();
-  platform::SceneObject* cell = nullptr;
-  for (int r = 0; r < 9 && cell == nullptr; ++r) {
-    for (int c = 0; c < 9 && cell == nullptr; ++c) {
-      const Node* node = scene.session.board.At(r, c);
-      if (node != nullptr && node->Type != NodeType::Host && node->Type != NodeType::Source) {
-        cell = scene.view.CellObject(r, c);
-      }
-    }
-  }
-  auto* buttons = cell->Get<game::Buttons>();
+  auto* buttons = FirstPiece(scene)->Get<game::Buttons>();
   for (auto _ : state) {
     scene.view.AnimDuration = 0;
     buttons->OnMouseDown();
     setup.harness.Step(2);
+    // A level played for long: its undo history stays as long as a player's may grow.
+    if (scene.session.TurnsMade() >= kLongGame) scene.session.EndHistory();
   }
 }
 BENCHMARK(OneTurn9x9)->Unit(benchmark::kMicrosecond);
+
+// The same turn up to the lit board without drawing its two frames: the game's own work.
+void OneTurnSteps9x9(benchmark::State& state) {
+  Setup setup;
+  setup.app.services.journey.level = "3-150";
+  setup.harness.Load("game");
+  game::Game& scene = *setup.harness.Object("Game").Get<game::Game>();
+  auto* buttons = FirstPiece(scene)->Get<game::Buttons>();
+  platform::Engine& engine = setup.harness.GetEngine();
+  for (auto _ : state) {
+    scene.view.AnimDuration = 0;
+    buttons->OnMouseDown();
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    if (scene.session.TurnsMade() >= kLongGame) scene.session.EndHistory();
+  }
+}
+BENCHMARK(OneTurnSteps9x9)->Unit(benchmark::kMicrosecond);
+
+// A frame of a 9 x 9 board where nothing happens: the step of every object and the drawing.
+void IdleFrame9x9(benchmark::State& state) {
+  Setup setup;
+  setup.app.services.journey.level = "3-150";
+  setup.harness.Load("game");
+  setup.harness.Step(10);
+  for (auto _ : state) setup.harness.Step(1);
+}
+BENCHMARK(IdleFrame9x9)->Unit(benchmark::kMicrosecond);
+
+// The same frame's steps without the drawing: what the game's own per-frame code costs.
+void IdleStep9x9(benchmark::State& state) {
+  Setup setup;
+  setup.app.services.journey.level = "3-150";
+  setup.harness.Load("game");
+  setup.harness.Step(10);
+  platform::Engine& engine = setup.harness.GetEngine();
+  for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(IdleStep9x9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

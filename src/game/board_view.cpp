@@ -1,5 +1,6 @@
 #include "game/board_view.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,10 +150,23 @@ void BoardView::UpdateConnected() {
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
       const Node* e = board.At(r, c);
-      SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
+      if (e == nullptr) continue;
+      // The field's own cell when it registered one, else the object by its square's name.
+      Cell* view = CellAt(Point(r, c));
+      SceneObject* cellObject = view != nullptr ? &view->Object() : CellObject(r, c);
       if (cellObject == nullptr) continue;
-      Cell* view = cellObject->Get<Cell>();
-      for (SceneObject* item : cellObject->FindAll("Item")) {
+      if (view == nullptr) view = cellObject->Get<Cell>();
+      // The view keeps the sprite of its cell's one piece picture "Item"; a cell without one is
+      // searched for its pictures.
+      SceneObject* kept =
+          view != nullptr && view->sprite != nullptr && view->sprite->Object().Name() == "Item"
+              ? &view->sprite->Object()
+              : nullptr;
+      std::vector<SceneObject*> searched;
+      if (kept == nullptr) searched = cellObject->FindAll("Item");
+      const std::span<SceneObject* const> items =
+          kept != nullptr ? std::span<SceneObject* const>(&kept, 1) : std::span(searched);
+      for (SceneObject* item : items) {
         Sprite* sprite = item->Get<Sprite>();
         if (sprite == nullptr) continue;
         if (e->Type == NodeType::Host) {

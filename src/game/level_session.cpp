@@ -53,8 +53,8 @@ bool LevelSession::TurnAt(const Point& pos, TurnDirection direction, int& score,
   const int before = node->Angle;
   board.Apply(Move{pos, direction});
   score = std::max(0, score - stepCost);
-  history_.resize(done_);
-  history_.push_back({pos, before, node->Angle});
+  TruncateHistory(done_);
+  AppendTurn({pos, before, node->Angle});
   done_ = history_.size();
   return true;
 }
@@ -80,8 +80,22 @@ std::optional<Point> LevelSession::Redo() {
 }
 
 void LevelSession::EndHistory() {
-  history_.clear();
+  TruncateHistory(0);
   done_ = 0;
+}
+
+void LevelSession::AppendTurn(const Turn& turn) {
+  history_.push_back(turn);
+  historyLineStarts_.push_back(historyLines_.size());
+  historyLines_ += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
+                   std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
+}
+
+void LevelSession::TruncateHistory(std::size_t kept) {
+  if (kept >= history_.size()) return;
+  history_.resize(kept);
+  historyLines_.resize(historyLineStarts_[kept]);
+  historyLineStarts_.resize(kept);
 }
 
 bool LevelSession::ToggleLock(const Point& pos) {
@@ -242,12 +256,8 @@ void LevelSession::DeleteSave(platform::PreferenceStore& store) const {
 // ---- Stored texts ---------------------------------------------------------------------------
 
 std::string LevelSession::FormatHistory() const {
-  std::string text = std::to_string(done_) + "\n";
-  for (const Turn& turn : history_) {
-    text += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
-            std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
-  }
-  return text;
+  // Every turn's line was written as it was made: a save costs no formatting of the whole game.
+  return std::to_string(done_) + "\n" + historyLines_;
 }
 
 bool LevelSession::ParseHistory(std::string_view text) {
@@ -275,7 +285,7 @@ bool LevelSession::ParseHistory(std::string_view text) {
     turns.push_back(turn);
   }
   if (!made || *made < 0 || static_cast<std::size_t>(*made) > turns.size()) return false;
-  history_ = std::move(turns);
+  for (const Turn& turn : turns) AppendTurn(turn);
   done_ = static_cast<std::size_t>(*made);
   return true;
 }

@@ -163,7 +163,15 @@ class LevelSession {
   bool ParseLocks(std::string_view text);
 
  private:
+  // Adds a turn at the end of the history, with its line of the stored text.
+  void AppendTurn(const Turn& turn);
+  // Drops the turns from `kept` on, and their lines.
+  void TruncateHistory(std::size_t kept);
+
   std::vector<Turn> history_;
+  // The stored lines of the turns in history_, and where each turn's line starts.
+  std::string historyLines_;
+  std::vector<std::size_t> historyLineStarts_;
   std::size_t done_ = 0;
   Grid<std::uint8_t> locked_;
   Grid<std::uint8_t> opened_;

@@ -136,6 +136,45 @@ TEST_F(EngineTest, InactiveObjectsNeitherStartNorStep) {
   EXPECT_THAT(*journal, ElementsAre("probe:created", "probe:start"));
 }
 
+// The frame keeps its list of what to step between changes: every change to the hierarchy
+// reaches the next frame's steps.
+TEST_F(EngineTest, EveryChangeToTheHierarchyReachesTheNextFrame) {
+  engine().RegisterScene("probe", [this](Scene& scene) {
+    scene.Create("P").Add<Probe>(journal);
+    scene.Create("Other").Hide();
+  });
+  harness.Load("probe");
+  Probe* probe = harness.Object("P").Get<Probe>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool steps;
+  } cases[] = {
+      {"as loaded", [] {}, true},
+      {"hidden", [&] { harness.Object("P").Hide(); }, false},
+      {"shown", [&] { harness.Object("P").Show(); }, true},
+      {"moved under a hidden parent",
+       [&] { harness.Object("P").SetParent(harness.Object("Other")); }, false},
+      {"the parent shown", [&] { harness.Object("Other").Show(); }, true},
+      {"a new probe added, the old one removed",
+       [&] {
+         SceneObject& object = harness.Object("P");
+         Probe* added = &object.Add<Probe>(journal, "added");
+         object.RemoveComponent(probe);
+         probe = added;
+       },
+       true},
+      {"hidden again", [&] { harness.Object("Other").Hide(); }, false},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    harness.Step();  // starts what came
+    const int before = probe->updates;
+    harness.Step();
+    EXPECT_EQ(probe->updates - before, c.steps ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(EngineTest, ObjectsAreFoundByNameInHierarchyOrder) {
   engine().RegisterScene("names", [](Scene& scene) {
     SceneObject& a = scene.Create("A");
@@ -155,6 +194,64 @@ TEST_F(EngineTest, ObjectsAreFoundByNameInHierarchyOrder) {
   harness.Step();
   EXPECT_EQ(harness.Find("B"), nullptr);
   EXPECT_EQ(harness.Object("Item").localPosition.x, 1);
+}
+
+// The name index answers as a walk of the hierarchy would: after every change to the names
+// and the shape of the scene, each name finds the first object in hierarchy order (the scene's,
+// then the kept objects').
+TEST_F(EngineTest, TheNameIndexFindsWhatAWalkOfTheHierarchyFinds) {
+  engine().RegisterScene("names", [](Scene& scene) {
+    for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+      SceneObject& object = scene.Create(panel);
+      object.CreateChild("Item").CreateChild("Label");
+      object.CreateChild("Label");
+    }
+  });
+  engine().RegisterScene("other", [](Scene& scene) { scene.Create("Item"); });
+  harness.Load("names");
+  const auto child = [this](std::string_view parent, std::size_t index) {
+    return harness.Object(parent).Children().at(index).get();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the scene as built", [] {}},
+      {"a later object renamed to an earlier one's name",
+       [&] { child("Panel3", 1)->SetName("Item"); }},
+      {"the first of a name renamed away", [&] { child("Panel1", 0)->SetName("Moved"); }},
+      {"an object moved in front",
+       [&] { child("Panel3", 0)->SetParent(harness.Object("Panel1")); }},
+      {"an earlier parent moved behind a later one",
+       [&] { harness.Object("Panel1").SetParent(harness.Object("Panel3")); }},
+      {"a child made of an object deep in another branch",
+       [&] { harness.Object("Panel2").SetParent(*child("Panel3", 0)); }},
+      {"objects with a shared name made at the root",
+       [&] {
+         engine().CurrentScene().Create("Label");
+         engine().CurrentScene().Create("Label");
+       }},
+      {"a hierarchy cloned in front of its template",
+       [&] {
+         harness.Object("Panel3").Clone(engine().CurrentScene().Root(), "Copy");
+         harness.Object("Copy").SetParent(*child("Panel3", 0));
+       }},
+      {"the first of a name destroyed",
+       [&] {
+         harness.Object("Item").Destroy();
+         harness.Step();
+       }},
+      {"an object kept across loads", [&] { engine().KeepAcrossLoads(harness.Object("Label")); }},
+      {"another scene loaded", [&] { harness.Load("other"); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    for (const char* name : {"Panel1", "Panel2", "Panel3", "Item", "Label", "Moved", "Copy"}) {
+      SceneObject* walked = engine().CurrentScene().Root().Find(name);
+      if (walked == nullptr) walked = engine().PersistentRoot().Find(name);
+      EXPECT_EQ(engine().Find(name), walked) << step.what << ": " << name;
+    }
+  }
 }
 
 TEST_F(EngineTest, ClonesCopyComponentsAndMoveInnerReferences) {
@@ -453,6 +550,58 @@ TEST_F(EngineTest, LabelsShrinkUntilTheirTextFitsTheirBox) {
       EXPECT_LE(layout.size.x, c.maxSize.x > 0 ? c.maxSize.x + 0.5f : 1e6f);
       EXPECT_LE(layout.size.y, c.maxSize.y > 0 ? c.maxSize.y + 0.5f : 1e6f);
     }
+  }
+}
+
+// A label is drawn from its last layout while it stays as it is; every change to what it shows
+// reaches the next frame.
+TEST_F(EngineTest, ALabelsChangesReachTheNextFrame) {
+  harness.Backend().screenSize = {500, 890};
+  engine().RegisterScene("label", [](Scene& scene) {
+    Label& label = scene.Create("L").Add<Label>("Hello world", 20);
+    label.maxSize = {200, 0};
+  });
+  harness.Load("label");
+  Label& label = *harness.Object("L").Get<Label>();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* text;
+    float drawnSize;
+    float red;
+  } cases[] = {
+      {"as made", [] {}, "Hello world", 20, 1},
+      {"a new text", [&] { label.text = "Goodbye"; }, "Goodbye", 20, 1},
+      {"a new colour",
+       [&] {
+         label.color = Color{0.5f, 1, 1, 1};
+       },
+       "Goodbye", 20, 0.5f},
+      {"a smaller box",
+       [&] {
+         label.maxSize = {50, 0};
+       },
+       "Goodbye", 13, 0.5f},
+      {"a bigger font",
+       [&] {
+         label.maxSize = {};
+         label.fontSize = 30;
+       },
+       "Goodbye", 30, 0.5f},
+      {"a bigger object",
+       [&] {
+         label.Object().localScale = {2, 2, 1};
+       },
+       "Goodbye", 60, 0.5f},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    harness.Step();
+    const std::vector<TextDraw>& drawn = harness.Backend().texts;
+    ASSERT_EQ(drawn.size(), 1u) << c.what;
+    EXPECT_EQ(drawn[0].text, c.text) << c.what;
+    EXPECT_FLOAT_EQ(drawn[0].pixelSize, c.drawnSize) << c.what;
+    EXPECT_FLOAT_EQ(drawn[0].color.r, c.red) << c.what;
   }
 }
 

@@ -113,6 +113,26 @@ TEST_F(LevelSessionTest, TheHistoryAndTheLocksRoundTripThroughTheirTexts) {
   EXPECT_EQ(restored.TurnsMade(), 1u);
   EXPECT_TRUE(restored.IsLocked(kCorner));
   EXPECT_FALSE(restored.IsLocked(kTee));
+
+  // The text always holds the turns as they stand: a turn after an undo replaces the undone one,
+  // a restored game goes on from its text, and a new level starts it again.
+  const auto written = [](const LevelSession& game) {
+    std::string text = std::to_string(game.TurnsMade()) + "\n";
+    for (const LevelSession::Turn& turn : game.History()) {
+      text += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
+              std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
+    }
+    return text;
+  };
+  session.TurnAt(kTee, TurnDirection::Clockwise, score, 5);
+  EXPECT_EQ(session.History().size(), 2u);
+  EXPECT_EQ(session.FormatHistory(), written(session));
+  restored.TurnAt(kCorner, TurnDirection::CounterClockwise, score, 5);
+  EXPECT_EQ(restored.FormatHistory(), written(restored));
+  EXPECT_EQ(restored.History().size(), 2u);
+  restored.Begin(LoadBoard(kLevel));
+  restored.TurnAt(kTee, TurnDirection::Clockwise, score, 5);
+  EXPECT_EQ(restored.FormatHistory(), written(restored));
 }
 
 TEST_F(LevelSessionTest, TextsThatDoNotFitTheBoardRestoreNothing) {

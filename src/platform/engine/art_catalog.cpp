@@ -60,8 +60,8 @@ Vec2 ArtCatalog::SvgSize(const std::string& svg) {
 }
 
 Vec2 ArtCatalog::ImageSize(const std::string& atlas, const std::string& sprite) const {
-  const std::string key = atlas + "/" + sprite;
-  if (const auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+  auto& ofAtlas = sizes_[atlas];
+  if (const auto it = ofAtlas.find(sprite); it != ofAtlas.end()) return it->second;
   Vec2 size;
   if (const auto file = File(atlas, sprite)) {
     std::ifstream in(*file);
@@ -70,7 +70,7 @@ Vec2 ArtCatalog::ImageSize(const std::string& atlas, const std::string& sprite) 
     // The size sits in the opening tag; the first few hundred bytes are plenty.
     size = SvgSize(text.str().substr(0, 2048));
   }
-  sizes_[key] = size;
+  ofAtlas.emplace(sprite, size);
   return size;
 }
 

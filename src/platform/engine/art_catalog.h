@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -33,7 +35,17 @@ class ArtCatalog {
  private:
   std::filesystem::path folder_;
   std::map<std::string, std::vector<std::string>> atlases_;
-  mutable std::map<std::string, Vec2> sizes_;
+  // Hashes a sprite's name as a string_view, so a look-up makes no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  // The sizes read so far, by atlas and sprite.
+  mutable std::map<std::string, std::unordered_map<std::string, Vec2, NameHash, std::equal_to<>>,
+                   std::less<>>
+      sizes_;
 };
 
 }  // namespace sparkhollow::platform

@@ -7,7 +7,7 @@ namespace sparkhollow::platform {
 
 // A box that catches the pointer, in the object's own space. The top-most active collider under
 // the pointer (the one drawn last) gets each press.
-class BoxCollider : public ComponentOf<BoxCollider> {
+class BoxCollider final : public ComponentOf<BoxCollider, Component::Kind::Collider> {
  public:
   BoxCollider() = default;
   explicit BoxCollider(Vec2 boxSize, Vec2 boxCenter = {}) : size(boxSize), center(boxCenter) {}

@@ -20,7 +20,15 @@ using ObjectRemap = std::function<SceneObject*(SceneObject*)>;
 // OnPause on pause and resume, Destroyed when the object goes.
 class Component {
  public:
+  // The engine's own kinds of component, which its frame loops (drawing, tweens, the pointer)
+  // and Get<T> tell apart by this tag instead of a cast; every other component is Other.
+  enum class Kind : unsigned char { Other, Sprite, Label, Tween, Collider, Camera };
+
+  Component() = default;
   virtual ~Component() = default;
+
+  // The engine's kind of this component.
+  Kind GetKind() const { return kind_; }
 
   // The object this component belongs to.
   SceneObject& Object() const { return *object_; }
@@ -72,17 +80,26 @@ class Component {
   // True once Start has run.
   bool Started() const { return started_; }
 
+ protected:
+  explicit Component(Kind kind) : kind_(kind) {}
+
  private:
   friend class SceneObject;
   friend class Engine;
   SceneObject* object_ = nullptr;
   bool started_ = false;
+  Kind kind_ = Kind::Other;
 };
 
 // Implements Clone by copy for a component type that can be copied as it is.
-template <typename Derived>
+// `OwnKind` tags the engine's own component types (see Component::Kind).
+template <typename Derived, Component::Kind OwnKind = Component::Kind::Other>
 class ComponentOf : public Component {
  public:
+  static constexpr Kind kKind = OwnKind;
+
+  ComponentOf() : Component(OwnKind) {}
+
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }

@@ -118,6 +118,21 @@ LabelLayout LayOutAt(const std::vector<TextLine>& text, float pixelSize, float w
 }  // namespace
 
 LabelLayout Label::LayOut(Vec2 pixelsPerUnit, Backend& backend) const {
+  return LaidOut(pixelsPerUnit, backend);
+}
+
+const LabelLayout& Label::LaidOut(Vec2 pixelsPerUnit, Backend& backend) const {
+  // A label that stays as it is, is drawn from its last layout: no parsing, no measuring.
+  const bool same = laidOut_.backend == &backend && laidOut_.color == color && fit_.fitted > 0 &&
+                    fit_.text == this->text && fit_.fontSize == fontSize &&
+                    fit_.wrapWidth == wrapWidth && fit_.lineSpacing == lineSpacing &&
+                    fit_.minFontSize == minFontSize && fit_.maxSize == maxSize &&
+                    fit_.pixelsPerUnit == pixelsPerUnit;
+  if (!same) laidOut_ = {&backend, color, FitAndLayOut(pixelsPerUnit, backend)};
+  return laidOut_.layout;
+}
+
+LabelLayout Label::FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend) const {
   const std::vector<TextLine> text = Lines();
   const float wrap = wrapWidth * pixelsPerUnit.x;
   const auto at = [&](float size) {

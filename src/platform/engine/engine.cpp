@@ -27,10 +27,8 @@ void CollectActive(SceneObject& object, std::vector<Component*>& out) {
 void CollectColliders(const SceneObject& object, std::vector<const BoxCollider*>& out) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   for (const auto& component : object.Components()) {
-    if (auto* collider = dynamic_cast<const BoxCollider*>(component.get());
-        collider && collider->enabled) {
-      out.push_back(collider);
-    }
+    if (component->GetKind() == Component::Kind::Collider && component->enabled)
+      out.push_back(static_cast<const BoxCollider*>(component.get()));
   }
   for (const auto& child : object.Children()) CollectColliders(*child, out);
 }
@@ -119,22 +117,60 @@ void Engine::InTransaction(Action&& action) {
   }
 }
 
+namespace {
+
+// The members of a list that pass a test, in the list's order.
+template <typename Test>
+std::shared_ptr<const std::vector<Component*>> Subset(const std::vector<Component*>& all,
+                                                      Test test) {
+  auto subset = std::make_shared<std::vector<Component*>>();
+  for (Component* component : all) {
+    if (test(*component)) subset->push_back(component);
+  }
+  return subset;
+}
+
+}  // namespace
+
+Engine::ActiveList& Engine::ActiveComponents(SceneObject& root) {
+  ActiveList& list = &root == &persistent_->Root() ? activeKept_ : activeScene_;
+  if (list.root != &root || list.version != hierarchyVersion_ || !list.all) {
+    auto all = std::make_shared<std::vector<Component*>>();
+    CollectActive(root, *all);
+    list.root = &root;
+    list.version = hierarchyVersion_;
+    list.tweens =
+        Subset(*all, [](const Component& c) { return c.GetKind() == Component::Kind::Tween; });
+    list.unstarted = Subset(*all, [](const Component& c) { return !c.started_; });
+    list.all = std::move(all);
+  }
+  return list;
+}
+
 void Engine::StartNewComponents() {
-  std::vector<Component*> components;
-  CollectActive(persistent_->Root(), components);
-  CollectActive(scene_->Root(), components);
-  for (Component* component : components) {
-    if (!component->started_ && component->enabled) {
-      component->started_ = true;
-      component->Start();
+  // Only components that have not started yet need a look; a component never stops being
+  // started, so the ones that start leave the list while the hierarchy stays as it is.
+  const auto kept = ActiveComponents(persistent_->Root()).unstarted;
+  const auto loaded = ActiveComponents(scene_->Root()).unstarted;
+  const unsigned long long version = hierarchyVersion_;
+  for (const auto* components : {kept.get(), loaded.get()}) {
+    for (Component* component : *components) {
+      if (!component->started_ && component->enabled) {
+        component->started_ = true;
+        component->Start();
+      }
     }
+  }
+  if (hierarchyVersion_ != version) return;
+  for (ActiveList* list : {&activeKept_, &activeScene_}) {
+    if (list->version == version && list->unstarted && !list->unstarted->empty())
+      list->unstarted = Subset(*list->unstarted, [](const Component& c) { return !c.started_; });
   }
 }
 
 void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
-  std::vector<Component*> components;
-  CollectActive(root, components);
-  for (Component* component : components) {
+  const auto components = ActiveComponents(root).all;
+  for (Component* component : *components) {
     if (!component->enabled || !component->started_) continue;
     if (fixed) {
       component->FixedUpdate(dt);
@@ -145,11 +181,10 @@ void Engine::StepObjects(SceneObject& root, float dt, bool fixed) {
 }
 
 void Engine::StepTweens(SceneObject& root, float dt, std::vector<std::function<void()>>& finished) {
-  std::vector<Component*> components;
-  CollectActive(root, components);
-  for (Component* component : components) {
-    auto* tween = dynamic_cast<Tween*>(component);
-    if (tween == nullptr || !tween->enabled || !tween->Running()) continue;
+  const auto tweens = ActiveComponents(root).tweens;
+  for (Component* component : *tweens) {
+    auto* tween = static_cast<Tween*>(component);
+    if (!tween->enabled || !tween->Running()) continue;
     anyTweenRunning_ = true;
     if (tween->Advance(dt))
       finished.insert(finished.end(), tween->onFinished.begin(), tween->onFinished.end());
@@ -208,6 +243,7 @@ void Engine::SweepDestroyed(SceneObject& object) {
       });
       child.DestroyComponents();
       it = children.erase(it);
+      HierarchyChanged();
     } else {
       SweepDestroyed(child);
       ++it;
@@ -240,8 +276,11 @@ void Engine::Frame(float elapsed) {
     RunDelayedCalls();
     RunPostedCalls();
   });
-  SweepDestroyed(persistent_->Root());
-  SweepDestroyed(scene_->Root());
+  // Most frames destroy nothing: the hierarchy is walked for the dead only after a Destroy.
+  if (std::exchange(destroyPending_, false)) {
+    SweepDestroyed(persistent_->Root());
+    SweepDestroyed(scene_->Root());
+  }
   backReleased_ = false;
   if (loadPending_) FinishLoad();
 }
@@ -480,8 +519,10 @@ void Engine::Render() {
   Backend& backend = GetBackend();
   backend.BeginFrame(kBackground, View());
   const Transform2D identity;
-  DrawObject(scene_->Root(), identity);
-  DrawObject(persistent_->Root(), identity);
+  // The camera and the window stay as they are while a frame is drawn: measured once.
+  const DrawSpace space{ScreenSize(), PixelsPerUnit()};
+  DrawObject(scene_->Root(), identity, space);
+  DrawObject(persistent_->Root(), identity, space);
   focus_.Draw(backend);
   if (!toastText_.empty() && time_ < toastUntil_) {
     const Vec2 screen = ScreenSize();
@@ -510,17 +551,18 @@ LabelLayout Engine::LayOutLabel(const Label& label) const {
                       GetBackend());
 }
 
-void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld) {
+void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld,
+                        const DrawSpace& space) {
   if (!object.ActiveSelf() || object.PendingDestroy()) return;
   const Transform2D world = parentWorld * object.LocalTransform();
-  const float ppu = PixelsPerUnit();
-  const Vec2 screen = ScreenSize();
+  const float ppu = space.pixelsPerUnit;
+  const Vec2 screen = space.screen;
   const auto toPixels = [&](Vec2 p) {
     return Vec2{screen.x / 2 + p.x * ppu, screen.y / 2 - p.y * ppu};
   };
   for (const auto& component : object.Components()) {
     if (!component->enabled) continue;
-    if (const auto* sprite = dynamic_cast<const Sprite*>(component.get())) {
+    if (const auto* sprite = SceneObject::As<const Sprite>(component.get())) {
       if (sprite->color.a <= 0.001f || sprite->spriteName.empty()) continue;
       const Vec2 scale = world.ScaleFactors();
       const float determinant = world.a * world.d - world.b * world.c;
@@ -534,12 +576,12 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       draw.flipX = determinant < 0;
       draw.color = sprite->color;
       GetBackend().DrawImage(draw);
-    } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+    } else if (const auto* label = SceneObject::As<const Label>(component.get())) {
       if (label->color.a <= 0.001f || label->text.empty()) continue;
       const float scale = world.ScaleFactors().y;
       const float pixelSize = label->fontSize * scale * ppu;
       if (pixelSize < 1) continue;
-      const LabelLayout layout = label->LayOut(world.ScaleFactors() * ppu, GetBackend());
+      const LabelLayout& layout = label->LaidOut(world.ScaleFactors() * ppu, GetBackend());
       const float lineHeight = layout.lineHeight;
       const float drawnSize = layout.pixelSize;
       const Vec2 center = toPixels(world.Apply({0, 0}));
@@ -561,7 +603,7 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       }
     }
   }
-  for (const auto& child : object.Children()) DrawObject(*child, world);
+  for (const auto& child : object.Children()) DrawObject(*child, world, space);
 }
 
 }  // namespace sparkhollow::platform

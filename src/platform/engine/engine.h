@@ -171,6 +171,12 @@ class Engine {
   int AllocateChannel() { return nextChannel_++; }
   int ClipHandle(const AudioClip& clip);
 
+  // Called by the scenes' objects whenever an object or a component comes, goes, moves, is shown
+  // or hidden, or is destroyed: the lists of what a frame steps are made again.
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  // Called by an object asked to be destroyed: the end of the frame removes it.
+  void DestroyRequested() { destroyPending_ = true; }
+
  private:
   friend class KeyboardFocus;
   struct DelayedCall {
@@ -179,6 +185,11 @@ class Engine {
     const SceneObject* owner;
     long long serial;
   };
+  // The components of the active part of a hierarchy in hierarchy order, as a walk finds them;
+  // the walk is made again only after the hierarchy changed. Steps hold on to the list they got,
+  // so components may add objects, clone templates or load scenes while they run.
+  struct ActiveList;
+  ActiveList& ActiveComponents(SceneObject& root);
   void StartNewComponents();
   void StepObjects(SceneObject& object, float dt, bool fixed);
   void StepTweens(SceneObject& object, float dt, std::vector<std::function<void()>>& finished);
@@ -190,7 +201,13 @@ class Engine {
   template <typename Action>
   void InTransaction(Action&& action);
   void Dispatch(SceneObject& object, void (Component::*event)());
-  void DrawObject(const SceneObject& object, const Transform2D& parentWorld);
+  // The window's size and the scale of the frame being drawn.
+  struct DrawSpace {
+    Vec2 screen;
+    float pixelsPerUnit;
+  };
+  void DrawObject(const SceneObject& object, const Transform2D& parentWorld,
+                  const DrawSpace& space);
   float CameraSize() const;
   float PixelsPerUnit() const;
   void Deliver(SceneObject* target, void (Component::*event)());
@@ -229,6 +246,18 @@ class Engine {
   double toastUntil_ = 0;
   int nextChannel_ = 0;
   std::map<const AudioClip*, int> clipHandles_;
+  struct ActiveList {
+    const SceneObject* root = nullptr;
+    unsigned long long version = 0;
+    std::shared_ptr<const std::vector<Component*>> all;
+    // Of those, the tweens, and the ones that had not started when last looked at.
+    std::shared_ptr<const std::vector<Component*>> tweens;
+    std::shared_ptr<const std::vector<Component*>> unstarted;
+  };
+  unsigned long long hierarchyVersion_ = 0;
+  bool destroyPending_ = false;
+  ActiveList activeKept_;
+  ActiveList activeScene_;
 };
 
 }  // namespace sparkhollow::platform

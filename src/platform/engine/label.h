@@ -37,7 +37,7 @@ struct LabelLayout {
 
 // UTF-8 text drawn on its object. "[RRGGBB]" starts a colour, "[-]" ends the latest one, and a
 // line feed starts a new line.
-class Label : public ComponentOf<Label> {
+class Label final : public ComponentOf<Label, Component::Kind::Label> {
  public:
   Label() = default;
   explicit Label(std::string initial, float size = 28) : text(std::move(initial)), fontSize(size) {}
@@ -65,6 +65,8 @@ class Label : public ComponentOf<Label> {
   // the object's scale included), measured by `backend`: wrapped at `wrapWidth`, and shrunk
   // until it fits `maxSize`. The size found is kept until the text or the scale changes.
   LabelLayout LayOut(Vec2 pixelsPerUnit, Backend& backend) const;
+  // The same layout, kept in the label until its text, look, box or scale changes.
+  const LabelLayout& LaidOut(Vec2 pixelsPerUnit, Backend& backend) const;
 
  private:
   // The last fit: what it was found for, and the font size that fitted.
@@ -75,6 +77,15 @@ class Label : public ComponentOf<Label> {
     float fitted = 0;
   };
   mutable Fit fit_;
+  // The last layout and what it was made with besides the fit's inputs.
+  struct Laid {
+    const Backend* backend = nullptr;
+    Color color;
+    LabelLayout layout;
+  };
+  mutable Laid laidOut_;
+  // Lays the text out, shrinking it until it fits, and notes the fit.
+  LabelLayout FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend) const;
 };
 
 // Splits marked-up text into lines of coloured runs, starting in `base`.

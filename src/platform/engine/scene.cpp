@@ -1,5 +1,6 @@
 #include "platform/engine/scene.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/engine/camera.h"
@@ -25,12 +26,45 @@ void Scene::Unindex(SceneObject& object) {
   }
 }
 
+namespace {
+
+// The object's ancestors from the root down, the object last.
+void PathFromRoot(const SceneObject& object, std::vector<const SceneObject*>& path) {
+  path.clear();
+  for (const SceneObject* up = &object; up != nullptr; up = up->Parent()) path.push_back(up);
+  std::reverse(path.begin(), path.end());
+}
+
+// True when `a` comes before `b` in hierarchy order (pre-order: an object before its children,
+// earlier siblings before later ones).
+bool ComesBefore(const SceneObject& a, const SceneObject& b) {
+  std::vector<const SceneObject*> pathA, pathB;
+  PathFromRoot(a, pathA);
+  PathFromRoot(b, pathB);
+  std::size_t depth = 0;
+  while (depth < pathA.size() && depth < pathB.size() && pathA[depth] == pathB[depth]) ++depth;
+  if (depth == pathA.size()) return true;  // a is b or one of its ancestors
+  if (depth == pathB.size()) return false;
+  // The two branches part below a common parent: the sibling met first leads.
+  if (depth == 0) return false;  // different hierarchies: nothing to order by
+  for (const auto& child : pathA[depth - 1]->Children()) {
+    if (child.get() == pathA[depth]) return true;
+    if (child.get() == pathB[depth]) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 SceneObject* Scene::Find(std::string_view name) const {
-  const auto [first, last] = byName_.equal_range(std::string(name));
+  const auto [first, last] = byName_.equal_range(name);
   if (first == last) return nullptr;
-  if (std::next(first) == last) return first->second;
-  // Several objects share the name: the first in hierarchy order wins.
-  return root_->Find(name);
+  // Several objects may share the name: the first in hierarchy order wins.
+  SceneObject* best = first->second;
+  for (auto it = std::next(first); it != last; ++it) {
+    if (ComesBefore(*it->second, *best)) best = it->second;
+  }
+  return best;
 }
 
 Camera* Scene::MainCamera() const {

@@ -40,9 +40,17 @@ class Scene {
   void Index(SceneObject& object);
   void Unindex(SceneObject& object);
 
+  // Looks names up by string_view without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
   Engine* engine_;
   std::string name_;
-  std::unordered_multimap<std::string, SceneObject*> byName_;
+  std::unordered_multimap<std::string, SceneObject*, NameHash, std::equal_to<>> byName_;
   std::unique_ptr<SceneObject> root_;
 };
 

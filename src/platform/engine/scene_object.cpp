@@ -1,7 +1,9 @@
 #include "platform/engine/scene_object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
@@ -30,7 +32,11 @@ bool SceneObject::ActiveInHierarchy() const {
   return true;
 }
 
-void SceneObject::SetActive(bool active) { active_ = active; }
+void SceneObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  GetEngine().HierarchyChanged();
+}
 
 float SceneObject::RotationZ() const {
   float angle = std::fmod(rotation_, 360.0f);
@@ -39,7 +45,14 @@ float SceneObject::RotationZ() const {
 }
 
 Transform2D SceneObject::LocalTransform() const {
-  return Transform2D::FromLocal(localPosition, rotation_, localScale);
+  // Most objects never turn: the sine and cosine are worked out again only when the angle moves.
+  if (std::bit_cast<std::uint32_t>(rotation_) != std::bit_cast<std::uint32_t>(turned_.degrees)) {
+    const Transform2D unit = Transform2D::FromLocal({}, rotation_, {1, 1, 1});
+    turned_ = {rotation_, unit.a, unit.b};
+  }
+  const float cs = turned_.cos, sn = turned_.sin;
+  return {cs * localScale.x, sn * localScale.x, -sn * localScale.y,
+          cs * localScale.y, localPosition.x,   localPosition.y};
 }
 
 Transform2D SceneObject::WorldTransform() const {
@@ -65,6 +78,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = nullptr;
+  GetEngine().HierarchyChanged();
   return self;
 }
 
@@ -91,6 +105,7 @@ void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
     });
   }
   children_.push_back(std::move(child));
+  GetEngine().HierarchyChanged();
 }
 
 void SceneObject::SetParent(SceneObject& parent, bool keepWorld) {
@@ -118,18 +133,20 @@ SceneObject* SceneObject::Find(std::string_view name) {
 
 std::vector<SceneObject*> SceneObject::FindAll(std::string_view name) {
   std::vector<SceneObject*> found;
-  const std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-    if (object.name_ == name) found.push_back(&object);
-    for (const auto& child : object.children_) visit(*child);
-  };
-  visit(*this);
+  CollectNamed(name, found);
   return found;
+}
+
+void SceneObject::CollectNamed(std::string_view name, std::vector<SceneObject*>& found) {
+  if (name_ == name) found.push_back(this);
+  for (const auto& child : children_) child->CollectNamed(name, found);
 }
 
 void SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& added = *component;
   components_.push_back(std::move(component));
+  GetEngine().HierarchyChanged();
   added.Created();
 }
 
@@ -139,6 +156,7 @@ void SceneObject::RemoveComponent(Component* component) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> removed = std::move(*it);
   components_.erase(it);
+  GetEngine().HierarchyChanged();
   removed->Destroyed();
 }
 
@@ -164,6 +182,7 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   };
   SceneObject& root = parent.CreateChild(std::move(name));
   copy(*this, root);
+  GetEngine().HierarchyChanged();
   const ObjectRemap remap = [&copies](SceneObject* object) {
     const auto it = copies.find(object);
     return it == copies.end() ? object : it->second;
@@ -175,12 +194,17 @@ SceneObject& SceneObject::Clone(SceneObject& parent, std::string name) const {
   return root;
 }
 
-void SceneObject::Destroy() { destroyed_ = true; }
+void SceneObject::Destroy() {
+  destroyed_ = true;
+  GetEngine().HierarchyChanged();
+  GetEngine().DestroyRequested();
+}
 
 void SceneObject::DestroyComponents() {
   for (const auto& child : children_) child->DestroyComponents();
   for (const auto& component : components_) component->Destroyed();
   scene_->Unindex(*this);
+  GetEngine().HierarchyChanged();
 }
 
 }  // namespace sparkhollow::platform

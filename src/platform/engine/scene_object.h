@@ -72,11 +72,22 @@ class SceneObject {
     AddComponent(std::move(component));
     return added;
   }
+  // The component as a T, or null. The engine's own final types are told by their tag; any
+  // other type needs the cast.
+  template <typename T>
+  static T* As(Component* component) {
+    if constexpr (std::is_final_v<T> && requires { T::kKind; }) {
+      if constexpr (T::kKind != Component::Kind::Other) {
+        return component->GetKind() == T::kKind ? static_cast<T*>(component) : nullptr;
+      }
+    }
+    return dynamic_cast<T*>(component);
+  }
   // The first component of type T, or null.
   template <typename T>
   T* Get() const {
     for (const auto& component : components_) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+      if (auto* typed = As<T>(component.get())) return typed;
     }
     return nullptr;
   }
@@ -107,10 +118,11 @@ class SceneObject {
   template <typename T>
   void CollectAll(std::vector<T*>& found) const {
     for (const auto& component : components_) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+      if (auto* typed = As<T>(component.get())) found.push_back(typed);
     }
     for (const auto& child : children_) child->CollectAll<T>(found);
   }
+  void CollectNamed(std::string_view name, std::vector<SceneObject*>& found);
   std::unique_ptr<SceneObject> Detach();
   void Adopt(std::unique_ptr<SceneObject> child);
   void DestroyComponents();
@@ -120,6 +132,11 @@ class SceneObject {
   bool active_ = true;
   bool destroyed_ = false;
   float rotation_ = 0;
+  // The cosine and sine of the last angle the local transform was made for.
+  struct Turned {
+    float degrees = 0, cos = 1, sin = 0;
+  };
+  mutable Turned turned_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -9,7 +9,7 @@ namespace sparkhollow::platform {
 
 // A picture from an atlas, drawn centred on its object at `size` design units (before the
 // object's scale), tinted by `color` (its alpha is the sprite's transparency).
-class Sprite : public ComponentOf<Sprite> {
+class Sprite final : public ComponentOf<Sprite, Component::Kind::Sprite> {
  public:
   Sprite() = default;
   Sprite(std::string atlasName, std::string name)

@@ -15,6 +15,8 @@ enum class Easing { Linear, EaseInOut, EaseOutBack };
 // reverse. A tween runs once and stops at its end; then its finished handlers run.
 class Tween : public Component {
  public:
+  Tween() : Component(Kind::Tween) {}
+
   Vec3 from;
   Vec3 to;
   float duration = 0.25f;
