@@ -47,6 +47,21 @@ bool IsStation(const Node& node) {
   return node.Type == NodeType::Host || node.Type == NodeType::Source;
 }
 
+// What the lighting shows of a node, packed: its type, its power, a house's four ports, a
+// cross's two channels and the art's density.
+std::uint32_t LitState(const Node& e, bool highDensity) {
+  const bool channel1 =
+      e.Type == NodeType::Cross && e.AngleNode1() != nullptr && e.AngleNode1()->IsOn;
+  const bool channel2 =
+      e.Type == NodeType::Cross && e.AngleNode2() != nullptr && e.AngleNode2()->IsOn;
+  const bool host = e.Type == NodeType::Host;
+  const bool flags[] = {e.IsOn,          highDensity,     channel1,        channel2,
+                        host && e.IsOn1, host && e.IsOn2, host && e.IsOn3, host && e.IsOn4};
+  std::uint32_t state = static_cast<std::uint32_t>(e.Type);
+  for (bool flag : flags) state = state << 1 | (flag ? 1u : 0u);
+  return state;
+}
+
 }  // namespace
 
 // ---- The field ------------------------------------------------------------------------------
@@ -141,11 +156,15 @@ void BoardView::UpdateConnected() {
   if (session_->complete || engine_ == nullptr) return;
   const Board& board = session_->board;
   const int size = session_->level.Size;
-  const auto pieceName = [this](NodeType type, bool on) {
-    const char* base = type == NodeType::StraightLink ? "5x5_line"
-                       : type == NodeType::AngleLink  ? "5x5_angle"
-                                                      : "5x5_triple";
-    return std::string(base) + (on ? "_light" : "") + (HighDensity() ? "@2x" : "@1x");
+  const bool highDensity = HighDensity();
+  const auto pieceName = [highDensity](NodeType type, bool on) {
+    // [piece][lit][density]
+    static constexpr const char* kNames[3][2][2] = {
+        {{"5x5_line@1x", "5x5_line@2x"}, {"5x5_line_light@1x", "5x5_line_light@2x"}},
+        {{"5x5_angle@1x", "5x5_angle@2x"}, {"5x5_angle_light@1x", "5x5_angle_light@2x"}},
+        {{"5x5_triple@1x", "5x5_triple@2x"}, {"5x5_triple_light@1x", "5x5_triple_light@2x"}}};
+    const int piece = type == NodeType::StraightLink ? 0 : type == NodeType::AngleLink ? 1 : 2;
+    return kNames[piece][on ? 1 : 0][highDensity ? 1 : 0];
   };
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
@@ -156,6 +175,9 @@ void BoardView::UpdateConnected() {
       SceneObject* cellObject = view != nullptr ? &view->Object() : CellObject(r, c);
       if (cellObject == nullptr) continue;
       if (view == nullptr) view = cellObject->Get<Cell>();
+      // Everything the pictures below depend on; a cell that would show what it shows is skipped.
+      const std::uint32_t lit = LitState(*e, highDensity);
+      if (view != nullptr && view->lit == lit) continue;
       // The view keeps the sprite of its cell's one piece picture "Item"; a cell without one is
       // searched for its pictures.
       SceneObject* kept =
@@ -177,8 +199,8 @@ void BoardView::UpdateConnected() {
               SceneObject* stub = view->Out(k);
               Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
               if (stubSprite == nullptr) continue;
-              stubSprite->spriteName =
-                  std::string(ports[k - 1] ? "halflinel" : "halfline") + (HighDensity() ? "" : "1");
+              stubSprite->spriteName = ports[k - 1] ? (highDensity ? "halflinel" : "halflinel1")
+                                                    : (highDensity ? "halfline" : "halfline1");
             }
           }
         } else if (e->Type == NodeType::Source) {
@@ -205,6 +227,7 @@ void BoardView::UpdateConnected() {
           item->localScale = {0.6f, 0.6f, 0};
         }
       }
+      if (view != nullptr) view->lit = lit;
     }
   }
   ShowPoweredPieces();
@@ -294,6 +317,8 @@ void BoardView::DrawField() {
       if (item == nullptr) continue;
       Node* e = board.At(r, c);
       Cell* view = cellObject->Get<Cell>();
+      // The pictures start again from the initial ones: the lighting sets them all.
+      if (view != nullptr) view->lit = kNotLit;
       // A turn still running is over: its picture stands where the piece now is.
       CancelTurn(Point(r, c));
       if (Sprite* sprite = item->Get<Sprite>()) {

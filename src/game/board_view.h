@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,9 @@ class Cell;
 // session and changes nothing of its rules but the power flags a drawing recomputes.
 class BoardView {
  public:
+  // A cell's lit state that no lighting gives: its pictures must be set again.
+  static constexpr std::uint32_t kNotLit = 0xFFFFFFFFu;
+
   // The session the view shows; no drawing happens before it is given.
   void Bind(LevelSession& session) { session_ = &session; }
 

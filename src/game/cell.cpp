@@ -30,6 +30,7 @@ void Cell::ShowLock(bool locked) {
 
 void Cell::Start() {
   if (board == nullptr) return;
+  lit = BoardView::kNotLit;
   for (int k = 1; k <= 4; ++k) {
     if (platform::SceneObject* stub = Out(k)) {
       if (auto* sprite = stub->Get<platform::Sprite>())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
@@ -23,6 +25,9 @@ class Cell : public platform::ComponentOf<Cell> {
   platform::SceneObject* lockMark = nullptr;  // made at the first lock; shown while locked
   platform::Sprite* sprite = nullptr;
   BoardView* board = nullptr;  // the board view that made the cell (null on the template)
+  // What the lighting last gave the cell's pictures (BoardView::kNotLit: nothing yet, or its
+  // pictures were set by other code since); a lighting that would show the same skips the cell.
+  std::uint32_t lit = 0xFFFFFFFFu;
 
   // Stub k (1 to 4).
   platform::SceneObject* Out(int k) const;

@@ -1,11 +1,14 @@
 // What the board shows around a level's end and its saves: the house looks, pictures that stop
 // changing once the level is solved, and the saved game of a level already solved.
+#include "game/board_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/buttons.h"
+#include "game/cell.h"
 #include "game/game.h"
 #include "game_scene_fixture.h"
 #include "platform/engine/sprite.h"
@@ -33,6 +36,60 @@ std::vector<int> Angles(Board& board) {
   std::vector<int> angles;
   for (const Node* node : BoardElements(board)) angles.push_back(node ? node->Angle : 0);
   return angles;
+}
+
+// What every cell of the board shows: its pictures, their atlas, size and whether they show.
+std::vector<std::string> CellPictures(const Grid<Cell*>& cells) {
+  std::vector<std::string> shown;
+  const auto add = [&shown](const SceneObject* object) {
+    const auto* sprite = object != nullptr ? object->Get<platform::Sprite>() : nullptr;
+    if (sprite == nullptr) return;
+    shown.push_back(object->Name() + " " + sprite->atlas + "/" + sprite->spriteName + " " +
+                    std::to_string(sprite->enabled) + std::to_string(object->ActiveSelf()) + " " +
+                    std::to_string(object->localScale.x) + "," +
+                    std::to_string(object->localPosition.x));
+  };
+  for (int r = 0; r < cells.Size(); ++r) {
+    for (int c = 0; c < cells.Size(); ++c) {
+      const Cell* cell = cells(r, c);
+      if (cell == nullptr) continue;
+      add(cell->Object().Find("Item"));
+      for (const SceneObject* part : {cell->out1, cell->out2, cell->out3, cell->out4, cell->crossEl,
+                                      cell->cross1, cell->cross2})
+        add(part);
+    }
+  }
+  return shown;
+}
+
+// Turns change the power of cells far from the tapped one: a cell that a turn elsewhere lights
+// or leaves dark shows, after every turn, what a lighting of the whole board from scratch shows.
+TEST_F(GameSceneTest, AfterEveryTurnEachCellShowsWhatAFullLightingShows) {
+  for (const char* id : {"1-4", "3-150", "13-3", "6-40"}) {
+    SCOPED_TRACE(id);
+    Open(id);
+    BoardView& view = TheGame().view;
+    const int size = Level().Size;
+    int turns = 0;
+    for (int square = 0; square < size * size && !TheGame().session.complete; ++square) {
+      const int r = square % size;
+      const int c = (square * 5) % size;
+      if (LiveBoard().At(r, c) == nullptr) continue;
+      harness->Tap(std::to_string(r + 1) + std::to_string(c + 1));
+      harness->StepSeconds(0.3f);
+      if (TheGame().session.complete) break;
+      ++turns;
+      const std::vector<std::string> shown = CellPictures(view.GameFieldCells);
+      for (int rr = 0; rr < size; ++rr) {
+        for (int cc = 0; cc < size; ++cc) {
+          if (Cell* cell = view.GameFieldCells(rr, cc)) cell->lit = BoardView::kNotLit;
+        }
+      }
+      view.UpdateConnected();
+      ASSERT_EQ(shown, CellPictures(view.GameFieldCells)) << "after the turn at " << r << c;
+    }
+    EXPECT_GT(turns, 3);
+  }
 }
 
 TEST_F(GameSceneTest, HousesShowTheChosenLookAtItsSizeBeforeAndAfterTheWin) {
