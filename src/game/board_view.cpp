@@ -424,12 +424,17 @@ SceneObject* BoardView::PieceObject(const Point& pos, const Node& node) const {
   return item != nullptr ? item : cell->Object().Find("house");
 }
 
-platform::RotationTween& BoardView::NewTween(SceneObject& object, float from, int to) {
-  auto& tween = object.Add<platform::RotationTween>();
-  tween.from = {0, 0, from};
-  tween.to = {0, 0, static_cast<float>(to)};
-  tween.duration = AnimDuration;
-  return tween;
+platform::RotationTween& BoardView::TurnTween(SceneObject& object, float from, int to) {
+  // A piece's tween stays on its picture once it has run and starts again for the next turn:
+  // adding and removing one every turn would make the engine gather its tweens anew.
+  auto* tween = object.Get<platform::RotationTween>();
+  if (tween == nullptr) tween = &object.Add<platform::RotationTween>();
+  tween->from = {0, 0, from};
+  tween->to = {0, 0, static_cast<float>(to)};
+  tween->duration = AnimDuration;
+  tween->onFinished.clear();
+  tween->ResetToBeginning();
+  return *tween;
 }
 
 namespace {
@@ -464,22 +469,16 @@ bool BoardView::CanAnimateTurn(const Point& pos) {
   }
   SceneObject* piece = PieceObject(pos, *node);
   if (piece == nullptr) return false;
-  if (auto* previous = piece->Get<platform::RotationTween>()) {
-    if (!EndInstantTurn(*previous)) return false;
-    piece->RemoveComponent(previous);
-  }
-  return true;
+  auto* previous = piece->Get<platform::RotationTween>();
+  return previous == nullptr || EndInstantTurn(*previous);
 }
 
 void BoardView::TurnOut(SceneObject* go, bool last, int delta, const Point& pos) {
   if (go == nullptr) return;
-  if (auto* previous = go->Get<platform::RotationTween>()) {
-    if (previous->Running()) return;
-    go->RemoveComponent(previous);
-  }
+  if (auto* previous = go->Get<platform::RotationTween>(); previous && previous->Running()) return;
   // Each stub keeps its place around the house: it turns by the same quarter turn.
   const float from = go->LocalRotation().z;
-  platform::RotationTween& tween = NewTween(*go, from, static_cast<int>(from) + delta);
+  platform::RotationTween& tween = TurnTween(*go, from, static_cast<int>(from) + delta);
   if (last) tween.onFinished.push_back([this, pos] { RotationFinished(pos); });
   tween.PlayForward();
 }
@@ -502,7 +501,7 @@ void BoardView::AnimateTurn(const Point& pos, TurnDirection direction) {
   if (piece == nullptr) return;
   // The picture turns on from where it stands (270 turns on to 360, which the node keeps as 0).
   const float from = piece->RotationZ();
-  platform::RotationTween& tween = NewTween(*piece, from, static_cast<int>(from) + delta);
+  platform::RotationTween& tween = TurnTween(*piece, from, static_cast<int>(from) + delta);
   tween.onFinished.push_back([this, pos] { RotationFinished(pos); });
   tween.PlayForward();
 }

@@ -101,7 +101,8 @@ class BoardView {
   void SetPictures(const Point& pos);
   // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
   platform::SceneObject* PieceObject(const Point& pos, const Node& node) const;
-  platform::RotationTween& NewTween(platform::SceneObject& object, float from, int to);
+  // The object's turn tween set up from `from` to `to`, stopped at its start, without handlers.
+  platform::RotationTween& TurnTween(platform::SceneObject& object, float from, int to);
   // A turn's animation ended: the pictures stand at the angle and the new power is shown.
   void RotationFinished(const Point& pos);
 

@@ -92,6 +92,43 @@ TEST_F(GameSceneTest, AfterEveryTurnEachCellShowsWhatAFullLightingShows) {
   }
 }
 
+// A second tap on a turning piece is refused while its turn moves and taken once it has ended
+// (at once with the animation off); the picture ends where the piece is, turn after turn.
+TEST_F(GameSceneTest, QuickTapsOnATurningPieceOrHouseTurnItAsOftenAsTheTurnsAllow) {
+  struct Case {
+    const char* what;
+    bool house;
+    float duration;
+    int turnsOfTwoQuickTaps;
+  };
+  const Case cases[] = {{"piece, animated", false, 0.2f, 1},
+                        {"piece, no animation", false, 0, 2},
+                        {"house, animated", true, 0.2f, 1},
+                        {"house, no animation", true, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open("3-150");
+    TheGame().view.AnimDuration = c.duration;
+    const std::string cell = c.house ? FirstHouseCell(LiveBoard()) : FirstPieceCell();
+    const Point pos = harness->Object(cell).Get<Buttons>()->pos;
+    const Node& node = *LiveBoard().At(pos.X, pos.Y);
+    const Cell& view = *harness->Object(cell).Get<Cell>();
+    const SceneObject& picture = c.house ? *view.out1 : *harness->Object(cell).Find("Item");
+    const auto quarterTurns = [](int from, int to) {
+      return (((to - from) % 360) + 360) % 360 / 90;
+    };
+    for (int round = 0; round < 3; ++round) {
+      const int before = node.Angle;
+      harness->Tap(cell);
+      harness->Tap(cell);
+      harness->StepSeconds(0.5f);
+      EXPECT_EQ(quarterTurns(before, node.Angle), c.turnsOfTwoQuickTaps) << "round " << round;
+      EXPECT_EQ(static_cast<int>(picture.RotationZ()), ((node.Angle % 360) + 360) % 360)
+          << "round " << round;
+    }
+  }
+}
+
 TEST_F(GameSceneTest, HousesShowTheChosenLookAtItsSizeBeforeAndAfterTheWin) {
   struct Case {
     const char* look;
