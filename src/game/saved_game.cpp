@@ -1,6 +1,7 @@
 #include "game/saved_game.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -14,16 +15,30 @@ constexpr std::string_view kMixedName = "MixedAnglesSave";
 
 // ---- Writing ----------------------------------------------------------------
 
+// Appends a decimal integer without making a string of it.
+void AppendDecimal(std::string& text, int value) {
+  char digits[12];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, end);
+}
+
 // Writes one text: every row's tokens joined by single spaces, each row ending in a line feed.
-template <typename TokenOf>
-std::string FormatRows(const Board& field, TokenOf tokenOf) {
+// `appendToken` appends the token of a square holding a node; an empty square's is "0". A save is
+// written at every turn, so the tokens go straight into the text.
+template <typename AppendToken>
+std::string FormatRows(const Board& field, AppendToken appendToken) {
   std::string text;
   const int size = field.GameField.Size();
+  text.reserve(static_cast<std::size_t>(size * size * 5 + 8));
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
       if (column > 0) text += ' ';
       const Node* node = field.At(row, column);
-      text += node != nullptr ? tokenOf(*node, row, column) : std::string("0");
+      if (node != nullptr) {
+        appendToken(text, *node, row, column);
+      } else {
+        text += '0';
+      }
     }
     text += '\n';
   }
@@ -119,18 +134,18 @@ std::vector<std::string_view> SplitStored(std::string_view text, char separator)
 }
 
 std::string FormatSave(const Board& field, const Grid<std::uint8_t>& opened, int levelScore) {
-  std::string text = FormatRows(field, [&opened](const Node& node, int row, int column) {
-    std::string token = std::to_string(node.Angle);
-    if (opened.Contains(row, column) && opened(row, column)) token += 'o';
-    return token;
-  });
-  text += std::to_string(levelScore);
+  std::string text =
+      FormatRows(field, [&opened](std::string& out, const Node& node, int row, int column) {
+        AppendDecimal(out, node.Angle);
+        if (opened.Contains(row, column) && opened(row, column)) out += 'o';
+      });
+  AppendDecimal(text, levelScore);
   return text;
 }
 
 std::string FormatMixedAngles(const Board& field, const Grid<int>& mixedAngles) {
-  return FormatRows(field, [&mixedAngles](const Node&, int row, int column) {
-    return std::to_string(mixedAngles.Contains(row, column) ? mixedAngles(row, column) : 0);
+  return FormatRows(field, [&mixedAngles](std::string& out, const Node&, int row, int column) {
+    AppendDecimal(out, mixedAngles.Contains(row, column) ? mixedAngles(row, column) : 0);
   });
 }
 
