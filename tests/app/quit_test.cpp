@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/store/local_game_services.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "spawn_signals.h"
 
 extern char** environ;
 
@@ -61,15 +62,7 @@ class RunningProgram {
     const std::string file = output_.string();
     posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_t attributes = testing::DefaultQuitSignals();
     if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
       ADD_FAILURE() << "cannot start " << argv[0];
       pid_ = -1;

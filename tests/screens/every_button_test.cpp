@@ -155,72 +155,54 @@ class EveryButtonTest : public ScreenTest {
     }
     harness->StepSeconds(0.5f, 0.1f);
   }
-};
 
-// The screens, the game scene on a level of the second set among them.
-constexpr const char* kScreens[] = {"main", "map", "levels", "settings", "shop", "game"};
-
-TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
-  app->services.journey.level = "2-3";
-  app->services.journey.levelGridSet = Difficulties::Normal;
-  // Buttons that rightly change nothing: the shop's open tab stays open; on a level as it
-  // started there is no turn to undo and nothing to put back (their own tests make turns first).
-  const std::set<std::string> waiting = {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"};
-  for (const std::string scene : kScreens) {
-    for (const std::string& button : Buttons(scene)) {
-      SCOPED_TRACE(scene + ": " + button);
-      // The screen as it stands, untouched, as long after opening as the tapped one is seen.
-      Open(scene);
-      harness->Step(2);  // as long as a tap takes
-      harness->StepSeconds(0.5f, 0.1f);
-      const Seen untouched = Look();
-      Open(scene);
-      try {
-        harness->Tap(button);
-      } catch (const std::exception&) {
-        continue;  // under an open dialog: the dialog's own buttons are tried instead
-      }
-      harness->StepSeconds(0.5f, 0.1f);
-      const bool acts = !(Look() == untouched);
-      if (waiting.count(scene + ":" + button)) {
-        EXPECT_FALSE(acts) << "acts now: take it off the waiting list";
-      } else {
-        EXPECT_TRUE(acts) << "a tap changes nothing the player sees";
+  // Taps every button of every screen (with `inDialogs`, of its closed dialogs, each opened
+  // first) on a screen opened afresh, and expects the player to see a change, except for the
+  // "screen:button" names `waiting` lists, which must change nothing.
+  void ExpectEveryButtonActs(bool inDialogs, const std::set<std::string>& waiting) {
+    // The screens, the game scene on a level of the second set among them.
+    app->services.journey.level = "2-3";
+    app->services.journey.levelGridSet = Difficulties::Normal;
+    for (const std::string scene : {"main", "map", "levels", "settings", "shop", "game"}) {
+      for (const std::string& button : Buttons(scene, inDialogs)) {
+        SCOPED_TRACE(scene + ": " + button);
+        // The screen as it stands, untouched, as long after opening as the tapped one is seen.
+        Open(scene);
+        if (inDialogs) OpenDialogOf(button);
+        harness->Step(2);  // as long as a tap takes
+        harness->StepSeconds(0.5f, 0.1f);
+        const Seen untouched = Look();
+        Open(scene);
+        if (inDialogs) OpenDialogOf(button);
+        try {
+          harness->Tap(button);
+        } catch (const std::exception& error) {
+          // Under an open dialog, a screen's button waits: the dialog's own are tried instead.
+          if (inDialogs)
+            ADD_FAILURE() << "the open dialog's button cannot be tapped: " << error.what();
+          continue;
+        }
+        harness->StepSeconds(0.5f, 0.1f);
+        const bool acts = !(Look() == untouched);
+        if (waiting.contains(scene + ":" + button)) {
+          EXPECT_FALSE(acts) << "acts now: take it off the waiting list";
+        } else {
+          EXPECT_TRUE(acts) << "a tap changes nothing the player sees";
+        }
       }
     }
   }
+};
+
+TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
+  // Buttons that rightly change nothing: the shop's open tab stays open; on a level as it
+  // started there is no turn to undo and nothing to put back (their own tests make turns first).
+  ExpectEveryButtonActs(false, {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"});
 }
 
 TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
-  app->services.journey.level = "2-3";
-  app->services.journey.levelGridSet = Difficulties::Normal;
   // The hint is bought only from the offer a held piece opens (the game's own tests hold one).
-  const std::set<std::string> waiting = {"game:UseTipBtn"};
-  for (const std::string scene : kScreens) {
-    for (const std::string& button : Buttons(scene, true)) {
-      SCOPED_TRACE(scene + ": " + button);
-      Open(scene);
-      OpenDialogOf(button);
-      harness->Step(2);
-      harness->StepSeconds(0.5f, 0.1f);
-      const Seen untouched = Look();
-      Open(scene);
-      OpenDialogOf(button);
-      try {
-        harness->Tap(button);
-      } catch (const std::exception& error) {
-        ADD_FAILURE() << "the open dialog's button cannot be tapped: " << error.what();
-        continue;
-      }
-      harness->StepSeconds(0.5f, 0.1f);
-      const bool acts = !(Look() == untouched);
-      if (waiting.count(scene + ":" + button)) {
-        EXPECT_FALSE(acts) << "acts now: take it off the waiting list";
-      } else {
-        EXPECT_TRUE(acts) << "a tap changes nothing the player sees";
-      }
-    }
-  }
+  ExpectEveryButtonActs(true, {"game:UseTipBtn"});
 }
 
 }  // namespace

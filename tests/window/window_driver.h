@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "spawn_signals.h"
+
 extern char** environ;
 
 namespace sparkhollow::window {
@@ -272,17 +274,7 @@ class GameWindow {
     posix_spawn_file_actions_init(&actions);
     const std::string log = LogFile().string();
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // SIGINT and SIGTERM reach it as they reach a game started from a desktop or a terminal, even
-    // when the test runner was started with them ignored or blocked.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_t attributes = testing::DefaultQuitSignals();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
