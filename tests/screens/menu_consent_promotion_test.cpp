@@ -27,17 +27,6 @@ constexpr const char* kPagePrefix = "https://example.org/games/";
 // A promotion date long enough ago for the panel to be due.
 constexpr const char* kLongAgo = "2026-11-20T12:00:00";
 
-// Noon on 1 December 2026, local time, `days` days on.
-std::chrono::system_clock::time_point Day(int days) {
-  std::tm noon{};
-  noon.tm_year = 2026 - 1900;
-  noon.tm_mon = 11;
-  noon.tm_mday = 1 + days;
-  noon.tm_hour = 12;
-  noon.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&noon));
-}
-
 // The menu with an advertising client that records its calls, the two promoted games named by
 // the product, and desktop-entry folders of the test's own (nothing of this machine is
 // installed in them).

@@ -52,17 +52,6 @@ class RecordingStore final : public platform::PreferenceStore {
   platform::PreferenceStore& inner_;
 };
 
-// Noon on a day of December 2026, local time, `days` days on.
-std::chrono::system_clock::time_point Day(int days) {
-  std::tm noon{};
-  noon.tm_year = 2026 - 1900;
-  noon.tm_mon = 11;
-  noon.tm_mday = 1 + days;
-  noon.tm_hour = 12;
-  noon.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&noon));
-}
-
 class MenuTest : public ScreenTest {
  protected:
   void SetUp() override {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +17,17 @@
 #include "test_services.h"
 
 namespace sparkhollow::screens {
+
+// Noon on 1 December 2026, local time, `days` days on: the days the menu's tests play on.
+inline std::chrono::system_clock::time_point Day(int days) {
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 11;
+  noon.tm_mday = 1 + days;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&noon));
+}
 
 // A screen on the headless engine with a real store on a temporary file (one per test, since
 // CTest runs tests side by side), the shipped art and levels, and the game scene registered.
