@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "board/generator.h"
 #include "board/level_id.h"
-#include "generator.h"
+#include "board/puzzle.h"
+#include "board/solver.h"
 #include "level_file.h"
 #include "level_set_maker.h"
-#include "puzzle.h"
-#include "solver.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "board/level_validity.h"
+#include "board/puzzle.h"
+#include "board/solver.h"
 #include "board_fixture.h"
 #include "ends_within.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "level_set_maker.h"
 #include "level_stats.h"
-#include "puzzle.h"
-#include "solver.h"
 
 namespace sparkhollow::tools {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "board/level_id.h"
 #include "board/level_reader.h"
+#include "board/level_rules.h"
 #include "board/level_validity.h"
+#include "board/puzzle.h"
 #include "board/scramble.h"
+#include "board/solver.h"
 #include "board/tutorial.h"
 #include "level_file.h"
-#include "level_rules.h"
-#include "puzzle.h"
-#include "solver.h"
 
 namespace sparkhollow::tools {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "generator.h"
-#include "solver.h"
+#include "board/generator.h"
+#include "board/solver.h"
 
 namespace sparkhollow::tools {
 

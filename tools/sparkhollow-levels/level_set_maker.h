@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/difficulties.h"
-#include "puzzle.h"
+#include "board/puzzle.h"
 
 namespace sparkhollow::tools {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/generator.h"
 #include "board/level_id.h"
-#include "generator.h"
+#include "board/puzzle.h"
+#include "board/solver.h"
 #include "level_file.h"
-#include "puzzle.h"
-#include "solver.h"
 
 namespace sparkhollow::tools {
 namespace {

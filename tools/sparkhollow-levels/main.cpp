@@ -14,13 +14,13 @@
 #include "board/board.h"
 #include "board/level_id.h"
 #include "board/power_map.h"
+#include "board/puzzle.h"
 #include "board/scramble.h"
+#include "board/solver.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "level_set_maker.h"
 #include "level_stats.h"
-#include "puzzle.h"
-#include "solver.h"
 #include "svg_render.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "solver.h"
+#include "board/solver.h"
 
 #include <bit>
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 namespace {
 
 constexpr SideMask kSideBits[4] = {kUp, kRight, kDown, kLeft};
@@ -320,4 +320,4 @@ Puzzle Solver::Solution(const Domains& domains) const {
   return solution;
 }
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

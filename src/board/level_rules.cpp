@@ -1,8 +1,8 @@
-#include "level_rules.h"
+#include "board/level_rules.h"
 
 #include "board/scramble.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 
 std::vector<std::string> LevelRules::StrictSolution(Board& board) {
   std::vector<std::string> problems;
@@ -92,4 +92,4 @@ std::vector<std::string> LevelRules::PackRules(const Puzzle& solution) {
   return problems;
 }
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

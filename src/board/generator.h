@@ -4,10 +4,10 @@
 
 #include "board/difficulties.h"
 #include "board/portable_random.h"
-#include "puzzle.h"
-#include "solver.h"
+#include "board/puzzle.h"
+#include "board/solver.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 
 // How a level of a set is built at a point of the set's progress: what fills the board.
 struct Recipe {
@@ -48,4 +48,4 @@ class Generator {
 // multi-port houses and the look-ahead deductions it needs.
 int DifficultyOf(const Puzzle& puzzle, const Solver::Deduction& deduction);
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "board/generator.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <numeric>
 #include <vector>
 
-#include "level_rules.h"
+#include "board/level_rules.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 namespace {
 
 constexpr SideMask kSides[4] = {kUp, kRight, kDown, kLeft};
@@ -895,4 +895,4 @@ int DifficultyOf(const Puzzle& puzzle, const Solver::Deduction& deduction) {
          4 * deduction.trialEliminations + 3 * deduction.sweeps;
 }
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

@@ -1,11 +1,11 @@
-#include "puzzle.h"
+#include "board/puzzle.h"
 
 #include <array>
 
 #include "board/level_reader.h"
 #include "board/level_writer.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 SideMask CrossChannelSides(std::uint8_t pairing, int channel) {
   if (pairing == 0) return channel == 0 ? SideMask(kUp | kRight) : SideMask(kDown | kLeft);
   return channel == 0 ? SideMask(kLeft | kUp) : SideMask(kRight | kDown);
@@ -209,4 +209,4 @@ int Puzzle::EdgeCrossingCount() const {
   return count;
 }
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

@@ -5,9 +5,9 @@
 
 #include "board/board.h"
 #include "board/difficulties.h"
-#include "puzzle.h"
+#include "board/puzzle.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 
 // The rules every shipped level meets, checked on a board with the game's own propagation. Each
 // returns the problems found, as short sentences; none means the rule holds.
@@ -27,4 +27,4 @@ class LevelRules {
   static std::vector<std::string> PackRules(const Puzzle& solution);
 };
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

@@ -9,7 +9,7 @@
 #include "board/difficulties.h"
 #include "board/sides.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 
 // What stands on one square of a puzzle.
 enum class PieceKind : std::uint8_t { Empty, Straight, Corner, Tee, Cross, House, Station };
@@ -63,4 +63,4 @@ SideMask CrossChannelSides(std::uint8_t pairing, int channel);
 // and right); houses, stations and crosses have none of their own.
 SideMask BaseSides(PieceKind kind);
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow

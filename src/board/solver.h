@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle.h"
+#include "board/puzzle.h"
 
-namespace sparkhollow::tools {
+namespace sparkhollow {
 
 // Finds the angles of a puzzle's elements from its kinds alone. A strict solution opens every
 // out towards a neighbour that opens back (never into an empty square, off a board that does not
@@ -79,4 +79,4 @@ class Solver {
   mutable std::uint32_t walks_ = 0;
 };
 
-}  // namespace sparkhollow::tools
+}  // namespace sparkhollow
