@@ -47,6 +47,16 @@ FamilyIntKey Keys::LevelBest(std::string_view levelId) {
   return {std::string(levelId), std::nullopt, 0, id ? LevelSetOf(id->set).startingScore : MaxCount};
 }
 
+FamilyIntKey Keys::BestTurns(std::string_view levelId) {
+  return {Join(levelId, "BestTurns"), std::nullopt, 0, MaxCount};
+}
+
+FamilyIntKey Keys::BestTime(std::string_view levelId) {
+  return {Join(levelId, "BestTime"), std::nullopt, 0, MaxCount};
+}
+
+FamilyFlagKey Keys::InPar(std::string_view levelId) { return {Join(levelId, "InPar")}; }
+
 FamilyFlagKey Keys::BonusVideo(std::string_view levelId) { return {Join(levelId, "v")}; }
 
 FamilyFlagKey Keys::ShopEntry(std::string_view entryName) {
@@ -84,7 +94,9 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       AdDrDate.name,
                                       FromEEA.name,
                                       EAAConsented.name,
-                                      NPA.name};
+                                      NPA.name,
+                                      RecentPlays.name,
+                                      DailySolved.name};
   names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
   for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);
   return names;

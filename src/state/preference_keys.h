@@ -108,6 +108,15 @@ class Keys {
   // 1: ask for non-personalised ads; a value above 1 reads as 1, the choice that shares less.
   static constexpr IntKey NPA{"NPA", std::nullopt, 0, 1};
 
+  // ---- Turns, times and the daily puzzle ----
+
+  // The last levels solved, oldest first, at most 30: one line "level turns fewest seconds" each
+  // (the level's identifier, the turns the play took, the fewest that solve its scramble, the
+  // seconds it took).
+  static constexpr TextKey RecentPlays{"RecentPlays", ""};
+  // The days whose daily puzzle was solved, "YYYY-MM-DD" each, oldest first, separated by spaces.
+  static constexpr TextKey DailySolved{"DailySolved", ""};
+
   // ---- Achievements: absent not earned, 1 earned but not reported, 2 reported ----
 
   // "Score" at least 1000.
@@ -188,6 +197,12 @@ class Keys {
   // The level's best score, stored under the level identifier itself; at most what a level of its
   // set is worth before the first turn.
   static FamilyIntKey LevelBest(std::string_view levelId);
+  // The fewest turns any solution of the level has taken; absent until it is solved.
+  static FamilyIntKey BestTurns(std::string_view levelId);
+  // The shortest time any solution of the level has taken, in seconds; absent until it is solved.
+  static FamilyIntKey BestTime(std::string_view levelId);
+  // The level has been solved in no more turns than the fewest its scramble needed.
+  static FamilyFlagKey InPar(std::string_view levelId);
   // The bonus video of this level was watched.
   static FamilyFlagKey BonusVideo(std::string_view levelId);
   // The shop entry with this name ("house0" to "house8", "theme1", "theme2") is owned.

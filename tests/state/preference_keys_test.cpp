@@ -206,6 +206,9 @@ TEST(KeyFamiliesTest, KeysAreFormedFromTheirNames) {
       {Keys::SetDone("VeryHard").name, "VeryHardDone"},
       {Keys::LevelBest("4-3").name, "4-3"},
       {Keys::BonusVideo("8-42").name, "8-42v"},
+      {Keys::BestTurns("8-42").name, "8-42BestTurns"},
+      {Keys::BestTime("8-42").name, "8-42BestTime"},
+      {Keys::InPar("8-42").name, "8-42InPar"},
       {Keys::SetRate("Normal").name, "NormalRate"},
       {Keys::SetSave("Easy").name, "EasySave"},
       {Keys::SetMixedAnglesSave("Easy").name, "EasyMixedAnglesSave"},
@@ -243,6 +246,9 @@ TEST(KeyIndexTest, NoTwoKeysCollide) {
       const std::string id = std::to_string(value) + "-" + std::to_string(level);
       all.push_back(Keys::LevelBest(id).name);
       all.push_back(Keys::BonusVideo(id).name);
+      all.push_back(Keys::BestTurns(id).name);
+      all.push_back(Keys::BestTime(id).name);
+      all.push_back(Keys::InPar(id).name);
     }
   }
   for (int house = 0; house < Keys::HouseCount; ++house) {
