@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "board/calendar.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -31,57 +32,6 @@ namespace {
 using platform::SceneObject;
 using platform::Sprite;
 namespace chrono = std::chrono;
-
-// ---- Dates as the store keeps them: "YYYY-MM-DD" and "YYYY-MM-DDTHH:MM:SS", local time -------
-
-chrono::local_seconds LocalNow(const platform::Engine& engine) {
-  const std::tm now = engine.LocalTime();
-  const chrono::local_days day{chrono::year{now.tm_year + 1900} /
-                               chrono::month{static_cast<unsigned>(now.tm_mon + 1)} /
-                               chrono::day{static_cast<unsigned>(now.tm_mday)}};
-  return day + chrono::hours{now.tm_hour} + chrono::minutes{now.tm_min} +
-         chrono::seconds{now.tm_sec};
-}
-
-std::string FormatDate(chrono::local_days day) {
-  const chrono::year_month_day date{day};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-std::string FormatDateTime(chrono::local_seconds moment) {
-  const chrono::local_days day = chrono::floor<chrono::days>(moment);
-  const chrono::hh_mm_ss time{moment - day};
-  char text[16];
-  std::snprintf(text, sizeof text, "T%02d:%02d:%02d", static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
-  return FormatDate(day) + text;
-}
-
-// A stored date (the date part of a date-and-time text too); nothing when it cannot be read.
-std::optional<chrono::local_days> ParseDate(const std::string& text) {
-  int year = 0;
-  unsigned month = 0, day = 0;
-  char tail = 0;
-  const int read = std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &tail);
-  if (read < 3 || (read == 4 && tail != 'T') || text.size() < 10) return std::nullopt;
-  const chrono::year_month_day date{chrono::year{year} / chrono::month{month} / chrono::day{day}};
-  if (!date.ok()) return std::nullopt;
-  return chrono::local_days{date};
-}
-
-std::optional<chrono::local_seconds> ParseDateTime(const std::string& text) {
-  const std::optional<chrono::local_days> day = ParseDate(text);
-  int hours = 0, minutes = 0, seconds = 0;
-  if (!day || text.size() != 19 ||
-      std::sscanf(text.c_str() + 10, "T%2d:%2d:%2d", &hours, &minutes, &seconds) != 3 ||
-      hours > 23 || minutes > 59 || seconds > 59) {
-    return std::nullopt;
-  }
-  return *day + chrono::hours{hours} + chrono::minutes{minutes} + chrono::seconds{seconds};
-}
 
 // The countries whose players are asked for advertising consent: the European Economic Area
 // and the United Kingdom.
@@ -130,7 +80,7 @@ void Menu::Start() {
   exitCounter = 0;
   // In the background, once a run: the game counts as offline until it is done.
   services->connectivity.CheckConnection(*services);
-  const chrono::local_seconds now = LocalNow(engine);
+  const chrono::local_seconds now = engine.LocalNow();
   state::WriteFirstRunDefaults(store, FormatDate(chrono::floor<chrono::days>(now)));
   SetTheme();
   CountVisit();
@@ -187,7 +137,7 @@ void Menu::Promote() {
   const bool duskRunPage = !services->settings.WebPage(games.DuskRunPackageId).empty();
   const bool installed = platform::IsAppInstalled(games.PairTrailPackageId);
   if (PairTrailBtn != nullptr) PairTrailBtn->SetActive(pairTrailPage && !installed);
-  const chrono::local_seconds now = LocalNow(engine);
+  const chrono::local_seconds now = engine.LocalNow();
   const bool mayOpen = !services->journey.promotionShown &&
                        state::Get(store, state::Keys::Turns, engine.GetLog()) > 250;
   // A panel is due three days after its date; a date that cannot be read counts as long ago.
@@ -264,7 +214,7 @@ void Menu::AnswerConsent(bool nonPersonalized) {
 void Menu::CountVisit() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services->Store();
-  const chrono::local_days today = chrono::floor<chrono::days>(LocalNow(engine));
+  const chrono::local_days today = chrono::floor<chrono::days>(engine.LocalNow());
   const std::string stored = store.GetString(state::Keys::LastVisit.name);
   const std::optional<chrono::local_days> last = ParseDate(stored);
   if (!last) {
@@ -294,7 +244,7 @@ void Menu::OfferRating() {
       state::Get(store, state::Keys::Turns, engine.GetLog()) <= 500) {
     return;
   }
-  const chrono::local_seconds now = LocalNow(engine);
+  const chrono::local_seconds now = engine.LocalNow();
   if (store.HasKey(state::Keys::RateSug.name)) {
     const std::string stored = store.GetString(state::Keys::RateSug.name);
     const std::optional<chrono::local_seconds> offered = ParseDateTime(stored);
@@ -398,14 +348,14 @@ void Menu::OpenPage(const std::string& page) {
 
 void Menu::OnAd() {
   services->Store().SetString(state::Keys::AdDate.name,
-                              FormatDateTime(LocalNow(GetEngine()) + chrono::days{365}));
+                              FormatDateTime(GetEngine().LocalNow() + chrono::days{365}));
   OnCloseAd();
   OpenPage(services->settings.WebPage(services->settings.Promotions.PairTrailPackageId));
 }
 
 void Menu::OnDrAd() {
   services->Store().SetString(state::Keys::AdDrDate.name,
-                              FormatDateTime(LocalNow(GetEngine()) + chrono::days{365}));
+                              FormatDateTime(GetEngine().LocalNow() + chrono::days{365}));
   OnCloseDrAd();
   OpenPage(services->settings.WebPage(services->settings.Promotions.DuskRunPackageId));
 }

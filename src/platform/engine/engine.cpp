@@ -492,6 +492,16 @@ std::tm Engine::LocalTime() const {
   return local;
 }
 
+std::chrono::local_seconds Engine::LocalNow() const {
+  namespace chrono = std::chrono;
+  const std::tm now = LocalTime();
+  const chrono::local_days day{chrono::year{now.tm_year + 1900} /
+                               chrono::month{static_cast<unsigned>(now.tm_mon + 1)} /
+                               chrono::day{static_cast<unsigned>(now.tm_mday)}};
+  return day + chrono::hours{now.tm_hour} + chrono::minutes{now.tm_min} +
+         chrono::seconds{now.tm_sec};
+}
+
 std::string Engine::SystemLanguage() const {
   return languageOverride_.empty() ? GetBackend().SystemLanguage() : languageOverride_;
 }

@@ -147,6 +147,11 @@ class Engine {
   std::chrono::system_clock::time_point Now() const { return services_.backend->Now(); }
   // The wall clock as the device's local date and time.
   std::tm LocalTime() const;
+  // The same as a point of local time, and its day.
+  std::chrono::local_seconds LocalNow() const;
+  std::chrono::local_days LocalToday() const {
+    return std::chrono::floor<std::chrono::days>(LocalNow());
+  }
   // The screen's size in physical pixels and its density.
   Vec2 ScreenSize() const { return services_.backend->ScreenSize(); }
   float Dpi() const { return services_.backend->Dpi(); }
