@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/calendar.h"
+#include "game/daily_result.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -64,6 +65,10 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
   for (SceneObject** object :
        {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
+  }
+  if (dailyPanel != nullptr) {
+    SceneObject* panel = remap(&dailyPanel->Object());
+    dailyPanel = panel != nullptr ? panel->Get<DailyPanel>() : nullptr;
   }
   for (platform::Label** label : {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText,
                                   &AdDrPlayText, &consentText, &consentYes, &consentNo}) {
@@ -277,6 +282,15 @@ void Menu::OnPlay() {
   LoadBehindCover(services->Store().HasKey(state::Keys::Tut.name) ? "map" : "game");
 }
 
+void Menu::OnDaily() {
+  ui::PlayEffect(GetEngine(), "button");
+  if (dailyPanel != nullptr) dailyPanel->Open();
+}
+
+void Menu::OnPlayDaily() {
+  LoadBehindCover(game::OpenDailyPuzzle(*services, GetEngine().LocalToday()));
+}
+
 void Menu::OnSettings() {
   ui::PlayEffect(GetEngine(), "button");
   LoadBehindCover("settings");
@@ -437,6 +451,10 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   title.Get<platform::Label>()->text = services.Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
+  platform::Label* dailyText = nullptr;
+  ui::TextButton(
+      main, "DailyBtn", "btn_wide_alt", {0, -97, 0}, [&menu] { menu.OnDaily(); }, &dailyText);
+  dailyText->text = services.Text("dailyButton");
   IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
@@ -521,6 +539,9 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
   consent.Hide();
   menu.ConsentPanel = &consent;
+
+  menu.dailyPanel = &BuildDailyPanel(scene, services, tinted, [&menu] { menu.OnPlayDaily(); });
+  menu.ThemeBgs.push_back(menu.dailyPanel->Object().Get<Sprite>());
 
   menu.LoadingPanel = &ui::LoadingCover(scene);
 }

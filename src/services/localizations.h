@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,11 @@ class Localizations {
 
   // The folder below the assets that holds the PO files.
   static constexpr std::string_view Folder = "lang";
+
+  // The placeholders a screen fills while the game runs (the daily puzzle's date, time, turns
+  // and streaks): the texts keep them as written.
+  static constexpr std::array<std::string_view, 6> FilledWhilePlaying = {
+      "date", "time", "turns", "fewest", "streak", "count"};
 
   // Reads the six languages' PO files ("ru.po", "uk.po", "en.po", "pl.po", "es.po", "pt.po") from
   // `folder` and chooses the language named by the platform ("English", "Russian", "Ukrainian",
