@@ -6,6 +6,7 @@
 #include "board/level_reader.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
+#include "game/generated_play.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -108,8 +109,9 @@ void Game::Start() {
   const services::Journey& journey = services->journey;
   const std::optional<LevelId> chosen = LevelId::Parse(journey.level);
   const int levelsInGrid = chosen && journey.levelGridSet == chosen->set ? journey.levelsInGrid : 0;
-  const std::string levelText =
+  std::string levelText =
       session.Choose(journey.level, state::Has(store, state::Keys::Tut, log), levelsInGrid);
+  if (session.generated) levelText = GeneratedLabel(store, log, *session.generated);
   ChosenLevel& level = session.level;
   services->journey.pastTutorial = level.Tutorialed;
   input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);
@@ -250,6 +252,13 @@ bool Game::FillField() {
     level.LevelNumber = 0;
     level.Mixed = false;
   }
+  if (session.generated && level.Tutorialed) {
+    if (BeginGenerated(session, services->boards)) return true;
+    engine.GetLog().Error("Cannot make the board " + level.LevelString);
+    engine.LoadScene(GeneratedReturnScene(*session.generated));
+    session.complete = true;
+    return false;
+  }
   LevelReadResult result =
       LevelReader::FillField(services->assets, LevelId{level.Diff, level.LevelNumber},
                              Board(level.Size, Wraps(level.Diff)));
@@ -354,7 +363,7 @@ void Game::OnLvlComplete() {
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
-  if (level.Mixed && AdsReachable() && level.Tutorialed && ads != nullptr &&
+  if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&
       ads->IsRewardedVideoLoaded() &&
       !store.HasKey(state::Keys::BonusVideo(level.LevelStringPrev).name) &&
       _GetRewardButton != nullptr) {
@@ -398,9 +407,12 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = PackFinished();
+  // A solved daily puzzle has no next board: play goes back where it came from.
+  const bool dailyDone =
+      session.generated && session.generated->kind == GeneratedLevel::Kind::Daily;
   platform::Advertising* ads = services->advertising;
   if (!packDone && services->adPacing.showInterstitial && ads != nullptr) ads->ShowInterstitial();
-  LoadBehindCover(packDone ? "map" : "game");
+  LoadBehindCover(dailyDone ? "main" : packDone ? "map" : "game");
 }
 
 bool Game::PackFinished() const { return services->journey.PackFinished(); }
@@ -535,6 +547,10 @@ void Game::OnReshuffle() {
 
 void Game::OnBack() {
   PlayEffect("button");
+  if (session.generated && session.level.Tutorialed) {
+    LoadBehindCover(GeneratedReturnScene(*session.generated));
+    return;
+  }
   LoadBehindCover(session.level.Tutorialed ? "levels" : "main");
 }
 
