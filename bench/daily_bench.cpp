@@ -1,9 +1,11 @@
-// The cost of making the day's board, the work the daily puzzle does when it opens: one figure
+// The cost of making the day's board as the game plays it (made, checked and scrambled), the work
+// the daily puzzle does when it opens: one figure
 // per weekday, since the week sets the board's size and rule. Each run goes through a year of
 // that weekday, so one lucky date does not stand for the rest.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 
 #include "board/daily_puzzle.h"
 
@@ -16,8 +18,9 @@ void MakeDailyBoard(benchmark::State& state, chrono::weekday weekday) {
   const chrono::local_days first{chrono::year{2027} / chrono::January / weekday[1]};
   int week = 0;
   for (auto _ : state) {
-    const Puzzle puzzle = DailyPuzzle::Make(first + chrono::weeks{week});
-    benchmark::DoNotOptimize(puzzle.kinds.data());
+    const std::optional<Board> board =
+        MakeGeneratedBoard(DailyPuzzle::LevelOf(first + chrono::weeks{week}));
+    benchmark::DoNotOptimize(board);
     week = (week + 1) % 52;
   }
   state.SetLabel(std::string(DifficultiesName(DailyPuzzle::SetOf(first))));

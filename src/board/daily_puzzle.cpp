@@ -3,9 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "board/generator.h"
-#include "board/portable_random.h"
-
 namespace sparkhollow {
 namespace {
 
@@ -37,15 +34,12 @@ std::optional<chrono::local_days> DailyPuzzle::DayOf(std::uint64_t seed) {
   return chrono::local_days{date};
 }
 
-Puzzle DailyPuzzle::Make(chrono::local_days day) {
-  const Difficulties set = SetOf(day);
-  PortableRandom random(SeedOf(day));
-  // Somewhere in the second half of the set's progress: a daily board is worth a little effort.
-  const double progress = 0.5 + 0.5 * random.NextFloat();
-  for (;;) {
-    if (std::optional<Puzzle> puzzle = Generator::Generate(set, RecipeFor(set, progress), random))
-      return *std::move(puzzle);
-  }
+GeneratedLevel DailyPuzzle::LevelOf(chrono::local_days day) {
+  return {GeneratedLevel::Kind::Daily, SetOf(day), SeedOf(day)};
+}
+
+std::optional<Puzzle> DailyPuzzle::Make(chrono::local_days day) {
+  return GeneratePuzzle(SetOf(day), SeedOf(day));
 }
 
 }  // namespace sparkhollow

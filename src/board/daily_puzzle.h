@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "board/difficulties.h"
+#include "board/generated_level.h"
 #include "board/puzzle.h"
 
 namespace sparkhollow {
@@ -16,7 +17,8 @@ namespace sparkhollow {
 // Wednesday a 7x7 Invisible, Thursday a 7x7 Greedy, Friday a 9x9 Classic, Saturday a 9x9 No
 // borders and Sunday a 9x9 Invisible, the week growing harder towards its end. The seed is the
 // date written as the number YYYYMMDD: it reads back as the date the puzzle belongs to, and the
-// board maker mixes it through the portable generator, so the board is the same on every machine.
+// generated board mixes it through the portable generator, so the board is the same on every
+// machine.
 struct DailyPuzzle {
   // The set whose size, rule, score and coins the day's board plays by.
   static Difficulties SetOf(std::chrono::local_days day);
@@ -27,9 +29,12 @@ struct DailyPuzzle {
   // The day a seed stands for; nothing for a number that is no date.
   static std::optional<std::chrono::local_days> DayOf(std::uint64_t seed);
 
+  // The day's generated level, whose text form ("D11-20261224") the game plays and saves.
+  static GeneratedLevel LevelOf(std::chrono::local_days day);
+
   // The day's board: its solution, with exactly one strict solution that deduction finds, as
-  // every shipped level has.
-  static Puzzle Make(std::chrono::local_days day);
+  // every shipped level has (see GeneratePuzzle).
+  static std::optional<Puzzle> Make(std::chrono::local_days day);
 };
 
 }  // namespace sparkhollow

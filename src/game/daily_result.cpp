@@ -28,9 +28,23 @@ DailyResult DailyResult::Record(platform::PreferenceStore& store, platform::Log&
   return result;
 }
 
-std::string OpenDailyPuzzle(services::Services& services, std::chrono::local_days today) {
-  services.journey.level = "D" + std::to_string(static_cast<int>(DailyPuzzle::SetOf(today))) + "-" +
-                           std::to_string(DailyPuzzle::SeedOf(today));
+std::optional<GeneratedLevel> EarlierDailyInProgress(const platform::PreferenceStore& store,
+                                                     std::chrono::local_days today) {
+  const std::string stem = state::Keys::GeneratedStem(true, "");
+  const std::optional<GeneratedLevel> saved =
+      GeneratedLevel::Parse(store.GetString(state::Keys::GeneratedLevel(stem).name));
+  if (!saved || saved->kind != GeneratedLevel::Kind::Daily ||
+      !store.HasKey(state::Keys::SetSave(stem).name)) {
+    return std::nullopt;
+  }
+  const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(saved->seed);
+  // Only the day's own board: a text edited into another set or a day to come is not offered.
+  if (!day || *day >= today || DailyPuzzle::LevelOf(*day) != *saved) return std::nullopt;
+  return saved;
+}
+
+std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& daily) {
+  services.journey.level = daily.ToString();
   return "game";
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "board/generated_level.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "services/services.h"
@@ -33,8 +35,13 @@ std::string FormatPlayTime(int seconds);
 std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
                            int seconds, int turns, int fewest, int streak);
 
-// Points the journey at today's daily puzzle and returns the scene that plays it.
-std::string OpenDailyPuzzle(services::Services& services, std::chrono::local_days today);
+// The daily puzzle of an earlier day whose game is still in progress (started before midnight,
+// or days ago): it can still be finished, and counts for its own day. Nothing when there is none.
+std::optional<GeneratedLevel> EarlierDailyInProgress(const platform::PreferenceStore& store,
+                                                     std::chrono::local_days today);
+
+// Points the journey at a daily puzzle and returns the scene that plays it.
+std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& daily);
 
 // `text` with every "{name}" replaced by `value`.
 std::string WithValue(std::string text, std::string_view name, std::string_view value);

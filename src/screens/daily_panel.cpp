@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/calendar.h"
+#include "board/daily_puzzle.h"
 #include "board/daily_record.h"
 #include "game/daily_result.h"
 #include "platform/engine/box_collider.h"
@@ -57,11 +58,24 @@ void DailyPanel::Close() {
 void DailyPanel::OnPlay() {
   ui::PlayEffect(GetEngine(), "button");
   Close();
-  if (onPlay) onPlay();
+  if (onPlay) onPlay(DailyPuzzle::LevelOf(today_));
+}
+
+void DailyPanel::OnFinish() {
+  ui::PlayEffect(GetEngine(), "button");
+  Close();
+  if (onPlay && earlier_) onPlay(*earlier_);
 }
 
 void DailyPanel::Fill(chrono::local_days today) {
   platform::Log& log = GetEngine().GetLog();
+  today_ = today;
+  earlier_ = game::EarlierDailyInProgress(services->Store(), today);
+  if (FinishBtn != nullptr) FinishBtn->SetActive(earlier_.has_value());
+  if (finishLbl != nullptr && earlier_) {
+    finishLbl->text = WithValue(services->Text("dailyFinish"), "date",
+                                FormatDate(*DailyPuzzle::DayOf(earlier_->seed)));
+  }
   const DailyRecord record =
       DailyRecord::Parse(state::Get(services->Store(), state::Keys::DailySolved, log));
   if (dateLbl != nullptr) dateLbl->text = FormatDate(today);
@@ -92,13 +106,13 @@ void DailyPanel::Fill(chrono::local_days today) {
 }
 
 void DailyPanel::Remap(const platform::ObjectRemap& remap) {
-  for (SceneObject** object : {&Fog, &PlayBtn, &TodayRing}) {
+  for (SceneObject** object : {&Fog, &PlayBtn, &FinishBtn, &TodayRing}) {
     if (*object != nullptr) *object = remap(*object);
   }
   for (SceneObject*& day : days) {
     if (day != nullptr) day = remap(day);
   }
-  for (Label** label : {&dateLbl, &streakLbl, &longestLbl, &statusLbl, &playLbl}) {
+  for (Label** label : {&dateLbl, &streakLbl, &longestLbl, &statusLbl, &playLbl, &finishLbl}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<Label>() : nullptr;
   }
@@ -107,7 +121,8 @@ void DailyPanel::Remap(const platform::ObjectRemap& remap) {
 // ---- The panel ----------------------------------------------------------------------------
 
 DailyPanel& BuildDailyPanel(platform::Scene& scene, services::Services& services,
-                            std::vector<Sprite*>& tinted, std::function<void()> onPlay) {
+                            std::vector<Sprite*>& tinted,
+                            std::function<void(const GeneratedLevel&)> onPlay) {
   // The dimming behind the panel; a tap on it closes the panel.
   SceneObject& fog = scene.Create("DailyFog");
   fog.Add<Sprite>("ui", "fog").size = {700, 1400};
@@ -148,9 +163,13 @@ DailyPanel& BuildDailyPanel(platform::Scene& scene, services::Services& services
   ring.Add<Sprite>("ui", "day_today").size = {52, 52};
   daily.TodayRing = &ring;
 
-  daily.statusLbl = ui::WrappedLabel(panel, "DailyStatus", {0, -170, 0}, 22, 380, 56).Get<Label>();
+  daily.statusLbl = ui::WrappedLabel(panel, "DailyStatus", {0, -147, 0}, 22, 380, 36).Get<Label>();
+  daily.FinishBtn = &ui::TextButton(
+      panel, "DailyFinishBtn", "btn_wide_alt", {0, -200, 0}, [&daily] { daily.OnFinish(); },
+      &daily.finishLbl);
+  daily.FinishBtn->Hide();
   daily.PlayBtn = &ui::TextButton(
-      panel, "DailyPlayBtn", "btn_wide", {0, -240, 0}, [&daily] { daily.OnPlay(); },
+      panel, "DailyPlayBtn", "btn_wide", {0, -258, 0}, [&daily] { daily.OnPlay(); },
       &daily.playLbl);
 
   panel.Add<platform::Dismissable>([&daily] { daily.Close(); });

@@ -287,8 +287,8 @@ void Menu::OnDaily() {
   if (dailyPanel != nullptr) dailyPanel->Open();
 }
 
-void Menu::OnPlayDaily() {
-  LoadBehindCover(game::OpenDailyPuzzle(*services, GetEngine().LocalToday()));
+void Menu::OnPlayDaily(const GeneratedLevel& daily) {
+  LoadBehindCover(game::OpenDailyPuzzle(*services, daily));
 }
 
 void Menu::OnSettings() {
@@ -540,7 +540,8 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   consent.Hide();
   menu.ConsentPanel = &consent;
 
-  menu.dailyPanel = &BuildDailyPanel(scene, services, tinted, [&menu] { menu.OnPlayDaily(); });
+  menu.dailyPanel = &BuildDailyPanel(
+      scene, services, tinted, [&menu](const GeneratedLevel& daily) { menu.OnPlayDaily(daily); });
   menu.ThemeBgs.push_back(menu.dailyPanel->Object().Get<Sprite>());
 
   menu.LoadingPanel = &ui::LoadingCover(scene);

@@ -57,7 +57,7 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnPlay();
   // Opens the daily puzzle's panel; its play button opens the day's board.
   void OnDaily();
-  void OnPlayDaily();
+  void OnPlayDaily(const GeneratedLevel& daily);
   void OnSettings();
   void OnShop();
   // "Rate" opens the game's page (and remembers it); "Not now" only closes the dialog, which

@@ -38,6 +38,7 @@ TEST(DailyPuzzleTest, TheWeekSetsTheBoardAndTheSeedReadsBackAsItsDay) {
     EXPECT_EQ(DailyPuzzle::DayOf(DailyPuzzle::SeedOf(Day(date))), Day(date));
   }
   EXPECT_EQ(DailyPuzzle::SeedOf(Day("2026-12-24")), 20261224u);
+  EXPECT_EQ(DailyPuzzle::LevelOf(Day("2026-12-24")).ToString(), "D11-20261224");
   for (std::uint64_t notADay :
        {0ull, 20261232ull, 20260229ull, 20261300ull, 123ull, 0xFFFFFFFFFFFFFFFFull}) {
     EXPECT_FALSE(DailyPuzzle::DayOf(notADay)) << notADay;
@@ -52,26 +53,28 @@ TEST(DailyPuzzleTest, TheSameDayMakesTheSameBoardEverywhereAndTheNextDayAnother)
     const char* text;
   } fixed[] = {
       {"2026-12-24",
-       "hr rdl srdl dl rd hl 0\n"
-       "0 sur hudl ud urd hdl 0\n"
-       "0 rd udl ur url udl 0\n"
-       "0 hu urd rl hdl urd dl\n"
-       "rd rdl urdl rdl url rdlu udl\n"
-       "hur udl ur udl 0 hu hu\n"
-       "0 hur rl url hl 0 0\n"},
+       "hr rdl dl rd rdl dl 0\n"
+       "rd udl hud ud ud hurd dl\n"
+       "hud urd surl hurl udl urd ul\n"
+       "ud urd dl rd rdlu ul 0\n"
+       "urd rdlu url url udl hd 0\n"
+       "hu ud 0 0 sur ul 0\n"
+       "hr ul 0 0 0 0 0\n"},
       {"2027-03-01",
-       "0 0 0 hd 0 srd hl\n"
-       "0 0 0 ur dl urd dl\n"
-       "hd rd hl 0 urd udl su\n"
-       "ur url rdl rdl url urdl hl\n"
-       "rd dl urd urdl hl hu hd\n"
-       "hu ur ul urd rl rdl ul\n"
-       "0 0 0 ur hl ur hl\n"},
+       "0 0 0 0 0 0 0\n"
+       "0 0 0 rd hl 0 0\n"
+       "0 hd 0 urd rl rl hl\n"
+       "hr url dl urd hl 0 hd\n"
+       "hd rd rdlu ul hd hr udl\n"
+       "urd urdl udl hd urd rl ul\n"
+       "hu ur surl url url hl 0\n"},
   };
   for (const auto& [date, text] : fixed) {
     SCOPED_TRACE(date);
-    const Puzzle first = DailyPuzzle::Make(Day(date));
-    EXPECT_EQ(first.LevelText(), DailyPuzzle::Make(Day(date)).LevelText());
+    const std::optional<Puzzle> made = DailyPuzzle::Make(Day(date));
+    ASSERT_TRUE(made);
+    const Puzzle& first = *made;
+    EXPECT_EQ(first.LevelText(), DailyPuzzle::Make(Day(date))->LevelText());
     EXPECT_EQ(first.LevelText(), text);
     EXPECT_EQ(first.set, DailyPuzzle::SetOf(Day(date)));
     // One strict solution, by the rules of the day's pack, and not already solved as it opens.
@@ -82,10 +85,11 @@ TEST(DailyPuzzleTest, TheSameDayMakesTheSameBoardEverywhereAndTheNextDayAnother)
     EXPECT_TRUE(LevelRules::StrictSolution(board).empty());
     EXPECT_TRUE(LevelRules::ScrambleLeavesItUnsolved(board).empty());
     // A week later the board is the same size and rule, but another.
-    const Puzzle nextWeek = DailyPuzzle::Make(Day(date) + chrono::days{7});
-    EXPECT_EQ(nextWeek.set, first.set);
-    EXPECT_NE(nextWeek.LevelText(), first.LevelText());
-    EXPECT_NE(DailyPuzzle::Make(Day(date) + chrono::days{1}).LevelText(), first.LevelText());
+    const std::optional<Puzzle> nextWeek = DailyPuzzle::Make(Day(date) + chrono::days{7});
+    ASSERT_TRUE(nextWeek);
+    EXPECT_EQ(nextWeek->set, first.set);
+    EXPECT_NE(nextWeek->LevelText(), first.LevelText());
+    EXPECT_NE(DailyPuzzle::Make(Day(date) + chrono::days{1})->LevelText(), first.LevelText());
   }
 }
 

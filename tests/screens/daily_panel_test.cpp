@@ -137,5 +137,34 @@ TEST_F(DailyPanelTest, OpensAndClosesWithTheMouseTheKeysAndThePad) {
   EXPECT_EQ(app->services.journey.level, "D11-20261224");
 }
 
+TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
+  Load("main");
+  harness->Tap("DailyBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_FALSE(Shown("DailyFinishBtn")) << "no game in progress";
+  harness->Tap("CloseDailyBtn");
+  // The puzzle of the 22nd was left half played. A text that is not that day's board (another
+  // set) is no game to finish.
+  const std::string stem = state::Keys::GeneratedStem(true, "");
+  store->SetString(state::Keys::GeneratedLevel(stem).name, "D2-20261222");
+  store->SetString(state::Keys::SetSave(stem).name, "saved");
+  Load("main");
+  harness->Tap("DailyBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_FALSE(Shown("DailyFinishBtn"));
+  harness->Tap("CloseDailyBtn");
+  store->SetString(state::Keys::GeneratedLevel(stem).name, "D6-20261222");
+  store->SetString(state::Keys::SetSave(stem).name, "saved");
+  Load("main");
+  harness->Tap("DailyBtn");
+  harness->StepSeconds(0.5f);
+  ASSERT_TRUE(Shown("DailyFinishBtn"));
+  EXPECT_EQ(harness->Text("DailyFinishBtn"), "Finish 2026-12-22");
+  harness->Tap("DailyFinishBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "game");
+  EXPECT_EQ(app->services.journey.level, "D6-20261222");
+}
+
 }  // namespace
 }  // namespace sparkhollow::screens
