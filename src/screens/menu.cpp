@@ -94,6 +94,9 @@ void Menu::Start() {
     LateAch(achievement.Key, services::GameServicesId(services->Ids(), achievement.IdName));
   // A player past the tutorial has advertising switched on by the next level played.
   services->journey.pastTutorial = store.HasKey(state::Keys::Tut.name);
+  // The daily puzzle waits until the tutorial has shown how to play.
+  if (SceneObject* daily = engine.Find("DailyBtn"))
+    daily->SetActive(services->journey.pastTutorial);
   if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
   if (rateNotNow != nullptr) rateNotNow->text = services->Text("rateNotNow");
   if (rateDo != nullptr) rateDo->text = services->Text("rateDo");

@@ -107,7 +107,13 @@ TEST_F(DailyPanelTest, SpeaksThePlayersLanguage) {
 }
 
 TEST_F(DailyPanelTest, OpensAndClosesWithTheMouseTheKeysAndThePad) {
+  // A first player meets the tutorial first; the daily puzzle comes after it.
+  store->DeleteKey(state::Keys::Tut.name);
   Load("main");
+  EXPECT_FALSE(Shown("DailyBtn"));
+  store->SetInt(state::Keys::Tut.name, 1);
+  Load("main");
+  EXPECT_TRUE(Shown("DailyBtn"));
   // The back key (Escape, the pad's B) closes the panel, not the menu: no warning to quit.
   harness->Tap("DailyBtn");
   harness->StepSeconds(0.5f);
