@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "board/calendar.h"
 #include "board/daily_puzzle.h"
 #include "game/daily_result.h"
 #include "platform/engine/engine.h"
@@ -60,6 +61,14 @@ void DailyCompletion::Start() {
   seconds = 0;
   solved_ = false;
   shareText.clear();
+  // A daily puzzle has no number among its set's levels: the top bar names its day instead.
+  const std::optional<GeneratedLevel> daily = GeneratedLevel::Parse(services->journey.level);
+  if (daily && daily->kind == GeneratedLevel::Kind::Daily) {
+    if (const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(daily->seed)) {
+      ui::SetLabel(GetEngine(), "LevelLabel",
+                   services->Text("lvl") + "[EDE676]" + FormatDate(*day));
+    }
+  }
   if (ShareBtn != nullptr) ShareBtn->Hide();
   if (streakLbl != nullptr) streakLbl->Object().Hide();
 }

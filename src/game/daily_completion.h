@@ -28,7 +28,8 @@ class DailyCompletion : public platform::ComponentOf<DailyCompletion> {
   // Seconds played in this scene while the window was in front; they stop when it is solved.
   double seconds = 0;
 
-  // The button and the streak line stay hidden until a daily puzzle is solved.
+  // The button and the streak line stay hidden until a daily puzzle is solved; the top bar
+  // names the daily puzzle's day where a level's number stands.
   void Start() override;
   void Update(float dt) override;
   void OnPause(bool paused) override { paused_ = paused; }

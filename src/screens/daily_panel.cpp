@@ -29,6 +29,14 @@ constexpr int kColumns = 7;
 constexpr float kCellStep = 54;
 constexpr float kCalendarTop = 60;
 
+// Draws a text button wider than its art, so that the longer texts of every language fit.
+void Widen(SceneObject& button, Label* words) {
+  const platform::Vec2 size{300, 58};
+  button.Get<Sprite>()->size = size;
+  button.Get<platform::BoxCollider>()->size = size;
+  if (words != nullptr) words->maxSize = {size.x - 32, size.y - 14};
+}
+
 }  // namespace
 
 bool DailyPanel::IsOpen() const {
@@ -167,10 +175,12 @@ DailyPanel& BuildDailyPanel(platform::Scene& scene, services::Services& services
   daily.FinishBtn = &ui::TextButton(
       panel, "DailyFinishBtn", "btn_wide_alt", {0, -200, 0}, [&daily] { daily.OnFinish(); },
       &daily.finishLbl);
+  Widen(*daily.FinishBtn, daily.finishLbl);
   daily.FinishBtn->Hide();
   daily.PlayBtn = &ui::TextButton(
       panel, "DailyPlayBtn", "btn_wide", {0, -258, 0}, [&daily] { daily.OnPlay(); },
       &daily.playLbl);
+  Widen(*daily.PlayBtn, daily.playLbl);
 
   panel.Add<platform::Dismissable>([&daily] { daily.Close(); });
   panel.Hide();

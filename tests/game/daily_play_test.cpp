@@ -64,6 +64,7 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
   ASSERT_TRUE(TheGame().session.generated);
   EXPECT_EQ(LiveBoard(), *MakeGeneratedBoard(DailyPuzzle::LevelOf(Day("2026-12-24"))));
   EXPECT_FALSE(harness->Object("DailyShareBtn").ActiveInHierarchy());
+  EXPECT_EQ(harness->Text("LevelLabel"), "Level: [EDE676]2026-12-24");
   harness->StepSeconds(3.0f);  // a moment's thought before the first turn
   Solve();
   harness->StepSeconds(0.5f);
