@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 106, false}, {"Ukrainian", 106, false},  {"Polish", 106, false},
-      {"Spanish", 113, true},  {"Portuguese", 106, false},
+      {"Russian", 117, false}, {"Ukrainian", 117, false},  {"Polish", 117, false},
+      {"Spanish", 124, true},  {"Portuguese", 117, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 114u);
+  EXPECT_EQ(english.size(), 125u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {

@@ -947,6 +947,12 @@ def draw_pictogram(d, kind, colour, accent):
             d.circle(x, y, 6.4, fill=colour)
     elif kind == "close":
         d.stroke("M29,29 L51,51 M51,29 L29,51", colour, 7)
+    elif kind == "stats":
+        # Columns of turns with a gold line of the fewest across them.
+        for x, top in ((23, 40), (35.5, 30), (48, 36)):
+            d.path(top_round_path(x, top, 9, 57 - top, 2.5), fill=colour)
+        d.stroke("M22,57.5 H58", colour, 3)
+        d.stroke("M20,38 L31,33 L44,38 L60,27", LIT_CORE, 3.4)
     elif kind in ("left", "right"):
         if kind == "right":
             d.open(transform="translate(80,0) scale(-1,1)")
@@ -1213,6 +1219,46 @@ def pack_card(d):
     d.circle(150, 92, 4, fill="#3a4f80", fill_opacity=0.7)
     round_face(d, 374, 56, 22, "gold")
     d.stroke("M370,46 L380,56 L370,66", NIGHT2, 5)
+
+
+def stats_row(d):
+    """A pack's row on the statistics screen, with the chevron of the cards that open a pack."""
+    w, h = 440, 60
+    d.path(rrect_path(2, 4, w - 4, h - 5, 14), fill=SHADOW, fill_opacity=0.35)
+    d.path(rrect_path(2, 2, w - 4, h - 5, 14), fill="#1a2b55", fill_opacity=0.9)
+    d.path(rrect_path(3, 3, w - 6, h - 7, 13), fill="none", stroke=UI_BORDER, stroke_width=1.2,
+           stroke_opacity=0.8)
+    d.stroke(f"M{w - 17},{h / 2 - 7} L{w - 10},{h / 2 - 1} L{w - 17},{h / 2 + 5}", UI_GOLD_TOP,
+             2.6)
+
+
+def stats_track(d):
+    """The empty part of a progress bar; the engine stretches it to the bar's length."""
+    d.rect(0, 0, 16, 8, fill=NIGHT_DEEP)
+    d.rect(0, 0, 16, 1.5, fill=SHADOW, fill_opacity=0.6)
+
+
+def stats_fill(d):
+    """The solved part of a progress bar, lit like a powered line."""
+    d.rect(0, 0, 16, 8, fill=d.lin([(0, LIT_HOT), (0.35, LIT_CORE), (1, LIT_DEEP)]))
+
+
+def chart_column(top, core, edge):
+    """A column of the chart, lit across its width so that stretching its height keeps the look."""
+    def draw(d):
+        d.rect(0, 0, 12, 64, fill=d.lin([(0, edge), (0.3, top), (0.6, core), (1, edge)], 0, 0,
+                                        100, 0))
+    return draw
+
+
+def chart_fewest(d):
+    """The mark of the fewest turns over a column: a bright teal dash."""
+    d.rect(0, 0, 16, 4, fill=TEAL)
+    d.rect(0, 0, 16, 1.2, fill="#c9fffb")
+
+
+def chart_axis(d):
+    d.rect(0, 0, 16, 2, fill=UI_BLUE_LIGHT)
 
 
 def tab(on):
@@ -1629,7 +1675,7 @@ def sprites():
                        ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),
                        ("btn_achievements", "achievements"), ("btn_help", "help"),
                        ("btn_reshuffle", "reshuffle"), ("btn_clockwise", "counterclockwise"),
-                       ("btn_share", "share"), ("btn_undo", "undo")):
+                       ("btn_share", "share"), ("btn_undo", "undo"), ("btn_stats", "stats")):
         yield "ui", name, 80, 80, one, icon_button(kind)
     yield "ui", "btn_close", 80, 80, (("", 0.7),), icon_button("close", "coral")
     yield "ui", "arrow_left", 80, 80, (("", 0.8),), icon_button("left")
@@ -1648,6 +1694,13 @@ def sprites():
     yield "ui", "pack_card", 420, 120, one, pack_card
     yield "ui", "tab_on", 200, 64, one, tab(True)
     yield "ui", "tab_off", 200, 64, one, tab(False)
+    yield "ui", "stats_row", 440, 60, one, stats_row
+    yield "ui", "stats_track", 16, 8, one, stats_track
+    yield "ui", "stats_fill", 16, 8, one, stats_fill
+    yield "ui", "chart_turns", 12, 64, one, chart_column(UI_BLUE_LIGHT, UI_BLUE_TOP, UI_BLUE_BOTTOM)
+    yield "ui", "chart_par", 12, 64, one, chart_column(LIT_HOT, LIT_CORE, LIT_DEEP)
+    yield "ui", "chart_fewest", 16, 4, one, chart_fewest
+    yield "ui", "chart_axis", 16, 2, one, chart_axis
 
     for cells in (4, 5, 7, 9):
         yield "frames", f"frame{cells}", 430, 430, one, board_frame(cells, 1)
