@@ -266,11 +266,13 @@ void BuildStatsScene(platform::Scene& scene, services::Services& services) {
   constexpr float width = StatsScreen::ChartRight - StatsScreen::ChartLeft;
   constexpr float middle = (StatsScreen::ChartLeft + StatsScreen::ChartRight) / 2;
   SceneObject& chart = panel.CreateChild("Chart");
-  AlignedLabel(chart, "ChartTitle", {kTextLeft, -112, 0}, 16, {250, 22}, TextAlign::Left, kCream);
-  Picture(chart, "TurnsSwatch", "chart_turns", {72, -112, 0}, {8, 16});
-  AlignedLabel(chart, "TurnsLegend", {80, -112, 0}, 14, {56, 20}, TextAlign::Left, kCaption);
-  Picture(chart, "FewestSwatch", "chart_fewest", {146, -112, 0}, {14, kMarkHeight});
-  AlignedLabel(chart, "FewestLegend", {156, -112, 0}, 14, {52, 20}, TextAlign::Left, kCaption);
+  AlignedLabel(chart, "ChartTitle", {kTextLeft, -112, 0}, 16, {400, 22}, TextAlign::Left, kCream);
+  // The legend under the chart's foot.
+  constexpr float legend = foot - 22;
+  Picture(chart, "TurnsSwatch", "chart_turns", {-120, legend, 0}, {8, 16});
+  AlignedLabel(chart, "TurnsLegend", {-110, legend, 0}, 14, {120, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "FewestSwatch", "chart_fewest", {40, legend, 0}, {14, kMarkHeight});
+  AlignedLabel(chart, "FewestLegend", {52, legend, 0}, 14, {120, 20}, TextAlign::Left, kCaption);
   Picture(chart, "ChartAxis", "chart_axis", {middle, foot - 1, 0}, {width, 2});
   Picture(chart, "ChartGuide", "chart_axis", {middle, foot + height, 0}, {width, 1})
       .Get<Sprite>()

@@ -30,6 +30,7 @@
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "screens/stats_screen.h"
 #include "services/game_services_panels.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
@@ -189,6 +190,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     app->Register(engine, "game", game::BuildGameScene);
     app->Register(engine, "shop", screens::BuildShopScene);
     app->Register(engine, "settings", screens::BuildSettingsScene);
+    app->Register(engine, "stats", screens::BuildStatsScene);
     harness->Load(screen.scene);
     harness->Step(3);
     // Texts a screen writes only when something happens.
@@ -307,6 +309,7 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
       {"main", nullptr},      {"map", nullptr},  {"levels", nullptr},
       {"game", nullptr},  // the tutorial: its steps and the packs' notes are all written
       {"game", pastTutorial}, {"shop", nullptr}, {"settings", nullptr},
+      {"stats", nullptr},
   };
   for (const Screen& screen : screens) {
     Open(screen, GetParam());
