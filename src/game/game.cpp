@@ -6,6 +6,7 @@
 #include "board/level_reader.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
+#include "game/hint_marks.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -293,6 +294,7 @@ void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
+  ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
   if (session.level.Tutorialed) {
@@ -304,6 +306,7 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
 
 void Game::OnUndo() {
   PlayEffect("button");
+  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -443,6 +446,7 @@ void Game::OnUseTip() {
       view.DrawTip = true;
       view.TipSquare = buttons->pos;
       view.DrawField();
+      ShowHintExplanation(*this, buttons->pos);
     }
   }
   if (tutorialed) {
@@ -525,6 +529,7 @@ void Game::OnReshuffle() {
   // The pieces go back to where the level started: the turns, locks and hints made on them go
   // too.
   session.Reshuffle(solved, engine.Random());
+  ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();
