@@ -12,9 +12,10 @@ namespace {
 
 constexpr SideMask kSideBits[4] = {kUp, kRight, kDown, kLeft};
 
-// How plain a reason is: the smaller, the sooner a player sees it. A side deduction settles only
-// with the hinted piece's own kind in play comes last.
-constexpr int kPlainness[6] = {0, 0, 0, 1, 2, 3};
+// How plain a reason is, by HintReason: the smaller, the sooner a player sees it.
+constexpr int kPlainness[5] = {0, 0, 0, 1, 2};
+// A side deduction settles only once the hinted piece itself is narrowed comes after every other.
+constexpr int kLeastPlain = 3;
 
 struct Candidate {
   bool present = false;
@@ -131,11 +132,11 @@ HintExplanation ExplainHint(const Board& board, Difficulties set, const std::vec
           if (!wholeDone) whole = solver.DeduceAround(solution, pinned, -1);
           wholeDone = true;
           candidate.present = settles(whole) && neighbourOpens == fact.open;
-          candidate.plainness = 1;
+          candidate.plainness = kLeastPlain;
         }
       }
     }
-    candidate.plainness += kPlainness[static_cast<int>(fact.reason)];
+    candidate.plainness = std::max(candidate.plainness, kPlainness[static_cast<int>(fact.reason)]);
   }
 
   // The smallest set of facts that leaves only the solution's sides, the plainest among those.

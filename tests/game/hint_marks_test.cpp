@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/hint_explanation.h"
@@ -90,8 +92,9 @@ class HintMarksTest : public GameSceneTest {
     return BuyNextHint();
   }
 
-  // Buys the hint of the next piece not yet opened whose explanation names a neighbour.
-  Point BuyNextHint() {
+  // Buys the hint of `chosen`, or of the next piece not yet opened whose explanation names a
+  // neighbour.
+  Point BuyNextHint(Point chosen = Point::NoOut()) {
     store->SetInt(state::Keys::Money.name, 50);
     std::vector<Point> opened;
     for (int r = 0; r < Level().Size; ++r) {
@@ -99,7 +102,7 @@ class HintMarksTest : public GameSceneTest {
         if (TheGame().session.IsOpened({r, c})) opened.emplace_back(r, c);
       }
     }
-    Point square = Point::NoOut();
+    Point square = chosen;
     for (int r = 0; r < Level().Size && square.IsNoOut(); ++r) {
       for (int c = 0; c < Level().Size && square.IsNoOut(); ++c) {
         const Node* node = LiveBoard().At(r, c);
@@ -200,6 +203,28 @@ TEST_F(HintMarksTest, AHintShowsWhatForcedItsAngleThenTheMarksFade) {
                 Marks("HintNamed").empty());
     EXPECT_FALSE(harness->Object("HintWhyLabel").ActiveInHierarchy());
   }
+}
+
+// On No borders the corner square's right and lower neighbours stand across the edges: the
+// far edges of the board are marked as well.
+TEST_F(HintMarksTest, AcrossAWrappingEdgeTheFarEdgeIsMarkedToo) {
+  app->services.texts = &texts;
+  Open("5-7");
+  const Point square = BuyNextHint({4, 4});
+  ASSERT_EQ(explained.facts.size(), 2u);
+  for (const HintFact& fact : explained.facts) {
+    EXPECT_FALSE(fact.open);
+    EXPECT_EQ(fact.reason, HintReason::Empty);
+  }
+  ExpectMarks(square);
+  BoardView& view = TheGame().view;
+  std::vector<std::pair<float, float>> far;
+  for (SceneObject* mark : Marks("HintShut"))
+    far.emplace_back(mark->localPosition.x, mark->localPosition.y);
+  const platform::Vec3 left = view.CellPosition(4, 0);
+  const platform::Vec3 top = view.CellPosition(0, 4);
+  EXPECT_NE(std::ranges::find(far, std::pair{left.x - 19, left.y}), far.end());
+  EXPECT_NE(std::ranges::find(far, std::pair{top.x, top.y + 19}), far.end());
 }
 
 TEST_F(HintMarksTest, WithTheAnimationOffTheMarksGoWithoutFading) {
