@@ -7,6 +7,7 @@
 #include "board/tutorial.h"
 #include "game/buttons.h"
 #include "game/generated_play.h"
+#include "game/hint_marks.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -302,6 +303,7 @@ void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
+  ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
   if (session.level.Tutorialed) {
@@ -313,6 +315,7 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
 
 void Game::OnUndo() {
   PlayEffect("button");
+  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -455,6 +458,7 @@ void Game::OnUseTip() {
       view.DrawTip = true;
       view.TipSquare = buttons->pos;
       view.DrawField();
+      ShowHintExplanation(*this, buttons->pos);
     }
   }
   if (tutorialed) {
@@ -537,6 +541,7 @@ void Game::OnReshuffle() {
   // The pieces go back to where the level started: the turns, locks and hints made on them go
   // too.
   session.Reshuffle(solved, engine.Random());
+  ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();
