@@ -19,6 +19,7 @@
 
 #include "assets_folder.h"
 #include "board/difficulties.h"
+#include "board/generated_level.h"
 #include "board/level_id.h"
 #include "game/game.h"
 #include "game/game_scene.h"
@@ -123,6 +124,8 @@ std::optional<int> Number(std::string_view text) {
 // What is wrong with a level identifier given on the command line, or nothing when the level is
 // there to play.
 std::optional<std::string> LevelProblem(std::string_view text) {
+  // A generated board ("E9-42") is there to play for every set and seed.
+  if (GeneratedLevel::Parse(text)) return std::nullopt;
   const std::size_t dash = text.find('-');
   const auto setNumber =
       dash != std::string_view::npos ? ParseDecimal(text.substr(0, dash)) : std::optional<int>();

@@ -6,6 +6,8 @@
 #include "board/level_reader.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
+#include "game/generated_play.h"
+#include "game/hint_marks.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -108,8 +110,9 @@ void Game::Start() {
   const services::Journey& journey = services->journey;
   const std::optional<LevelId> chosen = LevelId::Parse(journey.level);
   const int levelsInGrid = chosen && journey.levelGridSet == chosen->set ? journey.levelsInGrid : 0;
-  const std::string levelText =
+  std::string levelText =
       session.Choose(journey.level, state::Has(store, state::Keys::Tut, log), levelsInGrid);
+  if (session.generated) levelText = GeneratedLabel(store, log, *session.generated);
   ChosenLevel& level = session.level;
   services->journey.pastTutorial = level.Tutorialed;
   input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);
@@ -250,6 +253,13 @@ bool Game::FillField() {
     level.LevelNumber = 0;
     level.Mixed = false;
   }
+  if (session.generated && level.Tutorialed) {
+    if (BeginGenerated(session, services->boards)) return true;
+    engine.GetLog().Error("Cannot make the board " + level.LevelString);
+    engine.LoadScene(GeneratedReturnScene(*session.generated));
+    session.complete = true;
+    return false;
+  }
   LevelReadResult result =
       LevelReader::FillField(services->assets, LevelId{level.Diff, level.LevelNumber},
                              Board(level.Size, Wraps(level.Diff)));
@@ -293,6 +303,7 @@ void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
+  ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
   if (session.level.Tutorialed) {
@@ -304,6 +315,7 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
 
 void Game::OnUndo() {
   PlayEffect("button");
+  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -354,7 +366,7 @@ void Game::OnLvlComplete() {
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
-  if (level.Mixed && AdsReachable() && level.Tutorialed && ads != nullptr &&
+  if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&
       ads->IsRewardedVideoLoaded() &&
       !store.HasKey(state::Keys::BonusVideo(level.LevelStringPrev).name) &&
       _GetRewardButton != nullptr) {
@@ -398,9 +410,12 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = PackFinished();
+  // A solved daily puzzle has no next board: play goes back where it came from.
+  const bool dailyDone =
+      session.generated && session.generated->kind == GeneratedLevel::Kind::Daily;
   platform::Advertising* ads = services->advertising;
   if (!packDone && services->adPacing.showInterstitial && ads != nullptr) ads->ShowInterstitial();
-  LoadBehindCover(packDone ? "map" : "game");
+  LoadBehindCover(dailyDone ? "main" : packDone ? "map" : "game");
 }
 
 bool Game::PackFinished() const { return services->journey.PackFinished(); }
@@ -443,6 +458,7 @@ void Game::OnUseTip() {
       view.DrawTip = true;
       view.TipSquare = buttons->pos;
       view.DrawField();
+      ShowHintExplanation(*this, buttons->pos);
     }
   }
   if (tutorialed) {
@@ -525,6 +541,7 @@ void Game::OnReshuffle() {
   // The pieces go back to where the level started: the turns, locks and hints made on them go
   // too.
   session.Reshuffle(solved, engine.Random());
+  ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();
@@ -535,6 +552,10 @@ void Game::OnReshuffle() {
 
 void Game::OnBack() {
   PlayEffect("button");
+  if (session.generated && session.level.Tutorialed) {
+    LoadBehindCover(GeneratedReturnScene(*session.generated));
+    return;
+  }
   LoadBehindCover(session.level.Tutorialed ? "levels" : "main");
 }
 

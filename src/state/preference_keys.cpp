@@ -69,6 +69,16 @@ FamilyFlagKey Keys::HouseEntry(int index) {
   return ShopEntry(Join("house", std::to_string(index)));
 }
 
+FamilyIntKey Keys::EndlessSolved(std::string_view setName) {
+  return {Join(setName, "EndlessSolved"), 0, 0, MaxCount};
+}
+
+FamilyTextKey Keys::GeneratedLevel(std::string_view stem) { return {Join(stem, "Level")}; }
+
+std::string Keys::GeneratedStem(bool daily, std::string_view setName) {
+  return daily ? std::string("Daily") : "Endless" + std::string(setName);
+}
+
 std::vector<std::string_view> Keys::FixedKeyNames() {
   std::vector<std::string_view> names{Score.name,
                                       Money.name,

@@ -210,6 +210,17 @@ class Keys {
   // The house look with this index (0 to 8) is owned.
   static FamilyFlagKey HouseEntry(int index);
 
+  // ---- Generated boards ----
+
+  // The endless boards of the set solved so far.
+  static FamilyIntKey EndlessSolved(std::string_view setName);
+  // The text form of the generated board whose game is in progress under this stem ("E9-42").
+  static FamilyTextKey GeneratedLevel(std::string_view stem);
+  // The stem a generated board's game in progress is kept under: "Endless" and the set's name for
+  // endless play, "Daily" for the daily puzzle. GeneratedLevel and the set-save family (SetSave,
+  // SetMixedAnglesSave, SetHistory, SetLocks) take it in place of a set's name.
+  static std::string GeneratedStem(bool daily, std::string_view setName);
+
   // The text of every key that is not formed from a set or a level: the constants above and the
   // shop entries.
   static std::vector<std::string_view> FixedKeyNames();

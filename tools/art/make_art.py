@@ -502,6 +502,37 @@ def hint_frame(d):
         d.close()
 
 
+def hint_open(d):
+    """An explained hint's open side: a short lit connector lying across the edge between the
+    opened piece and the neighbour that forces it, over the two pieces' line ends."""
+    d.glow(32, 32, 20, strength=0.45)
+    d.stroke("M15,32 H49", SHADOW, 12, opacity=0.45)
+    d.stroke("M15,32 H49", LIT_EDGE, 10)
+    d.stroke("M15,32 H49", LIT_CORE, 6.5)
+    d.stroke("M17,31 H47", LIT_HOT, 2.2)
+    for x in (15, 49):
+        d.circle(x, 32, 5.5, fill=LIT_CORE, stroke=LIT_EDGE, stroke_width=1.5)
+        d.circle(x, 32, 2, fill=LIT_HOT)
+
+
+def hint_shut(d):
+    """An explained hint's shut side: a coral bar standing on the edge, with a small cross on it,
+    so it reads as closed beside the teal hint frame and the gold lit lines."""
+    d.stroke("M32,15 V49", SHADOW, 11, opacity=0.5)
+    d.stroke("M32,15 V49", UI_CORAL_RIM, 9)
+    d.stroke("M32,15 V49", UI_CORAL_TOP, 6)
+    d.circle(32, 32, 8, fill=UI_CORAL_BOTTOM, stroke=UI_CORAL_RIM, stroke_width=1.6)
+    d.stroke("M28.5,28.5 L35.5,35.5 M35.5,28.5 L28.5,35.5", "#ffe1d6", 2.2)
+
+
+def hint_named(d):
+    """The outline of a neighbour an explained hint names: a pale gold rounded square, thinner
+    than the hint frame and without its corner accents."""
+    d.rect(3, 3, 66, 66, rx=13, fill=LIT_HOT, fill_opacity=0.08, stroke=LIT_CORE,
+           stroke_width=5, stroke_opacity=0.25)
+    d.rect(5, 5, 62, 62, rx=11, fill="none", stroke=LIT_HOT, stroke_width=2.2)
+
+
 # --------------------------------------------------------------------------------------------
 # Board: station and standard house
 # --------------------------------------------------------------------------------------------
@@ -1648,6 +1679,9 @@ def sprites():
     yield "board", "cursor_frame", 72, 72, (("", 1),), cursor_frame
     yield "board", "empty_mark", 64, 64, (("", 1),), empty_mark
     yield "board", "lock_mark", 64, 64, (("", 1),), lock_mark
+    yield "board", "hint_open", 64, 64, (("", 1),), hint_open
+    yield "board", "hint_shut", 64, 64, (("", 1),), hint_shut
+    yield "board", "hint_named", 72, 72, (("", 1),), hint_named
 
     for n in range(8):
         yield "houses", f"h{n + 1}", 72, 72, (("", 1),), house_look(n, False)
