@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 122, false}, {"Ukrainian", 122, false},  {"Polish", 122, false},
-      {"Spanish", 129, true},  {"Portuguese", 122, false},
+      {"Russian", 129, false}, {"Ukrainian", 129, false},  {"Polish", 129, false},
+      {"Spanish", 136, true},  {"Portuguese", 129, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 130u);
+  EXPECT_EQ(english.size(), 137u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
