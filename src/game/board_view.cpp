@@ -213,7 +213,11 @@ void BoardView::UpdateConnected() {
         } else {
           if (e->Type == NodeType::Cross) {
             sprite->enabled = false;
-            if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
+            if (view != nullptr && view->crossEl != nullptr) {
+              view->crossEl->Show();
+              if (Sprite* disc = view->crossEl->Get<Sprite>())
+                disc->spriteName = Themed("cross_el");
+            }
             for (auto [picture, channel] :
                  {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
                   std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {

@@ -118,7 +118,9 @@ std::string ApplyStoredLook(platform::Engine& engine, platform::SceneObject* the
       platform::Component* part = component.get();
       if (contrast) {
         if (auto* sprite = platform::SceneObject::As<platform::Sprite>(part)) {
-          sprite->spriteName = ThemedSprite(engine, sprite->atlas, sprite->spriteName);
+          // The board's pictures are the board view's to choose, by its palette and the power.
+          if (sprite->atlas != "board" && sprite->atlas != "houses")
+            sprite->spriteName = ThemedSprite(engine, sprite->atlas, sprite->spriteName);
         } else if (auto* label = platform::SceneObject::As<platform::Label>(part)) {
           const float alpha = label->color.a;
           label->color = Golden(label->color) ? accent : platform::Color{1, 1, 1, 1};

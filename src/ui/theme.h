@@ -67,7 +67,8 @@ std::string ThemedSprite(const platform::Engine& engine, const std::string& atla
 
 // Every screen's look at its start: the colour theme (see ApplyStoredTheme), then the player's
 // settings for every eye on the whole loaded scene: the high-contrast theme (the dusk theme
-// hidden, the tint taken off, every picture that has an "_hc" drawing swapped to it, and every
+// hidden, the tint taken off, every picture of the screens (not of the board, whose view draws
+// it in its palette) that has an "_hc" drawing swapped to it, and every
 // label white, or the accent where it was gold), the animation switch (off, every panel's grow
 // and slide takes no time, so a panel shows whole on the frame it opens) and the text size (the
 // engine's text scale). Returns the stored colour theme.

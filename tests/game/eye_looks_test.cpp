@@ -65,6 +65,7 @@ TEST_F(GameSceneTest, TheBoardsPicturesFollowThePaletteAndThePower) {
           if (node == nullptr || cell == nullptr) continue;
           const std::string where = std::to_string(r) + "," + std::to_string(col);
           if (node->Type == NodeType::Cross) {
+            EXPECT_EQ(cell->crossEl->Get<Sprite>()->spriteName, "cross_el" + c.mark) << where;
             for (auto [picture, channel] : {std::pair{cell->cross1, node->AngleNode1()},
                                             std::pair{cell->cross2, node->AngleNode2()}}) {
               const bool on = channel != nullptr && channel->IsOn;

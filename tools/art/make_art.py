@@ -1846,6 +1846,8 @@ def eye_sprites():
                    marked(house_look(n, False), False, look, 14, 15, 11))
             yield ("houses", f"h{n + 1}_on_{look}", 72, 72, (("", 1),),
                    marked(house_look(n, True), True, look, 14, 15, 11))
+    # The colour-blind palette keeps the disc under a cross as it is.
+    yield "board", "cross_el_cb", 64, 64, (("", 1),), cross_el
     yield "board", "cross_el_hc", 64, 64, (("", 1),), hc_cross_el
 
     one = (("", 1),)
