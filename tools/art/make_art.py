@@ -1804,6 +1804,10 @@ def hc_level_tile(current):
     return draw
 
 
+def hc_score_holder(d):
+    d.path(rrect_path(2, 2, 68, 24, 12), fill=HC_BG, stroke=HC_WHITE, stroke_width=2)
+
+
 def hc_board_frame(cells):
     def draw(d):
         size, band = 430.0, 20.0
@@ -1856,6 +1860,7 @@ def eye_sprites():
     yield "ui", "panel_hc", 400, 300, one, hc_panel(400, 300)
     yield "ui", "panel_tall_hc", 420, 600, one, hc_panel(420, 600)
     yield "ui", "toast_hc", 360, 64, one, hc_toast
+    yield "ui", "score_holder_hc", 72, 28, one, hc_score_holder
     yield "ui", "pack_card_hc", 420, 120, one, hc_pack_card
     yield "ui", "tab_on_hc", 200, 64, one, hc_tab(True)
     yield "ui", "tab_off_hc", 200, 64, one, hc_tab(False)
