@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 133, false}, {"Ukrainian", 133, false},  {"Polish", 133, false},
-      {"Spanish", 140, true},  {"Portuguese", 133, false},
+      {"Russian", 140, false}, {"Ukrainian", 140, false},  {"Polish", 140, false},
+      {"Spanish", 147, true},  {"Portuguese", 140, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 141u);
+  EXPECT_EQ(english.size(), 148u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
