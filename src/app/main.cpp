@@ -42,6 +42,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "screens/stats_screen.h"
 #include "screenshot_run.h"
 #include "services/admob.h"
 #include "services/analytics.h"
@@ -303,6 +304,7 @@ void RegisterScreens(Engine& engine, services::Services& services) {
   add("game", game::BuildGameScene);
   add("shop", screens::BuildShopScene);
   add("settings", screens::BuildSettingsScene);
+  add("stats", screens::BuildStatsScene);
 }
 
 }  // namespace

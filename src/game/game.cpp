@@ -8,6 +8,7 @@
 #include "game/buttons.h"
 #include "game/daily_completion.h"
 #include "game/generated_play.h"
+#include "game/hint_marks.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -303,6 +304,7 @@ void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
+  ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
   if (session.level.Tutorialed) {
@@ -314,6 +316,7 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
 
 void Game::OnUndo() {
   PlayEffect("button");
+  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -458,6 +461,7 @@ void Game::OnUseTip() {
       view.DrawTip = true;
       view.TipSquare = buttons->pos;
       view.DrawField();
+      ShowHintExplanation(*this, buttons->pos);
     }
   }
   if (tutorialed) {
@@ -540,6 +544,7 @@ void Game::OnReshuffle() {
   // The pieces go back to where the level started: the turns, locks and hints made on them go
   // too.
   session.Reshuffle(solved, engine.Random());
+  ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();

@@ -224,6 +224,17 @@ class Keys {
   // The text of every key that is not formed from a set or a level: the constants above and the
   // shop entries.
   static std::vector<std::string_view> FixedKeyNames();
+
+  // ---- Looks for every eye ----
+
+  // 1: the board draws lit and dark pieces apart by brightness and shape (the colour-blind
+  // palette); 0 (or anything but 1): in the game's own colours.
+  static constexpr IntKey ColorBlindPalette{"ColorBlindPalette", 0, 0, 1, OutOfRange::Lowest};
+  // 1: every screen in the high-contrast theme (near black, white and one accent); 0 (or anything
+  // but 1): in the chosen colour theme.
+  static constexpr IntKey HighContrast{"HighContrast", 0, 0, 1, OutOfRange::Lowest};
+  // The size of the texts: 0 normal, 1 large, 2 largest (1.0, 1.2 and 1.4 times).
+  static constexpr IntKey TextSize{"TextSize", 0, 0, 2, OutOfRange::Lowest};
 };
 
 }  // namespace sparkhollow::state

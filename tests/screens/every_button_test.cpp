@@ -19,6 +19,7 @@
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "screens/stats_screen.h"
 #include "services/game_services_panels.h"
 
 namespace sparkhollow::screens {
@@ -43,6 +44,7 @@ class EveryButtonTest : public ScreenTest {
     Register("levels", BuildLevelsScene);
     Register("settings", BuildSettingsScene);
     Register("shop", BuildShopScene);
+    Register("stats", BuildStatsScene);
     platform::ProductSettings& settings = app->services.settings;
     settings.Store.WebPagePrefix = "https://example.org/games/";
     settings.Store.PackageId = "org.example.Sparkhollow";
@@ -165,7 +167,7 @@ class EveryButtonTest : public ScreenTest {
     // The screens, the game scene on a level of the second set among them.
     app->services.journey.level = "2-3";
     app->services.journey.levelGridSet = Difficulties::Normal;
-    for (const std::string scene : {"main", "map", "levels", "settings", "shop", "game"}) {
+    for (const std::string scene : {"main", "map", "levels", "settings", "shop", "game", "stats"}) {
       for (const std::string& button : Buttons(scene, inDialogs)) {
         SCOPED_TRACE(scene + ": " + button);
         // The screen as it stands, untouched, as long after opening as the tapped one is seen.

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 117, false}, {"Ukrainian", 117, false},  {"Polish", 117, false},
-      {"Spanish", 124, true},  {"Portuguese", 117, false},
+      {"Russian", 151, false}, {"Ukrainian", 151, false},  {"Polish", 151, false},
+      {"Spanish", 158, true},  {"Portuguese", 151, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 125u);
+  EXPECT_EQ(english.size(), 159u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -526,18 +526,30 @@ TEST(LocalizationFiles, EveryLanguageFileCarriesTheTemplatesEntriesInItsOrder) {
 }
 
 TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
+  // A hint's reasons and the side each stands on, and the daily puzzle's figures, are filled
+  // when the text is shown: they stay, each where the English text has it.
+  const auto shownLater = [](std::string text) {
+    std::vector<std::string> later = {"{facts}", "{side}"};
+    for (const std::string_view name : Localizations::FilledWhilePlaying)
+      later.push_back("{" + std::string(name) + "}");
+    std::string kept;
+    for (const std::string& placeholder : later) {
+      for (std::size_t at = text.find(placeholder); at != std::string::npos;
+           at = text.find(placeholder)) {
+        text.erase(at, placeholder.size());
+        kept += placeholder;
+      }
+    }
+    return std::pair{text, kept};
+  };
   for (const std::string& link : {std::string(StoreLink), std::string()}) {
     const Localizations object(LangDir, "English", log, 5, link, CreditedNames{});
+    const Localizations::Table& english = TableOf(object, "English");
     for (const auto& [language, table] : object.AllTables()) {
       for (const auto& [key, text] : *table) {
-        // Those the screens fill while the game runs stay as written.
-        std::string left = text;
-        for (const std::string_view name : Localizations::FilledWhilePlaying) {
-          const std::string mark = "{" + std::string(name) + "}";
-          for (std::size_t at = left.find(mark); at != std::string::npos; at = left.find(mark))
-            left.erase(at, mark.size());
-        }
-        EXPECT_EQ(left.find('{'), std::string::npos) << language << " " << key << ": " << text;
+        const auto [filled, kept] = shownLater(text);
+        EXPECT_EQ(filled.find('{'), std::string::npos) << language << " " << key << ": " << text;
+        EXPECT_EQ(kept, shownLater(english.at(key)).second) << language << " " << key;
       }
       EXPECT_FALSE(table->contains("shareTextWithoutStore")) << language;
     }
