@@ -106,7 +106,8 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       EAAConsented.name,
                                       NPA.name,
                                       RecentPlays.name,
-                                      DailySolved.name};
+                                      DailySolved.name,
+                                      EndlessSet.name};
   names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
   for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);
   return names;

@@ -202,7 +202,9 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
 
 TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
   // The hint is bought only from the offer a held piece opens (the game's own tests hold one).
-  ExpectEveryButtonActs(true, {"game:UseTipBtn"});
+  // The Endless panel's rule and size already chosen stay chosen.
+  ExpectEveryButtonActs(true,
+                        {"game:UseTipBtn", "map:EndlessRuleClassicBtn", "map:EndlessSize1Btn"});
 }
 
 }  // namespace

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 106, false}, {"Ukrainian", 106, false},  {"Polish", 106, false},
-      {"Spanish", 113, true},  {"Portuguese", 106, false},
+      {"Russian", 118, false}, {"Ukrainian", 118, false},  {"Polish", 118, false},
+      {"Spanish", 125, true},  {"Portuguese", 118, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 114u);
+  EXPECT_EQ(english.size(), 126u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
