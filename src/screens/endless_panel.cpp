@@ -35,8 +35,8 @@ constexpr float kSizeHeadingY = 52;
 constexpr float kSizeY = 2;
 constexpr float kSolvedY = -72;
 constexpr float kPlayY = -160;
-constexpr platform::Vec2 kRuleFace{90, 58};
-constexpr float kRuleStep = 95;
+constexpr platform::Vec2 kRuleFace{94, 58};
+constexpr float kRuleStep = 97;
 constexpr platform::Vec2 kSizeFace{128, 62};
 constexpr float kSizeStep = 142;
 constexpr platform::Vec2 kPlayFace{260, 78};
@@ -49,7 +49,7 @@ SceneObject& FaceButton(SceneObject& parent, const std::string& name, platform::
   button.Add<Sprite>("ui", kOtherFace).size = face;
   button.Add<platform::BoxCollider>(face);
   button.Add<platform::EventTrigger>().onTap.push_back(std::move(tap));
-  Label* words = ui::LabelObject(button, "Label", {0, 0, 0}, textSize, {face.x - 14, face.y - 16})
+  Label* words = ui::LabelObject(button, "Label", {0, 0, 0}, textSize, {face.x - 10, face.y - 16})
                      .Get<Label>();
   words->color = kLightWords;
   return button;
