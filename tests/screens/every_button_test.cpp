@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +199,18 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
   // Buttons that rightly change nothing: the shop's open tab stays open; on a level as it
   // started there is no turn to undo and nothing to put back (their own tests make turns first).
   ExpectEveryButtonActs(false, {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"});
+}
+
+TEST_F(EveryButtonTest, TheEndlessPacksButtonsAreAmongThoseTapped) {
+  const std::vector<std::string> screen = Buttons("map");
+  EXPECT_NE(std::ranges::find(screen, "EndlessPackBtn"), screen.end());
+  const std::vector<std::string> dialogs = Buttons("map", true);
+  for (const char* button :
+       {"EndlessRuleClassicBtn", "EndlessRuleWrappingBtn", "EndlessRuleInvisibleBtn",
+        "EndlessRuleGreedyBtn", "EndlessRuleKidsBtn", "EndlessSize1Btn", "EndlessSize2Btn",
+        "EndlessSize3Btn", "EndlessPlayBtn"}) {
+    EXPECT_NE(std::ranges::find(dialogs, button), dialogs.end()) << button;
+  }
 }
 
 TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
