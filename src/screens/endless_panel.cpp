@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/generated_level.h"
+#include "board/portable_random.h"
 #include "game/generated_play.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/engine.h"
@@ -159,10 +160,16 @@ void EndlessPanel::Remap(const platform::ObjectRemap& remap) {
 
 // ---- Showing ---------------------------------------------------------------------------------
 
-void EndlessPanel::Start(services::Services& services, bool open, std::uint64_t freshSeed) {
+void EndlessPanel::Start(services::Services& services, bool open) {
   services_ = &services;
-  freshSeed_ = freshSeed;
   platform::Engine& engine = map_->GetEngine();
+  PortableRandom seeds(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
+  freshSeed_ = (static_cast<std::uint64_t>(seeds.NextU32()) << 32 | seeds.NextU32()) %
+               1'000'000'000'000'000ULL;
+  ui::SetLabel(engine, std::string(kCardName) + "Title", services.Text("endlessPackage"));
+  ui::SetLabel(engine, "EndlessPackRule", services.Text("ruleEndless"));
+  ui::SetLabel(engine, "EndlessPackProgress",
+               services.Text("endlessSolved") + " " + std::to_string(SolvedInAll(services)));
   ui::SetLabel(engine, std::string(kPanelName) + "Title", services.Text("endlessPackage"));
   ui::SetLabel(engine, "EndlessRuleHeading", services.Text("endlessRule"));
   ui::SetLabel(engine, "EndlessSizeHeading", services.Text("endlessSize"));
@@ -256,10 +263,6 @@ std::int32_t EndlessPanel::SolvedInAll(const services::Services& services) {
   for (const LevelSet& set : AllLevelSets())
     solved += state::Get(services.Store(), state::Keys::EndlessSolved(set.name));
   return static_cast<std::int32_t>(std::min<std::int64_t>(solved, state::MaxCount));
-}
-
-std::string EndlessPanel::SolvedText(const services::Services& services, std::int32_t solved) {
-  return services.Text("endlessSolved") + " " + std::to_string(solved);
 }
 
 }  // namespace sparkhollow::screens

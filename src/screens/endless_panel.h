@@ -41,9 +41,9 @@ class EndlessPanel {
   // Builds the hidden panel under `main`, its buttons calling into `map`.
   void Build(platform::SceneObject& main, Map& map);
 
-  // Fills the texts and the stored choice; shows the panel when `open`. `freshSeed` is the seed
-  // of the fresh boards this visit of the screen offers.
-  void Start(services::Services& services, bool open, std::uint64_t freshSeed);
+  // Fills the card's and the panel's texts and the stored choice, and draws the seed of the
+  // fresh boards this visit of the screen offers; shows the panel when `open`.
+  void Start(services::Services& services, bool open);
 
   // Shows the panel in place of the pack list, with the focus on Play.
   void Open();
@@ -62,9 +62,7 @@ class EndlessPanel {
   // is kept as the one the panel offers next time.
   void Play();
 
-  // The text on the pack's card below its rule: the endless boards solved, all sets together.
-  static std::string SolvedText(const services::Services& services, std::int32_t solved);
-  // The endless boards of every set solved so far.
+  // The endless boards of every set solved so far, as the pack's card counts them.
   static std::int32_t SolvedInAll(const services::Services& services);
 
   void Remap(const platform::ObjectRemap& remap);

@@ -185,17 +185,7 @@ void Map::Start() {
     if (open == panel->Name()) currentPanel = panel;
   }
   if (PackPanel != nullptr) PackPanel->SetActive(open.empty());
-  // The Endless pack's card, and its panel (a fresh board of each set this visit offers).
-  ui::SetLabel(engine, std::string(EndlessPanel::kCardName) + "Title",
-               services->Text("endlessPackage"));
-  ui::SetLabel(engine, "EndlessPackRule", services->Text("ruleEndless"));
-  ui::SetLabel(engine, "EndlessPackProgress",
-               EndlessPanel::SolvedText(*services, EndlessPanel::SolvedInAll(*services)));
-  PortableRandom seeds(static_cast<std::uint64_t>(engine.Now().time_since_epoch().count()));
-  const std::uint64_t freshSeed =
-      (static_cast<std::uint64_t>(seeds.NextU32()) << 32 | seeds.NextU32()) %
-      1'000'000'000'000'000ULL;
-  endless.Start(*services, open == EndlessPanel::kPanelName, freshSeed);
+  endless.Start(*services, open == EndlessPanel::kPanelName);
 
   // Advertising starts once the tutorial is done: the banner, and now and then an interstitial.
   if (store.HasKey(state::Keys::FirstAd.name)) {
