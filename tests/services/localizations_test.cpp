@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 140, false}, {"Ukrainian", 140, false},  {"Polish", 140, false},
-      {"Spanish", 147, true},  {"Portuguese", 140, false},
+      {"Russian", 152, false}, {"Ukrainian", 152, false},  {"Polish", 152, false},
+      {"Spanish", 159, true},  {"Portuguese", 152, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 148u);
+  EXPECT_EQ(english.size(), 160u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
