@@ -65,7 +65,8 @@ using namespace sparkhollow::platform;
 constexpr std::string_view kUsage =
     "usage: sparkhollow [OPTIONS]\n"
     "  --gallery [--page N]        show every sprite of every atlas, a page at a time\n"
-    "  --level ID                  play one level, for example 2-15 (set number, level number)\n"
+    "  --level ID                  play one level, for example 2-15 (set number, level number),\n"
+    "                              or a board the game makes, E9-42 (endless, set 9, seed 42)\n"
     "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
     "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
     "  --country CODE              act as in that country (a two-letter code such as NO or US)\n"

@@ -109,7 +109,8 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       DailySolved.name,
                                       ColorBlindPalette.name,
                                       HighContrast.name,
-                                      TextSize.name};
+                                      TextSize.name,
+                                      EndlessSet.name};
   names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
   for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);
   return names;

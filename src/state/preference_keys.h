@@ -212,6 +212,9 @@ class Keys {
 
   // ---- Generated boards ----
 
+  // The set (by its value) whose endless boards were played last, which the Endless pack offers.
+  static constexpr IntKey EndlessSet{"EndlessSet", 1, 1, 13};
+
   // The endless boards of the set solved so far.
   static FamilyIntKey EndlessSolved(std::string_view setName);
   // The text form of the generated board whose game is in progress under this stem ("E9-42").

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,9 +205,23 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
   ExpectEveryButtonActs(false, {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"});
 }
 
+TEST_F(EveryButtonTest, TheEndlessPacksButtonsAreAmongThoseTapped) {
+  const std::vector<std::string> screen = Buttons("map");
+  EXPECT_NE(std::ranges::find(screen, "EndlessPackBtn"), screen.end());
+  const std::vector<std::string> dialogs = Buttons("map", true);
+  for (const char* button :
+       {"EndlessRuleClassicBtn", "EndlessRuleWrappingBtn", "EndlessRuleInvisibleBtn",
+        "EndlessRuleGreedyBtn", "EndlessRuleKidsBtn", "EndlessSize1Btn", "EndlessSize2Btn",
+        "EndlessSize3Btn", "EndlessPlayBtn"}) {
+    EXPECT_NE(std::ranges::find(dialogs, button), dialogs.end()) << button;
+  }
+}
+
 TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
   // The hint is bought only from the offer a held piece opens (the game's own tests hold one).
-  ExpectEveryButtonActs(true, {"game:UseTipBtn"});
+  // The Endless panel's rule and size already chosen stay chosen.
+  ExpectEveryButtonActs(true,
+                        {"game:UseTipBtn", "map:EndlessRuleClassicBtn", "map:EndlessSize1Btn"});
 }
 
 }  // namespace

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 151, false}, {"Ukrainian", 151, false},  {"Polish", 151, false},
-      {"Spanish", 158, true},  {"Portuguese", 151, false},
+      {"Russian", 163, false}, {"Ukrainian", 163, false},  {"Polish", 163, false},
+      {"Spanish", 170, true},  {"Portuguese", 163, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 159u);
+  EXPECT_EQ(english.size(), 171u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
