@@ -10,6 +10,7 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/scene.h"
 #include "services/achievements.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::services {
@@ -198,6 +199,7 @@ void GameServicesPanels::ShowLeaderboard(std::string_view leaderboardId,
     value.text = std::to_string(score.value);
     value.color = color;
   }
+  ui::ThemePictures(engine_, *panel);
 }
 
 void GameServicesPanels::ShowAchievements(
@@ -267,6 +269,7 @@ void GameServicesPanels::ShowAchievements(
       },
       0.8f);
   pages.ShowPage(0);
+  ui::ThemePictures(engine_, *panel);
 }
 
 }  // namespace sparkhollow::services
