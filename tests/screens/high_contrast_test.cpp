@@ -18,6 +18,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/splash.h"
 #include "services/admob.h"
 #include "services/game_services_panels.h"
 #include "services/sound.h"
@@ -47,6 +48,7 @@ class HighContrastTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    Register("splash", BuildSplashScene);
     Register("main", BuildMenuScene);
     Register("map", BuildMapScene);
     Register("levels", BuildLevelsScene);
