@@ -163,7 +163,11 @@ namespace {
 void Restyle(platform::Engine& engine, SceneObject& view) {
   const bool contrast = ui::HighContrastOn(engine.Store(), engine.GetLog());
   SceneObject* face = view.Find("AdFace");
-  if (face == nullptr) face = &view;
+  if (face == nullptr) {
+    face = &view;
+  } else if (Sprite* dimming = view.Get<Sprite>()) {
+    dimming->spriteName = ui::ThemedSprite(engine, "ui", "fog");
+  }
   if (Sprite* sprite = face->Get<Sprite>()) {
     sprite->spriteName = ui::ThemedSprite(engine, "ui", "panel");
     sprite->color = contrast ? Color{1, 1, 1, 1} : kCardFace;

@@ -93,7 +93,7 @@ class HighContrastTest : public ScreenTest {
       std::string picture = "the window";
       for (std::size_t i = backend.imagesBeforeText[t]; i-- > 0;) {
         const platform::ImageDraw& image = backend.images[i];
-        if (image.sprite == "fog") continue;
+        if (image.sprite.starts_with("fog")) continue;
         if (std::abs(middle.x - image.center.x) > image.size.x / 2 ||
             std::abs(middle.y - image.center.y) > image.size.y / 2)
           continue;
@@ -176,6 +176,7 @@ TEST_F(HighContrastTest, TheGameServicesViewsReadOnTheirHighContrastPanels) {
     EXPECT_TRUE(Drawn("panel_tall_hc"));
     EXPECT_TRUE(Drawn("btn_close_hc"));
     EXPECT_TRUE(Drawn("tab_on_hc"));
+    EXPECT_TRUE(Drawn("fog_hc"));
     ExpectEveryTextReads();
   }
 }
@@ -207,6 +208,8 @@ TEST_F(HighContrastTest, TheHouseAdvertisingCardReadsOnItsHighContrastFace) {
   harness->Step(2);
   ASSERT_TRUE(Shown("HouseRewarded"));
   EXPECT_TRUE(Drawn("panel_hc"));
+  EXPECT_TRUE(Drawn("fog_hc"));
+  EXPECT_FALSE(Drawn("fog"));
   ExpectEveryTextReads();
 }
 

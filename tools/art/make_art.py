@@ -1839,6 +1839,11 @@ def hc_logo(d):
               stroke_linejoin="round")
 
 
+def hc_fog(d):
+    # The dimming sheet without the night's blue, so the bars and the sheet stay one black.
+    d.rect(0, 0, 16, 16, fill="#000000", fill_opacity=0.8)
+
+
 def hc_toast(d):
     d.path(rrect_path(3, 3, 354, 56, 28), fill=HC_BG, stroke=HC_WHITE, stroke_width=3)
 
@@ -1928,6 +1933,7 @@ def eye_sprites():
     yield "ui", "panel_tall_hc", 420, 600, one, hc_panel(420, 600)
     yield "ui", "toast_hc", 360, 64, one, hc_toast
     yield "decor", "logo_hc", 400, 160, one, hc_logo
+    yield "ui", "fog_hc", 16, 16, one, hc_fog
     yield "ui", "score_holder_hc", 72, 28, one, hc_score_holder
     yield "ui", "pack_card_hc", 420, 120, one, hc_pack_card
     yield "ui", "tab_on_hc", 200, 64, one, hc_tab(True)
