@@ -5,6 +5,7 @@
 #include "platform/engine/label.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::screens {
@@ -16,6 +17,9 @@ using platform::Sprite;
 }  // namespace
 
 void Splash::Start() {
+  // The player's look from the first picture on: in high contrast the logo's outline version
+  // on near-black.
+  ui::ApplyStoredLook(GetEngine(), nullptr);
   // Once the logo is up, the menu's pictures are drawn unseen, so the menu comes up at once.
   GetEngine().Invoke(
       0.1f,

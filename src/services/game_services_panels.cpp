@@ -10,6 +10,7 @@
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/scene.h"
 #include "services/achievements.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::services {
@@ -162,7 +163,7 @@ void GameServicesPanels::ShowLeaderboard(std::string_view leaderboardId,
   (void)leaderboardId;  // The game has one leaderboard: the total score.
   Close();
   SceneObject* panel = nullptr;
-  Frame(engine_, services_, client_, *this, true, panel);
+  SceneObject& view = Frame(engine_, services_, client_, *this, true, panel);
 
   // The player's best and its day, or how to get one.
   AddLabel(*panel, "BestCaption", {0, 270, 0}, 26, {420, 36}).text = services_.Text("yourBest");
@@ -198,6 +199,7 @@ void GameServicesPanels::ShowLeaderboard(std::string_view leaderboardId,
     value.text = std::to_string(score.value);
     value.color = color;
   }
+  ui::ThemePictures(engine_, view);
 }
 
 void GameServicesPanels::ShowAchievements(
@@ -267,6 +269,7 @@ void GameServicesPanels::ShowAchievements(
       },
       0.8f);
   pages.ShowPage(0);
+  ui::ThemePictures(engine_, view);
 }
 
 }  // namespace sparkhollow::services

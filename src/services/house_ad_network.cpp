@@ -8,6 +8,7 @@
 #include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::services {
@@ -154,15 +155,43 @@ void HouseAdNetwork::Fill(SceneObject& view, std::size_t ad) {
 
 // ---- Showing -------------------------------------------------------------------------------
 
+namespace {
+
+// The face of a card or of the strip, and a card's close button, in the look the player has
+// chosen by now (the views outlive the screens): the outlined near-black pictures of high
+// contrast, else the night-blue face.
+void Restyle(platform::Engine& engine, SceneObject& view) {
+  const bool contrast = ui::HighContrastOn(engine.Store(), engine.GetLog());
+  SceneObject* face = view.Find("AdFace");
+  if (face == nullptr) {
+    face = &view;
+  } else if (Sprite* dimming = view.Get<Sprite>()) {
+    dimming->spriteName = ui::ThemedSprite(engine, "ui", "fog");
+  }
+  if (Sprite* sprite = face->Get<Sprite>()) {
+    sprite->spriteName = ui::ThemedSprite(engine, "ui", "panel");
+    sprite->color = contrast ? Color{1, 1, 1, 1} : kCardFace;
+  }
+  for (const auto& child : face->Children()) {
+    Sprite* sprite = child->Get<Sprite>();
+    if (sprite != nullptr && sprite->atlas == "ui" && sprite->spriteName.starts_with("btn_close"))
+      sprite->spriteName = ui::ThemedSprite(engine, "ui", "btn_close");
+  }
+}
+
+}  // namespace
+
 void HouseAdNetwork::Show(AdKind kind) {
   Slot& slot = SlotOf(kind);
   switch (kind) {
     case AdKind::Banner:
+      Restyle(GetEngine(), *banner_);
       banner_->SetActive(slot.loaded);
       break;
     case AdKind::Interstitial:
       if (!slot.loaded) return;
       slot.loaded = false;
+      Restyle(GetEngine(), *interstitial_);
       interstitial_->Show();
       break;
     case AdKind::RewardedVideo:
@@ -170,6 +199,7 @@ void HouseAdNetwork::Show(AdKind kind) {
       slot.loaded = false;
       rewardedRemaining_ = std::max(0.1f, static_cast<float>(settings_.RewardedSeconds));
       ShowCountdown();
+      Restyle(GetEngine(), *rewardedCard_);
       rewardedCard_->Show();
       break;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/label.h"
 #include "platform/engine/sprite.h"
+#include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::ui {
@@ -75,6 +76,7 @@ void ShowNotice(platform::Engine& engine, const std::string& text, float seconds
   SceneObject& words =
       WrappedLabel(card, "NoticeLabel", {0, 0, 0}, kTextSize, kCard.x - 40, kCard.y - 30);
   words.Get<platform::Label>()->text = text;
+  ThemePictures(engine, card);
   engine.Invoke(
       seconds, [&card] { card.Destroy(); }, &card);
   engine.RequestFrame();

@@ -5,7 +5,6 @@
 
 #include "board/level_id.h"
 #include "platform/engine/art_catalog.h"
-#include "platform/engine/label.h"
 #include "platform/engine/tween.h"
 #include "state/preference_keys.h"
 
@@ -87,12 +86,27 @@ void ForEachObject(platform::SceneObject& object,
   for (const auto& child : object.Children()) ForEachObject(*child, visit);
 }
 
-// A label colour that reads as gold: the coins, the scores, the highlights.
-bool Golden(const platform::Color& color) {
-  return color.r > 0.85f && color.g > 0.6f && color.b < 0.5f;
+}  // namespace
+
+void ThemePictures(platform::Engine& engine, platform::SceneObject& object) {
+  if (!HighContrastOn(engine.Store(), engine.GetLog())) return;
+  ForEachObject(object, [&](platform::SceneObject& part) {
+    for (const auto& component : part.Components()) {
+      auto* sprite = platform::SceneObject::As<platform::Sprite>(component.get());
+      // The board's pictures are the board view's to choose, by its palette and the power.
+      if (sprite != nullptr && sprite->atlas != "board" && sprite->atlas != "houses")
+        sprite->spriteName = ThemedSprite(engine, sprite->atlas, sprite->spriteName);
+    }
+  });
 }
 
-}  // namespace
+platform::Color HighContrastBackground() { return platform::Color::FromHex("0A0A0A"); }
+
+void ApplyContrastToEngine(platform::Engine& engine, bool contrast) {
+  engine.SetClearColor(contrast ? HighContrastBackground() : platform::Engine::kDefaultClearColor);
+  engine.SetTextContrast({contrast, platform::Color{1, 1, 1, 1}, HighContrastAccent()});
+  engine.SetToastPicture(ThemedSprite(engine, "ui", "toast"));
+}
 
 std::string ApplyStoredLook(platform::Engine& engine, platform::SceneObject* theme2,
                             const std::vector<platform::Sprite*>& tinted) {
@@ -101,6 +115,7 @@ std::string ApplyStoredLook(platform::Engine& engine, platform::SceneObject* the
   const std::string theme = ApplyStoredTheme(store, log, theme2, tinted);
   engine.SetTextScale(StoredTextScale(store, log));
   const bool contrast = HighContrastOn(store, log);
+  ApplyContrastToEngine(engine, contrast);
   // The switch is written at the first start; a store without it keeps the panels moving.
   const bool still = state::Has(store, state::Keys::AnimEnabled) &&
                      state::Get(store, state::Keys::AnimEnabled, log) != 1;
@@ -112,25 +127,13 @@ std::string ApplyStoredLook(platform::Engine& engine, platform::SceneObject* the
       if (sprite != nullptr) sprite->color = platform::Color{1, 1, 1, 1};
     }
   }
-  const platform::Color accent = HighContrastAccent();
+  ThemePictures(engine, engine.CurrentScene().Root());
+  if (!still) return theme;
   ForEachObject(engine.CurrentScene().Root(), [&](platform::SceneObject& object) {
     for (const auto& component : object.Components()) {
       platform::Component* part = component.get();
-      if (contrast) {
-        if (auto* sprite = platform::SceneObject::As<platform::Sprite>(part)) {
-          // The board's pictures are the board view's to choose, by its palette and the power.
-          if (sprite->atlas != "board" && sprite->atlas != "houses")
-            sprite->spriteName = ThemedSprite(engine, sprite->atlas, sprite->spriteName);
-        } else if (auto* label = platform::SceneObject::As<platform::Label>(part)) {
-          const float alpha = label->color.a;
-          label->color = Golden(label->color) ? accent : platform::Color{1, 1, 1, 1};
-          label->color.a = alpha;
-        }
-      }
-      if (still) {
-        if (auto* grow = dynamic_cast<platform::ScaleTween*>(part)) grow->duration = 0;
-        if (auto* slide = dynamic_cast<platform::PositionTween*>(part)) slide->duration = 0;
-      }
+      if (auto* grow = dynamic_cast<platform::ScaleTween*>(part)) grow->duration = 0;
+      if (auto* slide = dynamic_cast<platform::PositionTween*>(part)) slide->duration = 0;
     }
   });
   return theme;

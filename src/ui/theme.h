@@ -60,6 +60,18 @@ constexpr std::array<float, 3> kTextScales{1.0f, 1.2f, 1.4f};
 // The accent colour of the high-contrast theme, its one colour beside white.
 platform::Color HighContrastAccent();
 
+// In high contrast, every picture of `object` and its children (not of the board) that has an
+// "_hc" drawing swapped to it: for what a screen builds after its start (panels, notices).
+void ThemePictures(platform::Engine& engine, platform::SceneObject& object);
+
+// The near-black the high-contrast theme stands on: its pictures' fill and the window's bars.
+platform::Color HighContrastBackground();
+
+// The engine's part of the high-contrast look, on or off: the colour the window is cleared to
+// (the bars beside the design space; near-black, else the night navy), the rule every drawn text
+// follows (white, or the accent for gold; see platform::TextContrast) and the toast's picture.
+void ApplyContrastToEngine(platform::Engine& engine, bool contrast);
+
 // The picture a screen shows for `sprite` of `atlas` under the stored theme: its "_hc" picture in
 // high contrast, when the art has one, else `sprite` itself.
 std::string ThemedSprite(const platform::Engine& engine, const std::string& atlas,
@@ -68,8 +80,9 @@ std::string ThemedSprite(const platform::Engine& engine, const std::string& atla
 // Every screen's look at its start: the colour theme (see ApplyStoredTheme), then the player's
 // settings for every eye on the whole loaded scene: the high-contrast theme (the dusk theme
 // hidden, the tint taken off, every picture of the screens (not of the board, whose view draws
-// it in its palette) that has an "_hc" drawing swapped to it, and every
-// label white, or the accent where it was gold), the animation switch (off, every panel's grow
+// it in its palette) that has an "_hc" drawing swapped to it, and the engine's part: the clear
+// colour and the text rule, which holds for every text whenever its colour is set), the
+// animation switch (off, every panel's grow
 // and slide takes no time, so a panel shows whole on the frame it opens) and the text size (the
 // engine's text scale). Returns the stored colour theme.
 std::string ApplyStoredLook(platform::Engine& engine, platform::SceneObject* theme2,

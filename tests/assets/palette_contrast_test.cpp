@@ -165,10 +165,11 @@ TEST(HighContrastTheme, EveryLineAndOutlineStandsSevenTimesApartFromTheBackgroun
       pictures.push_back(InLook(pair.dark, "hc", density));
     }
   }
-  for (const char* ui : {"ui/panel_hc", "ui/panel_tall_hc", "ui/btn_wide_hc", "ui/btn_wide_alt_hc",
-                         "ui/btn_back_hc", "ui/btn_close_hc", "ui/sound_on_hc", "ui/tab_on_hc",
-                         "ui/pack_card_hc", "ui/lvl_coal_power_hc@2x", "ui/score_holder_hc",
-                         "frames/frame7_hc", "decor/theme1_decor_hc", "board/cross_el_hc"}) {
+  for (const char* ui :
+       {"ui/panel_hc", "ui/panel_tall_hc", "ui/btn_wide_hc", "ui/btn_wide_alt_hc", "ui/btn_back_hc",
+        "ui/btn_close_hc", "ui/sound_on_hc", "ui/tab_on_hc", "ui/pack_card_hc",
+        "ui/lvl_coal_power_hc@2x", "ui/score_holder_hc", "frames/frame7_hc",
+        "decor/theme1_decor_hc", "board/cross_el_hc", "ui/toast_hc", "decor/logo_hc"}) {
     pictures.push_back(ui);
   }
   for (const std::string& picture : pictures) {

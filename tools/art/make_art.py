@@ -1843,6 +1843,32 @@ def hc_panel(w, h):
     return draw
 
 
+def hc_logo(d):
+    """The emblem in high contrast: the round sky, the hills and the houses as white outlines on
+    near black, the bolt, the wires and the windows in the accent."""
+    d.circle(200, 62, 50, fill=HC_BG, stroke=HC_WHITE, stroke_width=HC_OUTLINE)
+    rim = ("M12,130 C48,98 92,68 136,76 C166,82 170,118 200,119 C230,118 234,82 264,76 "
+           "C308,68 352,98 388,130")
+    d.path(rim + " C392,138 382,146 360,148 H40 C18,146 8,138 12,130 Z", fill=HC_BG,
+           stroke=HC_WHITE, stroke_width=4, stroke_linejoin="round")
+    for x0, x1 in ((96, 176), (304, 224)):
+        d.stroke(f"M{x0},76 Q{(x0 + x1) / 2},116 {x1},104", HC_ACCENT, 3.5)
+        d.line(x0, 76, x0, 96, stroke=HC_WHITE, stroke_width=4, stroke_linecap="round")
+    for x, y, sc in ((176, 124, 1.05), (224, 124, 1.0), (200, 131, 1.3)):
+        d.open(transform=f"translate({fmt(float(x))},{fmt(float(y))}) scale({fmt(float(sc))})")
+        d.path("M-8,1 V-10 L0,-18 L8,-10 V1 Z", fill=HC_BG, stroke=HC_WHITE, stroke_width=2.4,
+               stroke_linejoin="round")
+        d.rect(-2.5, -7.5, 5, 5, fill=HC_ACCENT)
+        d.close()
+    d.polygon(bolt_points(200, 56, 17), fill=HC_ACCENT, stroke=HC_WHITE, stroke_width=2.5,
+              stroke_linejoin="round")
+
+
+def hc_fog(d):
+    # The dimming sheet without the night's blue, so the bars and the sheet stay one black.
+    d.rect(0, 0, 16, 16, fill="#000000", fill_opacity=0.8)
+
+
 def hc_toast(d):
     d.path(rrect_path(3, 3, 354, 56, 28), fill=HC_BG, stroke=HC_WHITE, stroke_width=3)
 
@@ -1931,6 +1957,8 @@ def eye_sprites():
     yield "ui", "panel_hc", 400, 300, one, hc_panel(400, 300)
     yield "ui", "panel_tall_hc", 420, 600, one, hc_panel(420, 600)
     yield "ui", "toast_hc", 360, 64, one, hc_toast
+    yield "decor", "logo_hc", 400, 160, one, hc_logo
+    yield "ui", "fog_hc", 16, 16, one, hc_fog
     yield "ui", "score_holder_hc", 72, 28, one, hc_score_holder
     yield "ui", "pack_card_hc", 420, 120, one, hc_pack_card
     yield "ui", "tab_on_hc", 200, 64, one, hc_tab(True)
@@ -1947,7 +1975,7 @@ def eye_sprites():
                        ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),
                        ("btn_achievements", "achievements"), ("btn_help", "help"),
                        ("btn_reshuffle", "reshuffle"), ("btn_clockwise", "counterclockwise"),
-                       ("btn_share", "share"), ("btn_undo", "undo")):
+                       ("btn_share", "share"), ("btn_undo", "undo"), ("btn_stats", "stats")):
         yield "ui", f"{name}_hc", 80, 80, one, hc_icon_button(kind)
     yield "ui", "btn_close_hc", 80, 80, (("", 0.7),), hc_icon_button("close", HC_ACCENT)
     yield "ui", "arrow_left_hc", 80, 80, (("", 0.8),), hc_icon_button("left")

@@ -25,4 +25,13 @@ std::string LanguageName(const std::string& languageCode, const std::string& cou
   return code.empty() ? "Unknown" : code;
 }
 
+Color TextContrast::Apply(Color color) const {
+  if (!on) return color;
+  // Gold, amber and the warm highlights: a strong red and green over little blue.
+  const bool warm = color.r > 0.85f && color.g > 0.55f && color.b < 0.55f;
+  Color drawn = warm ? accent : light;
+  drawn.a = color.a;
+  return drawn;
+}
+
 }  // namespace sparkhollow::platform

@@ -31,6 +31,18 @@ struct TextDraw {
   Color color;
 };
 
+// The high-contrast rule for every text drawn: each colour becomes the light colour, or the
+// accent where it reads as gold or a warm highlight, its transparency kept. The screens stand on
+// near-black pictures in that look, so dark text turns light as well. Off, colours stay as set.
+struct TextContrast {
+  bool on = false;
+  Color light{1, 1, 1, 1};
+  Color accent{1, 0.835f, 0, 1};
+
+  // The colour `color` is drawn in under this rule.
+  Color Apply(Color color) const;
+};
+
 // A rectangle of window pixels (origin top left, y down).
 struct PixelRect {
   Vec2 topLeft;

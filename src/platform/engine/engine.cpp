@@ -40,8 +40,6 @@ bool Contains(const SceneObject& root, const SceneObject* object) {
   return false;
 }
 
-constexpr Color kBackground{0.055f, 0.09f, 0.19f, 1};
-
 }  // namespace
 
 Engine::Engine(EngineServices services)
@@ -527,7 +525,7 @@ int Engine::ClipHandle(const AudioClip& clip) {
 
 void Engine::Render() {
   Backend& backend = GetBackend();
-  backend.BeginFrame(kBackground, View());
+  backend.BeginFrame(clearColor_, View());
   const Transform2D identity;
   // The camera and the window stay as they are while a frame is drawn: measured once.
   const DrawSpace space{ScreenSize(), PixelsPerUnit()};
@@ -541,7 +539,7 @@ void Engine::Render() {
     const Vec2 measured = backend.MeasureText(toastText_, pixelSize);
     const Vec2 center{screen.x / 2, screen.y - 140 * ppu};
     backend.DrawImage({"ui",
-                       "toast",
+                       toastPicture_,
                        center,
                        {measured.x + 60 * ppu, measured.y + 28 * ppu},
                        0,
@@ -551,7 +549,7 @@ void Engine::Render() {
     backend.DrawText({toastText_,
                       {center.x - measured.x / 2, center.y - measured.y / 2},
                       pixelSize,
-                      Color{1, 1, 1, 1}});
+                      textContrast_.Apply(Color{1, 1, 1, 1})});
   }
   backend.EndFrame();
 }
@@ -605,7 +603,7 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
                   : label->align == TextAlign::Right ? center.x - width
                                                      : center.x - width / 2;
         for (const LabelLayout::Run& piece : line) {
-          Color colour = piece.span.color;
+          Color colour = textContrast_.Apply(piece.span.color);
           colour.a = label->color.a;
           GetBackend().DrawText({piece.span.text, {x, top}, drawnSize, colour});
           x += piece.width;

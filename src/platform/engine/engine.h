@@ -122,6 +122,17 @@ class Engine {
   // it (the player's text size: 1 draws them as built).
   void SetTextScale(float scale) { textScale_ = scale; }
   float TextScale() const { return textScale_; }
+  // The colour the window is cleared to, which the bars beside the design space keep (the
+  // screens' look sets it; the night navy until then).
+  static constexpr Color kDefaultClearColor{0.055f, 0.09f, 0.19f, 1};
+  void SetClearColor(Color color) { clearColor_ = color; }
+  Color ClearColor() const { return clearColor_; }
+  // The rule every text is drawn by, whenever and however its colour was set (labels, their
+  // markup spans, the toast): the high-contrast look's, or off.
+  void SetTextContrast(const TextContrast& rule) { textContrast_ = rule; }
+  const TextContrast& GetTextContrast() const { return textContrast_; }
+  // The "ui" picture behind the toast ("toast" until the look chooses another).
+  void SetToastPicture(std::string sprite) { toastPicture_ = std::move(sprite); }
   // The world point under a window pixel.
   Vec2 ScreenToWorld(Vec2 pixels) const;
   // The window pixel of a world point.
@@ -246,6 +257,9 @@ class Engine {
   float frameTime_ = 0;
   // The player's text size for the labels with a box.
   float textScale_ = 1;
+  Color clearColor_ = kDefaultClearColor;
+  TextContrast textContrast_;
+  std::string toastPicture_ = "toast";
   float fixedAccumulator_ = 0;
   std::vector<DelayedCall> calls_;
   long long callSerial_ = 0;

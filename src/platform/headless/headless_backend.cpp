@@ -3,16 +3,19 @@
 namespace sparkhollow::platform {
 
 void HeadlessBackend::BeginFrame(Color clear, PixelRect frameView) {
-  (void)clear;
+  frameClear_ = clear;
   frameView_ = frameView;
   frameImages_.clear();
   frameTexts_.clear();
+  frameImagesBeforeText_.clear();
 }
 
 void HeadlessBackend::EndFrame() {
   images = std::move(frameImages_);
   texts = std::move(frameTexts_);
+  imagesBeforeText = std::move(frameImagesBeforeText_);
   view = frameView_;
+  clear = frameClear_;
   ++framesDrawn;
 }
 

@@ -35,7 +35,10 @@ class HeadlessBackend final : public Backend {
   // What the last finished frame drew, in drawing order.
   std::vector<ImageDraw> images;
   std::vector<TextDraw> texts;
+  // For each text of `texts`, how many of `images` were drawn before it (what lies behind it).
+  std::vector<std::size_t> imagesBeforeText;
   PixelRect view;  // where the last frame's drawing shows
+  Color clear;     // the colour the last frame cleared the window to
   int framesDrawn = 0;
   std::vector<AudioEvent> audio;
   std::vector<std::size_t> clipSizes;  // bytes of each loaded clip, by handle
@@ -55,7 +58,10 @@ class HeadlessBackend final : public Backend {
   float Dpi() const override { return dpi; }
   void BeginFrame(Color clear, PixelRect view) override;
   void DrawImage(const ImageDraw& image) override { frameImages_.push_back(image); }
-  void DrawText(const TextDraw& text) override { frameTexts_.push_back(text); }
+  void DrawText(const TextDraw& text) override {
+    frameTexts_.push_back(text);
+    frameImagesBeforeText_.push_back(frameImages_.size());
+  }
   void EndFrame() override;
   // `measureText` when set, else a fixed-pitch guess: 0.55 of the size per character, 1.17 sizes
   // high per line.
@@ -83,7 +89,9 @@ class HeadlessBackend final : public Backend {
  private:
   std::vector<ImageDraw> frameImages_;
   std::vector<TextDraw> frameTexts_;
+  std::vector<std::size_t> frameImagesBeforeText_;
   PixelRect frameView_;
+  Color frameClear_;
 };
 
 }  // namespace sparkhollow::platform
