@@ -102,7 +102,7 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
                              CreditedNames creditedNames) {
   log.Debug(ForLog(systemLanguage));
   const bool hasStore = !storeLink.empty();
-  const std::vector<Placeholder> placeholders = {
+  std::vector<Placeholder> placeholders = {
       {"price", std::to_string(tipPrice)},
       {"store", std::move(storeLink)},
       {"programming", std::move(creditedNames.Programming)},
@@ -111,6 +111,8 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
       {"levelDesign", std::move(creditedNames.LevelDesign)},
       {"testing", std::move(creditedNames.Testing)},
   };
+  for (const std::string_view name : FilledWhilePlaying)
+    placeholders.push_back({name, "{" + std::string(name) + "}"});
 
   std::vector<PoCatalog> catalogs;
   for (const Language& language : kLanguages) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,11 @@ class Localizations {
 
   // The folder below the assets that holds the PO files.
   static constexpr std::string_view Folder = "lang";
+
+  // The placeholders a screen fills while the game runs (the houses lit, a play's turns, fewest
+  // and time): the texts keep them as written.
+  static constexpr std::array<std::string_view, 5> FilledWhilePlaying = {"count", "total", "turns",
+                                                                         "fewest", "time"};
 
   // Reads the six languages' PO files ("ru.po", "uk.po", "en.po", "pl.po", "es.po", "pt.po") from
   // `folder` and chooses the language named by the platform ("English", "Russian", "Ukrainian",

@@ -213,6 +213,20 @@ class Keys {
   // The text of every key that is not formed from a set or a level: the constants above and the
   // shop entries.
   static std::vector<std::string_view> FixedKeyNames();
+
+  // ---- Continue, and the turns and time of a play ----
+
+  // The names of the level sets as the keys spell them, in set order.
+  static constexpr std::array<std::string_view, 13> SetNameChoices{
+      "Easy",         "Normal",     "Hard",        "VeryHard",  "EasyHard",
+      "NormalHard",   "EasyInvis",  "NormalInvis", "HardInvis", "EasyGreedy",
+      "NormalGreedy", "HardGreedy", "Kids"};
+  // The set whose level was played last, one of the set names; the main menu's Continue opens
+  // its game in progress.
+  static constexpr TextKey LastPlayedSet{"LastPlayedSet", std::nullopt, SetNameChoices};
+  // The play of the set's unsolved level so far, kept with its saved game: "turns seconds hints"
+  // (the turns paid for, the seconds played, the hints opened), each from 0 up.
+  static FamilyTextKey SetPlay(std::string_view setName);
 };
 
 }  // namespace sparkhollow::state

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 106, false}, {"Ukrainian", 106, false},  {"Polish", 106, false},
-      {"Spanish", 113, true},  {"Portuguese", 106, false},
+      {"Russian", 109, false}, {"Ukrainian", 109, false},  {"Polish", 109, false},
+      {"Spanish", 116, true},  {"Portuguese", 109, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 114u);
+  EXPECT_EQ(english.size(), 117u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -530,7 +530,14 @@ TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
     const Localizations object(LangDir, "English", log, 5, link, CreditedNames{});
     for (const auto& [language, table] : object.AllTables()) {
       for (const auto& [key, text] : *table) {
-        EXPECT_EQ(text.find('{'), std::string::npos) << language << " " << key << ": " << text;
+        // Those the screens fill while the game runs stay as written.
+        std::string left = text;
+        for (const std::string_view name : Localizations::FilledWhilePlaying) {
+          const std::string mark = "{" + std::string(name) + "}";
+          for (std::size_t at = left.find(mark); at != std::string::npos; at = left.find(mark))
+            left.erase(at, mark.size());
+        }
+        EXPECT_EQ(left.find('{'), std::string::npos) << language << " " << key << ": " << text;
       }
       EXPECT_FALSE(table->contains("shareTextWithoutStore")) << language;
     }
