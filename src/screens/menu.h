@@ -52,6 +52,8 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnApplicationPause(bool pause);
 
   void OnPlay();
+  // Opens the game in progress of the set played last (the button shows only when there is one).
+  void OnContinue();
   void OnSettings();
   void OnShop();
   // "Rate" opens the game's page (and remembers it); "Not now" only closes the dialog, which
