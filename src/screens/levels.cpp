@@ -271,10 +271,11 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   score.Get<Label>()->color = platform::Color::FromHex("FFD34D");
   item.score = score.Get<Label>();
   item.scoreGO = &holder;
-  // The mark of a level solved in par, in the tile's top right corner.
+  // The mark of a level solved in par, at the right end of the score holder, clear of the
+  // number and the score.
   SceneObject& par = button.CreateChild("ParMark");
-  par.localPosition = {24, 24, 0};
-  par.Add<Sprite>("ui", "par_mark").size = {20, 20};
+  par.localPosition = {27, -19, 0};
+  par.Add<Sprite>("ui", "par_mark").size = {18, 18};
   par.Hide();
   button.Hide();
   return button;
