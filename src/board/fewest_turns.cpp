@@ -102,8 +102,8 @@ struct Piece {
 
 class Search {
  public:
-  Search(const Board& board, const Grid<int>& from, long limit)
-      : board_(board), limit_(limit), size_(board.GameField.Size()) {
+  Search(const Board& board, const Grid<int>& from, long limit, const std::atomic<bool>* stop)
+      : board_(board), limit_(limit), stop_(stop), size_(board.GameField.Size()) {
     cellOf_.assign(static_cast<std::size_t>(size_ * size_), -1);
     Collect(from);
     Order();
@@ -337,6 +337,11 @@ class Search {
 
   void Visit(std::size_t next, int turns) {
     if (turns >= best_ || ++visited_ > limit_) return;
+    // The stop is looked at on the first position and every 64th after it.
+    if (stop_ != nullptr && (visited_ & 63) == 1 && stop_->load(std::memory_order_relaxed)) {
+      visited_ = limit_ + 1;
+      return;
+    }
     if (next == pieces_.size()) {
       if (LightsEveryHouse()) best_ = turns;
       return;
@@ -357,6 +362,7 @@ class Search {
 
   const Board& board_;
   long limit_ = 0;
+  const std::atomic<bool>* stop_ = nullptr;
   long visited_ = 0;
   int size_ = 0;
   int best_ = 0;
@@ -371,13 +377,14 @@ class Search {
 
 }  // namespace
 
-FewestTurnsResult SearchFewestTurns(const Board& board, const Grid<int>& from, long searchLimit) {
-  Search search(board, from, searchLimit);
+FewestTurnsResult SearchFewestTurns(const Board& board, const Grid<int>& from, long searchLimit,
+                                    const std::atomic<bool>* stop) {
+  Search search(board, from, searchLimit, stop);
   return search.Run(TurnsToSolution(board, from));
 }
 
-int FewestTurns(const Board& board, const Grid<int>& from) {
-  return SearchFewestTurns(board, from).turns;
+int FewestTurns(const Board& board, const Grid<int>& from, const std::atomic<bool>* stop) {
+  return SearchFewestTurns(board, from, 20000, stop).turns;
 }
 
 int FewestTurns(const Board& board) { return FewestTurns(board, board.GameFieldMixedAngles); }

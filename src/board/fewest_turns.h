@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "board/board.h"
 #include "board/grid.h"
 #include "board/node.h"
@@ -29,12 +31,14 @@ struct FewestTurnsResult {
 // the solution, since pieces that no house needs may stay as they are. The search starts from
 // the solution's count and looks for fewer by branch and bound, leaving out every position in
 // which some house can no longer be reached; after `searchLimit` positions it gives the fewest
-// it has found (never more than TurnsToSolution), marked as not exact.
+// it has found (never more than TurnsToSolution), marked as not exact; so it does, at once, when
+// `stop` (if given) turns true.
 FewestTurnsResult SearchFewestTurns(const Board& board, const Grid<int>& from,
-                                    long searchLimit = 20000);
+                                    long searchLimit = 20000,
+                                    const std::atomic<bool>* stop = nullptr);
 
 // The fewest turns that solve the board from the angles `from`: SearchFewestTurns' count.
-int FewestTurns(const Board& board, const Grid<int>& from);
+int FewestTurns(const Board& board, const Grid<int>& from, const std::atomic<bool>* stop = nullptr);
 
 // The fewest turns that solve the level from its first scramble (GameFieldMixedAngles): its par.
 int FewestTurns(const Board& board);

@@ -547,6 +547,7 @@ void Game::OnReshuffle() {
       if (const Node* node = session.board.At(r, c)) playStart(r, c) = node->Angle;
     }
   }
+  SearchFewestTurns();
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();
@@ -629,6 +630,23 @@ void Game::StartTally(bool restored) {
     tally.Start(engine.Now());
   }
   if (engine.Paused()) tally.Pause(engine.Now());
+  SearchFewestTurns();
+}
+
+void Game::SearchFewestTurns() {
+  if (stopSearch != nullptr) stopSearch->store(true);
+  if (!session.level.Tutorialed) return;
+  stopSearch = std::make_shared<std::atomic<bool>>(false);
+  // The search works on copies: nothing it reads changes while the player plays.
+  fewestTurns =
+      std::async(std::launch::async, [board = session.board, from = playStart, stop = stopSearch] {
+        return FewestTurns(board, from, stop.get());
+      }).share();
+}
+
+void Game::Destroyed() {
+  if (stopSearch != nullptr) stopSearch->store(true);
+  ui::ScreenOf<Game>::Destroyed();
 }
 
 void Game::KeepPlay() {
@@ -656,7 +674,8 @@ void Game::RecordSolvedPlay(const std::string& levelId) {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
   tally.Pause(engine.Now());
-  const int fewest = FewestTurns(session.board, playStart);
+  const int fewest =
+      fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
   const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
   RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
   state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,11 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   // The turns and time of this play, and the angles it started from (its own scramble).
   PlayTally tally;
   Grid<int> playStart;
+  // The fewest turns from playStart, searched for on a thread of its own while the player plays,
+  // so that the completion never waits on the search.
+  std::shared_future<int> fewestTurns;
+  // Set to stop that search: a new play began, or the scene ends.
+  std::shared_ptr<std::atomic<bool>> stopSearch;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -179,6 +187,10 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   void RecordSolvedPlay(const std::string& levelId);
   // Keeps the play's turns and time with the set's saved game, when there is one.
   void KeepPlay();
+  // Starts the search for the fewest turns from playStart (stopping one still running).
+  void SearchFewestTurns();
+  // The scene ends: a search still running stops.
+  void Destroyed() override;
   // The label of the coins above the board.
   platform::Label* MoneyLabel();
   // True when advertisements can be asked for: the internet is there, or the network needs

@@ -139,6 +139,12 @@ TEST(FewestTurnsTest, AStoppedSearchNeverCountsMoreThanTheSolution) {
   EXPECT_FALSE(stopped.exact);
   EXPECT_LE(stopped.turns, TurnsToSolution(board, board.GameFieldMixedAngles));
   EXPECT_GE(stopped.turns, FewestTurns(board));
+  // A search told to stop (the play it counted for is over) ends the same way.
+  const std::atomic<bool> stop{true};
+  const FewestTurnsResult told =
+      SearchFewestTurns(board, board.GameFieldMixedAngles, 1'000'000, &stop);
+  EXPECT_FALSE(told.exact);
+  EXPECT_LE(told.turns, TurnsToSolution(board, board.GameFieldMixedAngles));
 }
 
 }  // namespace
