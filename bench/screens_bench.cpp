@@ -1,12 +1,15 @@
 // What moving between the screens costs in the SDL window: from the tap that asks for the next
 // scene to its first frame presented (menu to level sets, level sets to the level grid, the grid
-// to a level), and the level grid's start, which looks for up to 150 level files.
+// to a level, the menu to the statistics), the level grid's start, which looks for up to 150
+// level files, and the statistics read from a full store.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "board/daily_record.h"
 #include "board/level_id.h"
 #include "game/game.h"
 #include "game/game_scene.h"
@@ -20,7 +23,9 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/player_statistics.h"
 #include "screens/splash.h"
+#include "screens/stats_screen.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
 
@@ -28,12 +33,14 @@ namespace {
 
 using namespace sparkhollow;
 namespace fs = std::filesystem;
+namespace chrono = std::chrono;
 
 void RegisterAll(platform::Engine& engine, testing::TestServices& app) {
   app.Register(engine, "main", screens::BuildMenuScene);
   app.Register(engine, "map", screens::BuildMapScene);
   app.Register(engine, "levels", screens::BuildLevelsScene);
   app.Register(engine, "game", game::BuildGameScene);
+  app.Register(engine, "stats", screens::BuildStatsScene);
 }
 
 // A store past the tutorial with half of Normal done, on a temporary file.
@@ -46,7 +53,39 @@ std::unique_ptr<platform::SqlitePreferenceStore> PlayedStore(platform::Log& log)
   return store;
 }
 
-void SceneChange(benchmark::State& state, const std::string& from, const std::string& to) {
+// Every level solved with a best time, every other one in par, thirty recent plays and a
+// year of daily puzzles, on a temporary file.
+std::unique_ptr<platform::SqlitePreferenceStore> FullStore(platform::Log& log) {
+  const fs::path file = fs::temp_directory_path() / "sparkhollow-stats-bench.sqlite3";
+  fs::remove(file);
+  auto store = platform::SqlitePreferenceStore::Open(file, log);
+  const auto transaction = store->Transaction();
+  state::Set(*store, state::Keys::Tut);
+  for (const LevelSet& set : AllLevelSets()) {
+    state::Set(*store, state::Keys::SetDone(set.name), set.levelCount);
+    for (int number = 1; number <= set.levelCount; ++number) {
+      const std::string id = LevelId{set.value, number}.ToString();
+      state::Set(*store, state::Keys::BestTime(id), 20 + number % 90);
+      if (number % 2 == 0) state::Set(*store, state::Keys::InPar(id));
+    }
+  }
+  std::string plays;
+  for (int i = 0; i < 30; ++i) {
+    plays += "E2-" + std::to_string(100000 + i) + " " + std::to_string(12 + i % 9) + " " +
+             std::to_string(11 + i % 5) + " " + std::to_string(60 + i) + "\n";
+  }
+  state::Set(*store, state::Keys::RecentPlays, plays);
+  DailyRecord daily;
+  const chrono::local_days today{chrono::year{2026} / 12 / 24};
+  for (int day = 0; day < 365; ++day) daily.MarkSolved(today - chrono::days{day});
+  state::Set(*store, state::Keys::DailySolved, daily.Text());
+  return store;
+}
+
+using StoreMaker = std::unique_ptr<platform::SqlitePreferenceStore> (*)(platform::Log&);
+
+void SceneChange(benchmark::State& state, const std::string& from, const std::string& to,
+                 StoreMaker makeStore = PlayedStore) {
   const platform::ArtCatalog art(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art");
   platform::SdlBackendOptions options;
   options.fontFile = SPARKHOLLOW_FONT_FILE;
@@ -55,7 +94,7 @@ void SceneChange(benchmark::State& state, const std::string& from, const std::st
   options.log = &log;
   platform::SdlBackend backend(art, options);
   game::PortableRandomSource random;
-  const auto store = PlayedStore(log);
+  const auto store = makeStore(log);
   platform::Engine engine({&backend, &log, store.get(), &random, &art});
   testing::TestServices app(engine);
   app.services.journey.levelGridSet = Difficulties::Normal;
@@ -82,6 +121,10 @@ BENCHMARK_CAPTURE(SceneChange, MapToLevels, std::string("map"), std::string("lev
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneChange, LevelsToGame, std::string("levels"), std::string("game"))
     ->Unit(benchmark::kMillisecond);
+// With a full store: every level solved with a best time, half in par, thirty recent plays, a
+// year of daily puzzles.
+BENCHMARK_CAPTURE(SceneChange, MenuToStats, std::string("main"), std::string("stats"), FullStore)
+    ->Unit(benchmark::kMillisecond);
 
 // The level grid of a 150-level set on the headless engine: the 150 level files looked for and
 // the buttons laid out, without drawing.
@@ -96,6 +139,30 @@ void LevelGridStart(benchmark::State& state) {
   for (auto _ : state) harness.Load("levels");
 }
 BENCHMARK(LevelGridStart)->Unit(benchmark::kMillisecond);
+
+// The statistics read from the full store, without a scene.
+void StatsRead(benchmark::State& state) {
+  platform::MemoryLog log;
+  const auto store = FullStore(log);
+  const chrono::local_days today{chrono::year{2026} / 12 / 24};
+  for (auto _ : state) {
+    screens::PlayerStatistics stats = screens::PlayerStatistics::Read(*store, log, today);
+    benchmark::DoNotOptimize(stats);
+  }
+}
+BENCHMARK(StatsRead)->Unit(benchmark::kMillisecond);
+
+// The scene built and started on the headless engine, with its first frame drawn there.
+void StatsSceneStart(benchmark::State& state) {
+  platform::MemoryLog log;
+  const auto store = FullStore(log);
+  game::PortableRandomSource random;
+  platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
+  testing::TestServices app(harness.GetEngine());
+  app.Register(harness.GetEngine(), "stats", screens::BuildStatsScene);
+  for (auto _ : state) harness.Load("stats");
+}
+BENCHMARK(StatsSceneStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include "assets_folder.h"
 #include "board/difficulties.h"
+#include "board/generated_level.h"
 #include "board/level_id.h"
 #include "game/game.h"
 #include "game/game_scene.h"
@@ -41,6 +42,7 @@
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
+#include "screens/stats_screen.h"
 #include "screenshot_run.h"
 #include "services/admob.h"
 #include "services/analytics.h"
@@ -63,7 +65,8 @@ using namespace sparkhollow::platform;
 constexpr std::string_view kUsage =
     "usage: sparkhollow [OPTIONS]\n"
     "  --gallery [--page N]        show every sprite of every atlas, a page at a time\n"
-    "  --level ID                  play one level, for example 2-15 (set number, level number)\n"
+    "  --level ID                  play one level, for example 2-15 (set number, level number),\n"
+    "                              or a board the game makes, E9-42 (endless, set 9, seed 42)\n"
     "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
     "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
     "  --country CODE              act as in that country (a two-letter code such as NO or US)\n"
@@ -122,6 +125,8 @@ std::optional<int> Number(std::string_view text) {
 // What is wrong with a level identifier given on the command line, or nothing when the level is
 // there to play.
 std::optional<std::string> LevelProblem(std::string_view text) {
+  // A generated board ("E9-42") is there to play for every set and seed.
+  if (GeneratedLevel::Parse(text)) return std::nullopt;
   const std::size_t dash = text.find('-');
   const auto setNumber =
       dash != std::string_view::npos ? ParseDecimal(text.substr(0, dash)) : std::optional<int>();
@@ -300,6 +305,7 @@ void RegisterScreens(Engine& engine, services::Services& services) {
   add("game", game::BuildGameScene);
   add("shop", screens::BuildShopScene);
   add("settings", screens::BuildSettingsScene);
+  add("stats", screens::BuildStatsScene);
 }
 
 }  // namespace

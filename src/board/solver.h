@@ -46,6 +46,19 @@ class Solver {
   // Counts strict solutions up to `limit` by deduction and search.
   Count CountSolutions(int limit);
 
+  // What deduction settles of each square, by index: the sides every orientation it has left
+  // opens, and the sides some orientation left opens (a side in neither is settled shut).
+  struct Settled {
+    bool contradiction = false;
+    std::vector<SideMask> allOpen;
+    std::vector<SideMask> anyOpen;
+  };
+
+  // Deduction as Deduce does it, with the squares of `pinned` held at their sides (and pairing)
+  // in `known` (the pieces the player already knows), and the square `unknown` (or -1) never
+  // narrowed: nothing it settles rests on that square's angle, only on its kind.
+  Settled DeduceAround(const Puzzle& known, const std::vector<int>& pinned, int unknown);
+
   // The distinct ways one kind of square can turn: the sides each orientation opens, and
   // tables over sets of orientations (a bit each).
   struct Orientations {
@@ -66,6 +79,8 @@ class Solver {
   bool Start(Domains& domains) const;
   void Search(const Domains& domains, int limit, Count& count) const;
   Puzzle Solution(const Domains& domains) const;
+  bool PropagateAround(Domains& domains, std::vector<int>& queue, int unknown) const;
+  bool SettleAround(Domains& domains, std::vector<int>& queue, int unknown) const;
 
   Puzzle puzzle_;
   int cells_ = 0;

@@ -2,6 +2,7 @@
 
 #include "game/buttons.h"
 #include "game/game.h"
+#include "game/hint_marks.h"
 #include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/keyboard_focus.h"
@@ -59,6 +60,8 @@ void BoardInput::OnCellHold(Buttons& cell, float dt) {
 }
 
 void BoardInput::OnCellTap(Buttons& cell, const platform::PointerInfo& pointer) {
+  // A tap on the board takes a hint's explanation away, whatever it does to the piece.
+  ClearHintExplanation(*game_);
   switch (ClickOf(pointer)) {
     case CellClick::Turn:
       TurnChosenWay(cell, false);

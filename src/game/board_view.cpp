@@ -91,8 +91,10 @@ void BoardView::CreateField(BoardInput& input) {
   const int size = session_->level.Size;
   GameFieldCells.Reset(size);
   CursorObject = nullptr;
-  if (engine_ != nullptr)
+  if (engine_ != nullptr) {
     house_ = state::Get(engine_->Store(), state::Keys::CurrentHouse, engine_->GetLog());
+    palette_ = ui::StoredPalette(engine_->Store(), engine_->GetLog());
+  }
   SceneObject* field = engine_ != nullptr ? engine_->Find("GameField") : nullptr;
   if (field == nullptr || CellTemplate == nullptr) return;
   for (int r = size - 1; r >= 0; --r) {
@@ -139,7 +141,7 @@ void BoardView::CreateField(BoardInput& input) {
 void BoardView::SetHouse(Sprite& sp, bool on) {
   const std::string& house = house_;
   if (house == "house0" || house.empty()) {
-    SetSprite(sp, "board", on ? "5x5_building@2x" : "5x5_building_light@2x", 0.48f);
+    SetSprite(sp, "board", Themed(on ? "5x5_building@2x" : "5x5_building_light@2x"), 0.48f);
     return;
   }
   const std::string number = house.substr(house.rfind("house") == 0 ? 5 : 0);
@@ -148,7 +150,7 @@ void BoardView::SetHouse(Sprite& sp, bool on) {
   if (look == 1) scale = 0.52f;
   if (look == 2 || look == 4 || look == 5 || look == 7) scale = 0.6f;
   if (look == 6 || look == 8) scale = 0.5f;
-  SetSprite(sp, houseAtlas, "h" + number + (on ? "_on" : ""), scale);
+  SetSprite(sp, houseAtlas, Themed("h" + number + (on ? "_on" : "")), scale);
   if (look == 6) sp.Object().localPosition = {5, 0, 0};
 }
 
@@ -157,14 +159,14 @@ void BoardView::UpdateConnected() {
   const Board& board = session_->board;
   const int size = session_->level.Size;
   const bool highDensity = HighDensity();
-  const auto pieceName = [highDensity](NodeType type, bool on) {
+  const auto pieceName = [this, highDensity](NodeType type, bool on) {
     // [piece][lit][density]
     static constexpr const char* kNames[3][2][2] = {
         {{"5x5_line@1x", "5x5_line@2x"}, {"5x5_line_light@1x", "5x5_line_light@2x"}},
         {{"5x5_angle@1x", "5x5_angle@2x"}, {"5x5_angle_light@1x", "5x5_angle_light@2x"}},
         {{"5x5_triple@1x", "5x5_triple@2x"}, {"5x5_triple_light@1x", "5x5_triple_light@2x"}}};
     const int piece = type == NodeType::StraightLink ? 0 : type == NodeType::AngleLink ? 1 : 2;
-    return kNames[piece][on ? 1 : 0][highDensity ? 1 : 0];
+    return Themed(kNames[piece][on ? 1 : 0][highDensity ? 1 : 0]);
   };
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
@@ -199,8 +201,9 @@ void BoardView::UpdateConnected() {
               SceneObject* stub = view->Out(k);
               Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
               if (stubSprite == nullptr) continue;
-              stubSprite->spriteName = ports[k - 1] ? (highDensity ? "halflinel" : "halflinel1")
-                                                    : (highDensity ? "halfline" : "halfline1");
+              stubSprite->spriteName =
+                  Themed(ports[k - 1] ? (highDensity ? "halflinel" : "halflinel1")
+                                      : (highDensity ? "halfline" : "halfline1"));
             }
           }
         } else if (e->Type == NodeType::Source) {
@@ -210,14 +213,18 @@ void BoardView::UpdateConnected() {
         } else {
           if (e->Type == NodeType::Cross) {
             sprite->enabled = false;
-            if (view != nullptr && view->crossEl != nullptr) view->crossEl->Show();
+            if (view != nullptr && view->crossEl != nullptr) {
+              view->crossEl->Show();
+              if (Sprite* disc = view->crossEl->Get<Sprite>())
+                disc->spriteName = Themed("cross_el");
+            }
             for (auto [picture, channel] :
                  {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
                   std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {
               if (picture == nullptr) continue;
               if (Sprite* channelSprite = picture->Get<Sprite>()) {
                 channelSprite->spriteName =
-                    channel != nullptr && channel->IsOn ? "cross_on" : "cross_off";
+                    Themed(channel != nullptr && channel->IsOn ? "cross_on" : "cross_off");
               }
             }
           } else {
@@ -396,6 +403,7 @@ void BoardView::ShowCursor(const BoardCursor& cursor) {
 }
 
 void BoardView::PulseHouses() {
+  if (AnimDuration <= 0) return;
   const int size = session_->level.Size;
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "board/grid.h"
 #include "board/move.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/tween.h"
+#include "ui/theme.h"
 
 namespace sparkhollow::game {
 
@@ -83,7 +85,8 @@ class BoardView {
   void ShowOpened();
   // Moves the cursor's frame to the cursor's square (made at its first showing).
   void ShowCursor(const BoardCursor& cursor);
-  // Every house pulses once: in, and back to its look's size.
+  // Every house pulses once: in, and back to its look's size; a board whose turns take no time
+  // (the animation switch off) keeps its houses still.
   void PulseHouses();
 
   // ---- Turns on screen ----------------------------------------------------------------------
@@ -113,6 +116,10 @@ class BoardView {
   platform::Engine* engine_ = nullptr;
   // The house look chosen in the shop, read when the field is made.
   std::string house_ = "house0";
+  // The palette lit and dark pieces are drawn in, read when the field is made.
+  ui::BoardPalette palette_ = ui::BoardPalette::Standard;
+  // The picture of a sprite in the board's palette.
+  std::string Themed(std::string_view sprite) const { return ui::PaletteSprite(sprite, palette_); }
 };
 
 }  // namespace sparkhollow::game

@@ -7,6 +7,8 @@
 #include "board/level_reader.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
+#include "game/generated_play.h"
+#include "game/hint_marks.h"
 #include "platform/effect_player.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -110,8 +112,9 @@ void Game::Start() {
   const services::Journey& journey = services->journey;
   const std::optional<LevelId> chosen = LevelId::Parse(journey.level);
   const int levelsInGrid = chosen && journey.levelGridSet == chosen->set ? journey.levelsInGrid : 0;
-  const std::string levelText =
+  std::string levelText =
       session.Choose(journey.level, state::Has(store, state::Keys::Tut, log), levelsInGrid);
+  if (session.generated) levelText = GeneratedLabel(store, log, *session.generated);
   ChosenLevel& level = session.level;
   services->journey.pastTutorial = level.Tutorialed;
   input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);
@@ -255,6 +258,13 @@ bool Game::FillField() {
     level.LevelNumber = 0;
     level.Mixed = false;
   }
+  if (session.generated && level.Tutorialed) {
+    if (BeginGenerated(session, services->boards)) return true;
+    engine.GetLog().Error("Cannot make the board " + level.LevelString);
+    engine.LoadScene(GeneratedReturnScene(*session.generated));
+    session.complete = true;
+    return false;
+  }
   LevelReadResult result =
       LevelReader::FillField(services->assets, LevelId{level.Diff, level.LevelNumber},
                              Board(level.Size, Wraps(level.Diff)));
@@ -297,7 +307,7 @@ bool Game::FillField() {
 void Game::SaveGame() {
   platform::Engine& engine = GetEngine();
   session.SaveGame(engine.Store());
-  if (session.LevelSolved(engine.Store())) return;
+  if (session.generated || session.LevelSolved(engine.Store())) return;
   const std::string set(DifficultiesName(session.level.Diff));
   state::Set(engine.Store(), state::Keys::SetPlay(set), tally.Format(engine.Now()));
 }
@@ -305,6 +315,7 @@ void Game::SaveGame() {
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
   ++tally.turns;
+  ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
   if (session.level.Tutorialed) {
@@ -316,6 +327,7 @@ void Game::PlayTurn(const Point& pos, TurnDirection direction) {
 
 void Game::OnUndo() {
   PlayEffect("button");
+  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -367,7 +379,7 @@ void Game::OnLvlComplete() {
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
-  if (level.Mixed && AdsReachable() && level.Tutorialed && ads != nullptr &&
+  if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&
       ads->IsRewardedVideoLoaded() &&
       !store.HasKey(state::Keys::BonusVideo(level.LevelStringPrev).name) &&
       _GetRewardButton != nullptr) {
@@ -411,9 +423,12 @@ void Game::OnNext() {
     return;
   }
   const bool packDone = PackFinished();
+  // A solved daily puzzle has no next board: play goes back where it came from.
+  const bool dailyDone =
+      session.generated && session.generated->kind == GeneratedLevel::Kind::Daily;
   platform::Advertising* ads = services->advertising;
   if (!packDone && services->adPacing.showInterstitial && ads != nullptr) ads->ShowInterstitial();
-  LoadBehindCover(packDone ? "map" : "game");
+  LoadBehindCover(dailyDone ? "main" : packDone ? "map" : "game");
 }
 
 bool Game::PackFinished() const { return services->journey.PackFinished(); }
@@ -457,6 +472,7 @@ void Game::OnUseTip() {
       view.DrawTip = true;
       view.TipSquare = buttons->pos;
       view.DrawField();
+      ShowHintExplanation(*this, buttons->pos);
     }
   }
   if (tutorialed) {
@@ -548,6 +564,7 @@ void Game::OnReshuffle() {
     }
   }
   SearchFewestTurns();
+  ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
   ShowScore();
@@ -559,6 +576,10 @@ void Game::OnReshuffle() {
 void Game::OnBack() {
   PlayEffect("button");
   KeepPlay();
+  if (session.generated && session.level.Tutorialed) {
+    LoadBehindCover(GeneratedReturnScene(*session.generated));
+    return;
+  }
   LoadBehindCover(session.level.Tutorialed ? "levels" : "main");
 }
 
@@ -621,9 +642,12 @@ void Game::StartTally(bool restored) {
   // The play's own scramble: the first one (restored with a saved game), or a replay's new one.
   playStart = session.board.GameFieldMixedAngles;
   const std::string set(DifficultiesName(session.level.Diff));
-  if (session.level.Tutorialed) state::Set(store, state::Keys::LastPlayedSet, set);
+  // A generated board keeps no tally of its own between scenes, and Continue opens the sets'.
+  const bool kept = session.level.Tutorialed && !session.generated;
+  if (kept) state::Set(store, state::Keys::LastPlayedSet, set);
   const std::optional<PlayTally::Stored> stored =
-      restored ? PlayTally::Parse(state::Get(store, state::Keys::SetPlay(set))) : std::nullopt;
+      restored && kept ? PlayTally::Parse(state::Get(store, state::Keys::SetPlay(set)))
+                       : std::nullopt;
   if (stored) {
     tally.Start(engine.Now(), stored->turns, stored->hints, stored->seconds);
   } else {
@@ -652,8 +676,8 @@ void Game::Destroyed() {
 void Game::KeepPlay() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
-  if (!session.level.Tutorialed || session.complete || !session.HasSave(store) ||
-      session.LevelSolved(store)) {
+  if (!session.level.Tutorialed || session.generated || session.complete ||
+      !session.HasSave(store) || session.LevelSolved(store)) {
     return;
   }
   const std::string set(DifficultiesName(session.level.Diff));
@@ -677,8 +701,10 @@ void Game::RecordSolvedPlay(const std::string& levelId) {
   const int fewest =
       fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
   const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
-  RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
-  state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));
+  if (!session.generated) {
+    RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
+    state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));
+  }
   std::string text = Text("playTally");
   FillPlaceholder(text, "turns", std::to_string(tally.turns));
   FillPlaceholder(text, "fewest", std::to_string(fewest));

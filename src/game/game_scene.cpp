@@ -163,6 +163,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   BuildFrames(board, game);
   board.CreateChild("GameField").localScale = {1.14f, 1.14f, 0};
   game.view.CellTemplate = &BuildCellTemplate(main);
+  // Why a hint's piece stands as it does, in words, between the board and the bottom bar.
+  WrappedLabel(main, "HintWhyLabel", {0, -240, 0}, 19, 460, 62).Hide();
 
   // The bottom bar: back, undo, reshuffle and the turn direction, evenly spaced.
   SceneObject& bar = main.CreateChild("BottomBar");

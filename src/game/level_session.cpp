@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/level_id.h"
+#include "game/generated_play.h"
 #include "game/saved_game.h"
 #include "state/preference_keys.h"
 
@@ -32,7 +33,8 @@ std::string LevelSession::Choose(const std::string& id, bool tutorialed, int lev
   level.LevelStringPrev = id;
   level.Tutorialed = tutorialed;
   level.Mixed = tutorialed;
-  const std::string label = level.GetLevelString();
+  generated = GeneratedLevel::Parse(id);
+  const std::string label = generated ? ChooseGenerated(level, *generated) : level.GetLevelString();
   level.StartLevelScore = level.LevelScore;
   level.LevelCount = levelsInGrid > 0 ? levelsInGrid : LevelSetOf(level.Diff).levelCount;
   complete = GameOver = false;
@@ -138,12 +140,21 @@ bool LevelSession::OpenHint(const Point& pos) {
 
 // ---- The set's progress and its saved game -------------------------------------------------
 
+std::string LevelSession::SaveStem() const {
+  if (!generated) return std::string(DifficultiesName(level.Diff));
+  return state::Keys::GeneratedStem(generated->kind == GeneratedLevel::Kind::Daily,
+                                    DifficultiesName(generated->set));
+}
+
 bool LevelSession::LevelSolved(const platform::PreferenceStore& store) const {
+  // A generated board is new every time: it counts as solved once solved in this scene.
+  if (generated) return complete;
   return state::Get(store, state::Keys::SetDone(DifficultiesName(level.Diff))) >= level.LevelNumber;
 }
 
 LevelSession::Completion LevelSession::Complete(platform::PreferenceStore& store,
                                                 platform::Log& log) {
+  if (generated) return CompleteGenerated(*this, store, log);
   complete = true;
   Completion done;
   const std::string set(DifficultiesName(level.Diff));
@@ -191,7 +202,8 @@ void LevelSession::SaveGame(platform::PreferenceStore& store) const {
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) opened(r, c) = IsOpened(Point(r, c)) ? 1 : 0;
   }
-  const std::string set(DifficultiesName(level.Diff));
+  const std::string set = SaveStem();
+  if (generated) store.SetString(state::Keys::GeneratedLevel(set).name, generated->ToString());
   store.SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, level.LevelScore));
   store.SetString(state::Keys::SetMixedAnglesSave(set).name,
                   FormatMixedAngles(board, board.GameFieldMixedAngles));
@@ -200,12 +212,18 @@ void LevelSession::SaveGame(platform::PreferenceStore& store) const {
 }
 
 bool LevelSession::HasSave(const platform::PreferenceStore& store) const {
-  return store.HasKey(state::Keys::SetSave(std::string(DifficultiesName(level.Diff))).name);
+  const std::string set = SaveStem();
+  // A generated board's save is its own only when it was saved for this very board.
+  if (generated &&
+      store.GetString(state::Keys::GeneratedLevel(set).name) != generated->ToString()) {
+    return false;
+  }
+  return store.HasKey(state::Keys::SetSave(set).name);
 }
 
 bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string* error,
                             platform::Log* log) {
-  const std::string set(DifficultiesName(level.Diff));
+  const std::string set = SaveStem();
   const std::optional<SavedGame> saved =
       ParseSave(store.GetString(state::Keys::SetSave(set).name),
                 store.GetString(state::Keys::SetMixedAnglesSave(set).name), board, error);
@@ -247,7 +265,8 @@ bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string*
 }
 
 void LevelSession::DeleteSave(platform::PreferenceStore& store) const {
-  const std::string set(DifficultiesName(level.Diff));
+  const std::string set = SaveStem();
+  if (generated) store.DeleteKey(state::Keys::GeneratedLevel(set).name);
   store.DeleteKey(state::Keys::SetSave(set).name);
   store.DeleteKey(state::Keys::SetHistory(set).name);
   store.DeleteKey(state::Keys::SetLocks(set).name);

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/chosen_level.h"
+#include "board/generated_level.h"
 #include "board/grid.h"
 #include "board/move.h"
 #include "board/scramble.h"
@@ -50,6 +51,8 @@ class LevelSession {
   Grid<int> GameFieldSave;  // angles read back from a saved game
   bool complete = false;    // the level was solved in this scene
   bool GameOver = false;    // every house is powered
+  // The generated board being played (endless or daily), or nothing for a shipped level.
+  std::optional<GeneratedLevel> generated;
 
   // Chooses the level `id` to play: its set's values, its score, and how many levels its set
   // has (`levelsInGrid` when the level grid counted them, else the set's own count). The
@@ -167,6 +170,9 @@ class LevelSession {
   void AppendTurn(const Turn& turn);
   // Drops the turns from `kept` on, and their lines.
   void TruncateHistory(std::size_t kept);
+
+  // The stem of the saved game's keys: the set's name, or the generated board's own stem.
+  std::string SaveStem() const;
 
   std::vector<Turn> history_;
   // The stored lines of the turns in history_, and where each turn's line starts.

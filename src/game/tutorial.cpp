@@ -2,7 +2,9 @@
 
 #include "game/buttons.h"
 #include "game/game.h"
+#include "game/hint_marks.h"
 #include "platform/engine/engine.h"
+#include "ui/widgets.h"
 
 namespace sparkhollow::game {
 
@@ -61,12 +63,21 @@ void Tutorial::AdvanceTutorialAfterTurn() {
   } else if (TutStep == 2 && TutCounter == 3) {
     LiftCell("32", true);
     if (fog != nullptr) fog->Show();
+    ui::SetLabel(engine, "Step3Label", HintLesson());
     show("Step3", true);
   } else if (TutStep == 3) {
     LiftCell("32", false);
     if (fog != nullptr) fog->Hide();
     TutStep = 4;
   }
+}
+
+std::string Tutorial::HintLesson() const {
+  // The lesson says what to do, then why the lifted piece's hint will turn it the way it does.
+  const HintExplanation why =
+      ExplainHint(game_->session.board, game_->session.level.Diff, {}, kHintSquare);
+  return game_->Text("tutHintHold") + " " +
+         HintWords(why, [this](std::string_view key) { return game_->Text(key); });
 }
 
 void Tutorial::OnStep1() {

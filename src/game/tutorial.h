@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "board/point.h"
+
 namespace sparkhollow::game {
 
 class Game;
@@ -11,6 +15,9 @@ class Tutorial {
  public:
   // The scene's controller the tutorial plays on.
   void Bind(Game& game) { game_ = &game; }
+
+  // The square of the piece the hint lesson lifts (cell "32").
+  static constexpr Point kHintSquare{2, 1};
 
   int TutStep = 0;     // 1: turn the lifted piece; 2: three more turns; 3: the hint; 4: play on
   int TutCounter = 0;  // the tutorial's turns and hints so far
@@ -45,6 +52,8 @@ class Tutorial {
   bool KeepsFog() const;
   // The hint offer's panel: the tutorial's own (a free hint) while it runs.
   const char* HintPanel() const { return Running() ? "TutTipPanel" : "TipPanel"; }
+  // The hint lesson's text: what to do, and why the hint turns the lifted piece as it does.
+  std::string HintLesson() const;
   // The hint was used: the lesson is learnt, and the board is free again.
   void OnHintUsed();
 

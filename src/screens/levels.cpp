@@ -134,7 +134,8 @@ void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from,
 
     const bool isDone = i < done;
     const bool current = i == done;
-    if (Sprite* face = button.Get<Sprite>()) face->spriteName = current ? kCurrentFace : kFace;
+    if (Sprite* face = button.Get<Sprite>())
+      face->spriteName = ui::ThemedSprite(GetEngine(), face->atlas, current ? kCurrentFace : kFace);
     if (item != nullptr && item->scoreGO != nullptr) item->scoreGO->SetActive(isDone);
     // The lock mark is the button's second sprite, after its face.
     const std::vector<Sprite*> sprites = button.GetAllInChildren<Sprite>();

@@ -137,6 +137,7 @@ void Map::Remap(const platform::ObjectRemap& remap) {
   for (auto& [set, label] : setProgress) label = RemapLabel(label, remap);
   for (auto& [pack, label] : packProgress) label = RemapLabel(label, remap);
   for (auto& [pack, label] : packTitles) label = RemapLabel(label, remap);
+  endless.Remap(remap);
 }
 
 void Map::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
@@ -184,6 +185,7 @@ void Map::Start() {
     if (open == panel->Name()) currentPanel = panel;
   }
   if (PackPanel != nullptr) PackPanel->SetActive(open.empty());
+  endless.Start(*services, open == EndlessPanel::kPanelName);
 
   // Advertising starts once the tutorial is done: the banner, and now and then an interstitial.
   if (store.HasKey(state::Keys::FirstAd.name)) {
@@ -204,6 +206,14 @@ void Map::OpenSet(Difficulties set) {
 }
 
 SceneObject* Map::PanelOf(Pack pack) const { return Lookup(packPanels, pack); }
+
+void Map::OpenEndless() {
+  PlayEffect("button");
+  endless.Open();
+  if (PackPanel != nullptr) PackPanel->Hide();
+  currentPanel = GetEngine().Find(EndlessPanel::kPanelName);
+  services->journey.packPanel = EndlessPanel::kPanelName;
+}
 
 void Map::OpenPack(Pack pack) {
   const std::span<const Difficulties> sets = PackOf(pack).sets;
@@ -234,6 +244,7 @@ void Map::OnBack() {
   for (const auto& [pack, panel] : packPanels) {
     if (panel != nullptr) panel->Hide();
   }
+  endless.Hide();
   currentPanel = nullptr;
 }
 
@@ -286,7 +297,8 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
   // The pack list, a card per pack.
   SceneObject& packList = main.CreateChild("PackPanel");
   map.PackPanel = &packList;
-  const CardColumn packColumn{static_cast<int>(AllPacks().size())};
+  // The packs' cards, then the Endless pack's.
+  const CardColumn packColumn{static_cast<int>(AllPacks().size()) + 1};
   int row = 0;
   for (const LevelPack& pack : AllPacks()) {
     const std::string stem(pack.stem);
@@ -299,6 +311,9 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
     map.packTitles.emplace_back(pack.value, title);
     map.packProgress.emplace_back(pack.value, progress);
   }
+  Label* endlessProgress = nullptr;
+  Card(packList, EndlessPanel::kCardName, packColumn, row, bind(&Map::OpenEndless), "", 26, nullptr,
+       "EndlessPackProgress", &endlessProgress, "EndlessPackRule");
 
   // One panel per pack of several sets: its title above its sets' cards, one per board size.
   for (const LevelPack& pack : AllPacks()) {
@@ -321,6 +336,8 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
     }
     panel.Hide();
   }
+
+  map.endless.Build(main, map);
 
   // The way back, where the game scene has it.
   SceneObject& bar = main.CreateChild("BottomBar");

@@ -13,6 +13,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sprite.h"
+#include "screens/endless_panel.h"
 #include "services/services.h"
 #include "ui/screen.h"
 
@@ -42,6 +43,8 @@ class Map : public ui::ScreenOf<Map>, public platform::BackHandler {
   std::vector<std::pair<Pack, platform::Label*>> packTitles;
   // The dimming layer behind the earn-coins panel.
   platform::SceneObject* FogPanel = nullptr;
+  // The Endless pack's panel: boards made by the game, of the rule and size the player picks.
+  EndlessPanel endless;
 
   std::string Text(std::string_view key) const override { return services->Text(key); }
 
@@ -53,6 +56,8 @@ class Map : public ui::ScreenOf<Map>, public platform::BackHandler {
   // A pack button: shows the pack's sets in place of the pack list (a pack of one set opens that
   // set at once).
   void OpenPack(Pack pack);
+  // The Endless pack's button: shows its panel in place of the pack list.
+  void OpenEndless();
   // The panel of a pack's sets, or null for a pack of one set.
   platform::SceneObject* PanelOf(Pack pack) const;
   // From a pack's sets back to the pack list; from the pack list back to the main menu.

@@ -301,6 +301,11 @@ void Menu::OnShop() {
   LoadBehindCover("shop");
 }
 
+void Menu::OnStats() {
+  ui::PlayEffect(GetEngine(), "button");
+  LoadBehindCover("stats");
+}
+
 void Menu::OnRateApp() {
   ui::PlayEffect(GetEngine(), "button");
   // Only a page that really opens counts as rated.
@@ -460,6 +465,8 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
+  IconButton(
+      main, "StatsBtn", "btn_stats", {0, -270, 0}, [&menu] { menu.OnStats(); }, 0.8f);
   // The promotions of our other games (hidden until a promotion opens one).
   const auto promotion = [&](const char* name, const char* game, const char* playName,
                              std::function<void()> play,

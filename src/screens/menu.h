@@ -56,6 +56,8 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnContinue();
   void OnSettings();
   void OnShop();
+  // The statistics screen.
+  void OnStats();
   // "Rate" opens the game's page (and remembers it); "Not now" only closes the dialog, which
   // may come back after two days. The dialog is offered only when there is a page to open.
   void OnRateApp();

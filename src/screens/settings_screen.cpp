@@ -27,7 +27,8 @@ using platform::Vec3;
 
 void SetSpriteName(SceneObject* object, const char* sprite) {
   if (object == nullptr) return;
-  if (auto* face = object->Get<Sprite>()) face->spriteName = sprite;
+  if (auto* face = object->Get<Sprite>())
+    face->spriteName = ui::ThemedSprite(object->GetEngine(), face->atlas, sprite);
 }
 
 Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
@@ -45,6 +46,7 @@ void Settings::Start() {
   SetTheme();
   if (policyLbl != nullptr) policyLbl->text = services->Text("policy");
   ShowAnimText();
+  ShowEyeTexts();
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = services->Store();
   // A product without a privacy page shows no button that would open nothing.
@@ -56,6 +58,8 @@ void Settings::Start() {
   } else if (SceneObject* npa = engine.Find("NPABtn")) {
     npa->Hide();
   }
+  // The contrast switch opens the screen again in its new look, with the focus where it was.
+  if (engine.PreviousSceneName() == "settings") engine.Focus().SetFocus(engine.Find("ContrastBtn"));
   services::StartGameServices(*services);
   // The network comes up later than the screens do, so it is asked for at every start.
   platform::Advertising* ads = services->advertising;
@@ -108,6 +112,28 @@ void Settings::OnNPA() {
   ShowNpaText();
 }
 
+void Settings::OnPalette() {
+  ui::PlayEffect(GetEngine(), "button");
+  Toggle(state::Keys::ColorBlindPalette);
+  ShowEyeTexts();
+}
+
+void Settings::OnContrast() {
+  ui::PlayEffect(GetEngine(), "button");
+  Toggle(state::Keys::HighContrast);
+  // The whole screen changes its look: it opens again in it.
+  GetEngine().LoadScene("settings");
+}
+
+void Settings::OnTextSize() {
+  ui::PlayEffect(GetEngine(), "button");
+  platform::PreferenceStore& store = services->Store();
+  const int size = state::Get(store, state::Keys::TextSize, GetEngine().GetLog());
+  state::Set(store, state::Keys::TextSize, (size + 1) % static_cast<int>(ui::kTextScales.size()));
+  GetEngine().SetTextScale(ui::StoredTextScale(store, GetEngine().GetLog()));
+  ShowEyeTexts();
+}
+
 bool Settings::SwitchOn(const state::IntKey& key) const {
   // The sound objects read the same switches; a missing one counts as on, as they write it.
   const platform::PreferenceStore& store = services->Store();
@@ -128,6 +154,23 @@ void Settings::ShowAnimText() {
       state::Get(services->Store(), state::Keys::AnimEnabled, services->GetLog()) == 1;
   // The label names what a press will do.
   animEnabled->text = services->Text(animated ? "animEnabled" : "animDisabled");
+}
+
+void Settings::ShowEyeTexts() {
+  platform::PreferenceStore& store = services->Store();
+  platform::Log& log = services->GetLog();
+  // These labels name the setting as it stands.
+  if (paletteLbl != nullptr) {
+    const bool on = state::Get(store, state::Keys::ColorBlindPalette, log) == 1;
+    paletteLbl->text = services->Text(on ? "colorBlindOn" : "colorBlindOff");
+  }
+  if (contrastLbl != nullptr)
+    contrastLbl->text =
+        services->Text(ui::HighContrastOn(store, log) ? "contrastOn" : "contrastOff");
+  if (textSizeLbl != nullptr) {
+    static constexpr const char* kSizes[] = {"textSizeNormal", "textSizeLarge", "textSizeLargest"};
+    textSizeLbl->text = services->Text(kSizes[state::Get(store, state::Keys::TextSize, log)]);
+  }
 }
 
 void Settings::ShowNpaText() {
@@ -181,6 +224,9 @@ void Settings::Remap(const platform::ObjectRemap& remap) {
   animEnabled = RemapLabel(animEnabled, remap);
   npaLbl = RemapLabel(npaLbl, remap);
   policyLbl = RemapLabel(policyLbl, remap);
+  paletteLbl = RemapLabel(paletteLbl, remap);
+  contrastLbl = RemapLabel(contrastLbl, remap);
+  textSizeLbl = RemapLabel(textSizeLbl, remap);
 }
 
 // ---- The scene --------------------------------------------------------------------------------
@@ -191,11 +237,12 @@ namespace {
 SceneObject& WideButton(SceneObject& parent, const char* name, const char* sprite, Vec3 position,
                         std::function<void()> handler, Label*& label, const char* labelName) {
   SceneObject& button = ui::IconButton(parent, name, sprite, position, std::move(handler));
-  const Vec2 size{340, 68};
+  const Vec2 size{340, 60};
   button.Get<Sprite>()->size = size;
   button.Get<platform::BoxCollider>()->size = size;
   // Long texts (the privacy policy in Russian) take two lines rather than leave the button.
-  label = ui::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 36, size.y - 8).Get<Label>();
+  // The words keep clear of the face's rounded ends and of its rim.
+  label = ui::WrappedLabel(button, labelName, {0, 0, 0}, 22, size.x - 56, size.y - 15).Get<Label>();
   label->lineSpacing = 1.05f;
   // Dark words on the bright button, light words on the dark one.
   if (std::string_view(sprite) == "btn_wide") label->color = platform::Color::FromHex("1E2B4D");
@@ -223,21 +270,32 @@ void BuildSettingsScene(platform::Scene& scene, services::Services& services) {
   settings.SettPanel = &panel;
   panel.Add<Sprite>("ui", "panel_tall").size = {420, 450};
 
-  // Sound and music on top, the animation switch, the game-services views and the privacy
-  // policy.
+  // Sound, music and the game-services views on top, then the switches of the animation and of
+  // the looks for every eye, and the privacy policy.
   settings.soundBtn = &ui::IconButton(
-      panel, "soundBtn", "sound_on", {-75, 150, 0}, [&settings] { settings.OnSound(); }, 1.3f);
+      panel, "soundBtn", "sound_on", {-142, 160, 0}, [&settings] { settings.OnSound(); }, 1.15f);
   settings.musicBtn = &ui::IconButton(
-      panel, "musicBtn", "music_on", {75, 150, 0}, [&settings] { settings.OnMusic(); }, 1.3f);
+      panel, "musicBtn", "music_on", {-50, 160, 0}, [&settings] { settings.OnMusic(); }, 1.15f);
+  ui::IconButton(
+      panel, "LeaderboardBtn", "btn_leaderboard", {50, 160, 0},
+      [&settings] { settings.OnLederBoard(); }, 0.9f);
+  ui::IconButton(
+      panel, "AchievementsBtn", "btn_achievements", {142, 160, 0},
+      [&settings] { settings.OnShowAchievements(); }, 0.9f);
   WideButton(
-      panel, "AnimBtn", "btn_wide", {0, 45, 0}, [&settings] { settings.OnAnim(); },
+      panel, "AnimBtn", "btn_wide", {0, 80, 0}, [&settings] { settings.OnAnim(); },
       settings.animEnabled, "animEnabled");
-  ui::IconButton(panel, "LeaderboardBtn", "btn_leaderboard", {-75, -60, 0},
-                 [&settings] { settings.OnLederBoard(); });
-  ui::IconButton(panel, "AchievementsBtn", "btn_achievements", {75, -60, 0},
-                 [&settings] { settings.OnShowAchievements(); });
   WideButton(
-      panel, "PolicyBtn", "btn_wide_alt", {0, -160, 0}, [&settings] { settings.OnPolicy(); },
+      panel, "PaletteBtn", "btn_wide", {0, 16, 0}, [&settings] { settings.OnPalette(); },
+      settings.paletteLbl, "paletteLbl");
+  WideButton(
+      panel, "ContrastBtn", "btn_wide", {0, -48, 0}, [&settings] { settings.OnContrast(); },
+      settings.contrastLbl, "contrastLbl");
+  WideButton(
+      panel, "TextSizeBtn", "btn_wide", {0, -112, 0}, [&settings] { settings.OnTextSize(); },
+      settings.textSizeLbl, "textSizeLbl");
+  WideButton(
+      panel, "PolicyBtn", "btn_wide_alt", {0, -176, 0}, [&settings] { settings.OnPolicy(); },
       settings.policyLbl, "policyLbl");
   // The ad switch stands below the panel, so that the panel looks the same whether or not the
   // player gets to see it.

@@ -17,8 +17,9 @@
 
 namespace sparkhollow::screens {
 
-// The controller of the scene "settings": sound, music, board animation and (for players in the
-// European area) ad personalisation are switched and stored at once; the game's advertising
+// The controller of the scene "settings": sound, music, board animation, the colour-blind
+// palette, high contrast, the text size and (for players in the European area) ad
+// personalisation are switched and stored at once; the game's advertising
 // network shows its banner here once advertising has started; the leaderboard and the
 // achievements open on the game-services platform; the privacy policy opens in the browser.
 class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
@@ -32,6 +33,9 @@ class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
   platform::Label* animEnabled = nullptr;
   platform::Label* npaLbl = nullptr;
   platform::Label* policyLbl = nullptr;
+  platform::Label* paletteLbl = nullptr;
+  platform::Label* contrastLbl = nullptr;
+  platform::Label* textSizeLbl = nullptr;
 
   std::string Text(std::string_view key) const override;
 
@@ -49,6 +53,11 @@ class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
   void OnMusic();
   void OnAnim();
   void OnNPA();
+  // The settings for every eye: the colour-blind palette and high contrast switch on and off,
+  // the text size goes round normal, large and largest; the screen shows the new look at once.
+  void OnPalette();
+  void OnContrast();
+  void OnTextSize();
   // The game-services views, after a sign-in when the player is not signed in yet.
   void OnLederBoard();
   void OnShowAchievements();
@@ -67,6 +76,7 @@ class Settings : public ui::ScreenOf<Settings>, public platform::BackHandler {
   void ShowMusicSwitch();
   void ShowAnimText();
   void ShowNpaText();
+  void ShowEyeTexts();
   // Runs `show` with a signed-in client: at once, or after a sign-in that worked.
   void WhenSignedIn(std::function<void(platform::GameServices&)> show);
 };

@@ -110,6 +110,9 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
       {"soundAndMusic", std::move(creditedNames.SoundAndMusic)},
       {"levelDesign", std::move(creditedNames.LevelDesign)},
       {"testing", std::move(creditedNames.Testing)},
+      // Filled when the text is shown: a hint's reasons, and the side each one stands on.
+      {"facts", "{facts}"},
+      {"side", "{side}"},
   };
   for (const std::string_view name : FilledWhilePlaying)
     placeholders.push_back({name, "{" + std::string(name) + "}"});

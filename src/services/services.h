@@ -17,6 +17,7 @@
 #include "platform/settings/product_settings.h"
 #include "platform/text_source.h"
 #include "services/ad_pacing.h"
+#include "services/board_maker.h"
 #include "services/connectivity.h"
 
 namespace sparkhollow::services {
@@ -91,6 +92,10 @@ struct Services {
   }
   // The configured game-services ids.
   const platform::ProductSettings::GPGSIds& Ids() const { return settings.GameServices.Ids; }
+
+  // The generated boards made ahead for endless play and the daily puzzle. Declared last, so its
+  // worker is joined before anything else goes.
+  BoardMaker boards;
 };
 
 }  // namespace sparkhollow::services

@@ -67,8 +67,8 @@ void Sound::Update(float dt) {
   if (!engine.BackReleased()) return;
   // An open dialog is closed first; only with none open does the screen behind hear the key.
   if (platform::DismissTopmost(engine)) return;
-  static constexpr std::array<std::string_view, 6> kScreens{"game", "levels",   "map",
-                                                            "shop", "settings", "main"};
+  static constexpr std::array<std::string_view, 7> kScreens{"game",     "levels", "map",  "shop",
+                                                            "settings", "main",   "stats"};
   const std::string& scene = engine.SceneName();
   for (std::string_view screen : kScreens) {
     if (scene != screen) continue;

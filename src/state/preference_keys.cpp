@@ -69,6 +69,16 @@ FamilyFlagKey Keys::HouseEntry(int index) {
   return ShopEntry(Join("house", std::to_string(index)));
 }
 
+FamilyIntKey Keys::EndlessSolved(std::string_view setName) {
+  return {Join(setName, "EndlessSolved"), 0, 0, MaxCount};
+}
+
+FamilyTextKey Keys::GeneratedLevel(std::string_view stem) { return {Join(stem, "Level")}; }
+
+std::string Keys::GeneratedStem(bool daily, std::string_view setName) {
+  return daily ? std::string("Daily") : "Endless" + std::string(setName);
+}
+
 std::vector<std::string_view> Keys::FixedKeyNames() {
   std::vector<std::string_view> names{Score.name,
                                       Money.name,
@@ -97,6 +107,10 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       NPA.name,
                                       RecentPlays.name,
                                       DailySolved.name,
+                                      ColorBlindPalette.name,
+                                      HighContrast.name,
+                                      TextSize.name,
+                                      EndlessSet.name,
                                       LastPlayedSet.name};
   names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
   for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);

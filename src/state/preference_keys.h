@@ -210,10 +210,34 @@ class Keys {
   // The house look with this index (0 to 8) is owned.
   static FamilyFlagKey HouseEntry(int index);
 
+  // ---- Generated boards ----
+
+  // The set (by its value) whose endless boards were played last, which the Endless pack offers.
+  static constexpr IntKey EndlessSet{"EndlessSet", 1, 1, 13};
+
+  // The endless boards of the set solved so far.
+  static FamilyIntKey EndlessSolved(std::string_view setName);
+  // The text form of the generated board whose game is in progress under this stem ("E9-42").
+  static FamilyTextKey GeneratedLevel(std::string_view stem);
+  // The stem a generated board's game in progress is kept under: "Endless" and the set's name for
+  // endless play, "Daily" for the daily puzzle. GeneratedLevel and the set-save family (SetSave,
+  // SetMixedAnglesSave, SetHistory, SetLocks) take it in place of a set's name.
+  static std::string GeneratedStem(bool daily, std::string_view setName);
+
   // The text of every key that is not formed from a set or a level: the constants above and the
   // shop entries.
   static std::vector<std::string_view> FixedKeyNames();
 
+  // ---- Looks for every eye ----
+
+  // 1: the board draws lit and dark pieces apart by brightness and shape (the colour-blind
+  // palette); 0 (or anything but 1): in the game's own colours.
+  static constexpr IntKey ColorBlindPalette{"ColorBlindPalette", 0, 0, 1, OutOfRange::Lowest};
+  // 1: every screen in the high-contrast theme (near black, white and one accent); 0 (or anything
+  // but 1): in the chosen colour theme.
+  static constexpr IntKey HighContrast{"HighContrast", 0, 0, 1, OutOfRange::Lowest};
+  // The size of the texts: 0 normal, 1 large, 2 largest (1.0, 1.2 and 1.4 times).
+  static constexpr IntKey TextSize{"TextSize", 0, 0, 2, OutOfRange::Lowest};
   // ---- Continue, and the turns and time of a play ----
 
   // The names of the level sets as the keys spell them, in set order.

@@ -12,9 +12,7 @@ void Screen::SetResolution() {
   ApplyScreenShape(engine, IsTallScreen(laidOutFor_));
 }
 
-void Screen::SetTheme() {
-  ApplyStoredTheme(GetEngine().Store(), GetEngine().GetLog(), Theme2, ThemeBgs);
-}
+void Screen::SetTheme() { ApplyStoredLook(GetEngine(), Theme2, ThemeBgs); }
 
 void Screen::LoadBehindCover(const std::string& scene) {
   ui::LoadBehindCover(GetEngine(), MainPanel, LoadingPanel, Text("loading"), scene);

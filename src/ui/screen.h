@@ -31,7 +31,8 @@ class Screen : public platform::Component {
   // Lays the screen out for the window's shape now: tall (at least twice as high as wide) or
   // not.
   void SetResolution();
-  // Shows the stored colour theme: its decoration, and its tint on ThemeBgs.
+  // Shows the stored colour theme (its decoration, and its tint on ThemeBgs) and the player's
+  // settings for every eye: high contrast, still panels, the text size (see ApplyStoredLook).
   void SetTheme();
   // Hides the content behind the loading cover with its "loading" text and loads `scene`.
   void LoadBehindCover(const std::string& scene);

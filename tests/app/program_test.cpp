@@ -104,6 +104,7 @@ TEST_F(ProgramTest, WhatStopsTheProgramIsSaidAndEndsItWithAnError) {
        2,
        {"set 3 (Hard) has levels 1 to 150"}},
       {"no level at all", kOffscreen, Store() + " --level 2_15", 2, {"for example 2-15"}},
+      {"a made board of no set", kOffscreen, Store() + " --level E14-1", 2, {"not a level"}},
       {"settings that are a pipe",
        kOffscreen,
        Store() + " --frames 3 --settings " + pipe.string(),
@@ -139,6 +140,8 @@ TEST_F(ProgramTest, ScriptsDrawWithoutADisplay) {
       {"a screenshot in memory, asked for", kOffscreen,
        Store() + " --level 1-0 --screenshot " + shot},
       {"a measured run in memory, asked for", kOffscreen, Store() + " --frames 3"},
+      {"a board the game makes, in memory", kOffscreen,
+       Store() + " --level E9-42 --screenshot " + shot},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -30,11 +30,13 @@
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "screens/stats_screen.h"
 #include "services/game_services_panels.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
 #include "ui/notice.h"
+#include "ui/theme.h"
 
 namespace sparkhollow {
 namespace {
@@ -189,6 +191,7 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     app->Register(engine, "game", game::BuildGameScene);
     app->Register(engine, "shop", screens::BuildShopScene);
     app->Register(engine, "settings", screens::BuildSettingsScene);
+    app->Register(engine, "stats", screens::BuildStatsScene);
     harness->Load(screen.scene);
     harness->Step(3);
     // Texts a screen writes only when something happens.
@@ -299,19 +302,42 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<testing::TestServices> app;
 };
 
-TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
-  const auto pastTutorial = [](platform::PreferenceStore& store) {
+// Every screen, at the player's text size (0 normal, 1 large, 2 largest).
+std::vector<Screen> EveryScreen(int textSize) {
+  const auto sized = [textSize](platform::PreferenceStore& store) {
+    store.SetInt(state::Keys::TextSize.name, textSize);
+  };
+  const auto pastTutorial = [sized](platform::PreferenceStore& store) {
+    sized(store);
     store.SetInt(state::Keys::Tut.name, 1);
   };
-  const Screen screens[] = {
-      {"main", nullptr},      {"map", nullptr},  {"levels", nullptr},
-      {"game", nullptr},  // the tutorial: its steps and the packs' notes are all written
-      {"game", pastTutorial}, {"shop", nullptr}, {"settings", nullptr},
+  return {
+      {"main", sized},        {"map", sized},  {"levels", sized},
+      {"game", sized},  // the tutorial: its steps and the packs' notes are all written
+      {"game", pastTutorial}, {"shop", sized}, {"settings", sized},
+      {"stats", sized},
   };
-  for (const Screen& screen : screens) {
+}
+
+TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsItsBox) {
+  for (const Screen& screen : EveryScreen(0)) {
     Open(screen, GetParam());
     const std::string where = std::string(GetParam()) + " " + screen.scene;
     EXPECT_GT(CheckEveryLabel(where), 3) << where;
+  }
+}
+
+// The larger text sizes draw the labels with a box larger, shrinking them only where the box
+// asks for it: they still fit, on every screen.
+TEST_P(LabelFitTest, EveryLabelFitsItsBoxAtTheLargerTextSizes) {
+  for (const int textSize : {1, 2}) {
+    for (const Screen& screen : EveryScreen(textSize)) {
+      Open(screen, GetParam());
+      const std::string where = std::string(GetParam()) + " " + screen.scene + " at text size " +
+                                std::to_string(textSize);
+      EXPECT_FLOAT_EQ(harness->GetEngine().TextScale(), ui::kTextScales[textSize]) << where;
+      EXPECT_GT(CheckEveryLabel(where), 3) << where;
+    }
   }
 }
 

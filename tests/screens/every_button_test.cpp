@@ -23,6 +23,7 @@
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "screens/stats_screen.h"
 #include "services/game_services_panels.h"
 #include "state/preference_keys.h"
 
@@ -48,6 +49,7 @@ class EveryButtonTest : public ScreenTest {
     Register("levels", BuildLevelsScene);
     Register("settings", BuildSettingsScene);
     Register("shop", BuildShopScene);
+    Register("stats", BuildStatsScene);
     platform::ProductSettings& settings = app->services.settings;
     settings.Store.WebPagePrefix = "https://example.org/games/";
     settings.Store.PackageId = "org.example.Sparkhollow";
@@ -96,9 +98,10 @@ class EveryButtonTest : public ScreenTest {
     return seen;
   }
 
-  // The level the game scene opens (2-3), left after a look: the main menu's Continue shows.
+  // The first level of the second set left after a look: the main menu's Continue shows, and
+  // opens it as it stands (a level solved before would be scrambled anew at every opening).
   void KeepAGameInProgress() {
-    const LevelId level{Difficulties::Normal, 3};
+    const LevelId level{Difficulties::Normal, 1};
     LevelReadResult read =
         LevelReader::FillField(app->services.assets, level, Board::ForSet(level.set));
     ASSERT_TRUE(read.Loaded()) << read.error;
@@ -187,7 +190,7 @@ class EveryButtonTest : public ScreenTest {
     // The screens, the game scene on a level of the second set among them.
     app->services.journey.level = "2-3";
     app->services.journey.levelGridSet = Difficulties::Normal;
-    for (const std::string scene : {"main", "map", "levels", "settings", "shop", "game"}) {
+    for (const std::string scene : {"main", "map", "levels", "settings", "shop", "game", "stats"}) {
       for (const std::string& button : Buttons(scene, inDialogs)) {
         SCOPED_TRACE(scene + ": " + button);
         // The screen as it stands, untouched, as long after opening as the tapped one is seen.
@@ -227,9 +230,23 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
       << "the game in progress shows Continue";
 }
 
+TEST_F(EveryButtonTest, TheEndlessPacksButtonsAreAmongThoseTapped) {
+  const std::vector<std::string> screen = Buttons("map");
+  EXPECT_NE(std::ranges::find(screen, "EndlessPackBtn"), screen.end());
+  const std::vector<std::string> dialogs = Buttons("map", true);
+  for (const char* button :
+       {"EndlessRuleClassicBtn", "EndlessRuleWrappingBtn", "EndlessRuleInvisibleBtn",
+        "EndlessRuleGreedyBtn", "EndlessRuleKidsBtn", "EndlessSize1Btn", "EndlessSize2Btn",
+        "EndlessSize3Btn", "EndlessPlayBtn"}) {
+    EXPECT_NE(std::ranges::find(dialogs, button), dialogs.end()) << button;
+  }
+}
+
 TEST_F(EveryButtonTest, EveryButtonOfEveryDialogActs) {
   // The hint is bought only from the offer a held piece opens (the game's own tests hold one).
-  ExpectEveryButtonActs(true, {"game:UseTipBtn"});
+  // The Endless panel's rule and size already chosen stay chosen.
+  ExpectEveryButtonActs(true,
+                        {"game:UseTipBtn", "map:EndlessRuleClassicBtn", "map:EndlessSize1Btn"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "screens/menu.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
+#include "screens/stats_screen.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -24,6 +25,7 @@ class ScreenShapeTest : public ScreenTest {
     Register("levels", BuildLevelsScene);
     Register("shop", BuildShopScene);
     Register("settings", BuildSettingsScene);
+    Register("stats", BuildStatsScene);
   }
 
   float CameraSize() { return harness->Object("Camera").Get<platform::Camera>()->orthographicSize; }
@@ -45,7 +47,7 @@ TEST_F(ScreenShapeTest, TheLayoutFollowsAWindowResizedBetweenTallAndNotTall) {
   const Shape taller{{600, 1400}, 1.15f, 65, -283, 1.3f};
   const Shape wide{{900, 1000}, 1.0f, 0, -150, 1.0f};
   store->SetInt("Tut", 1);  // the game scene plays a level, not the tutorial
-  for (const char* screen : {"main", "map", "levels", "shop", "settings", "game"}) {
+  for (const char* screen : {"main", "map", "levels", "shop", "settings", "stats", "game"}) {
     SCOPED_TRACE(screen);
     harness->Backend().screenSize = normal.window;
     Load(screen);

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/sprite.h"
 #include "platform/headless/fake_advertising.h"
 #include "platform/headless/fake_game_services.h"
@@ -359,6 +364,157 @@ TEST_F(SettingsTest, ATallScreenShowsMoreAndMovesTheDecorations) {
               c.tall ? 1.15f : 1.0f);
     EXPECT_EQ(harness->Object("TopPanel").localPosition.y, c.tall ? 65.0f : 0.0f);
   }
+}
+
+// ---- Settings for every eye -----------------------------------------------------------------
+
+TEST_F(SettingsTest, TheSettingsForEveryEyeAreStoredAndNamedAsTheyStand) {
+  struct Case {
+    const char* button;
+    const char* label;
+    std::string_view key;
+    // The stored value and the label after each press, the first as the screen opens.
+    std::vector<std::pair<int, std::string>> presses;
+  };
+  const Case cases[] = {
+      {"PaletteBtn",
+       "paletteLbl",
+       Keys::ColorBlindPalette.name,
+       {{0, "Colour-blind palette: Off"},
+        {1, "Colour-blind palette: On"},
+        {0, "Colour-blind palette: Off"}}},
+      {"ContrastBtn",
+       "contrastLbl",
+       Keys::HighContrast.name,
+       {{0, "High contrast: Off"}, {1, "High contrast: On"}, {0, "High contrast: Off"}}},
+      {"TextSizeBtn",
+       "textSizeLbl",
+       Keys::TextSize.name,
+       {{0, "Text size: Normal"},
+        {1, "Text size: Large"},
+        {2, "Text size: Largest"},
+        {0, "Text size: Normal"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Open();
+    harness->Step();
+    for (std::size_t press = 0; press < c.presses.size(); ++press) {
+      if (press > 0) {
+        harness->Tap(c.button);
+        harness->Step();
+      }
+      EXPECT_EQ(store->GetInt(c.key), c.presses[press].first) << "press " << press;
+      EXPECT_EQ(harness->Text(c.label), c.presses[press].second) << "press " << press;
+    }
+  }
+}
+
+TEST_F(SettingsTest, TheTextSizeButtonResizesTheTextsAtOnce) {
+  Open();
+  harness->Step();
+  const auto drawnSize = [&] {
+    harness->Step();
+    for (const platform::TextDraw& text : harness->Backend().texts) {
+      if (text.text.starts_with("Disable")) return text.pixelSize;
+    }
+    return 0.0f;
+  };
+  const float normal = drawnSize();
+  ASSERT_GT(normal, 0);
+  // A larger size draws the words larger, up to its scale (less when they must shrink to fit).
+  float previous = normal;
+  for (const float scale : {1.2f, 1.4f}) {
+    SCOPED_TRACE(scale);
+    harness->Tap("TextSizeBtn");
+    EXPECT_FLOAT_EQ(harness->GetEngine().TextScale(), scale);
+    const float size = drawnSize();
+    EXPECT_GT(size, previous);
+    EXPECT_LE(size, normal * scale + 1);
+    previous = size;
+  }
+  harness->Tap("TextSizeBtn");
+  EXPECT_FLOAT_EQ(harness->GetEngine().TextScale(), 1.0f);
+  EXPECT_EQ(drawnSize(), normal);
+}
+
+TEST_F(SettingsTest, TheKeyboardAndThePadReachTheSettingsForEveryEye) {
+  for (const char* button : {"PaletteBtn", "ContrastBtn", "TextSizeBtn"}) {
+    SCOPED_TRACE(button);
+    Open();
+    harness->Step();
+    platform::KeyboardFocus& focus = harness->GetEngine().Focus();
+    for (int tab = 0; tab < 20; ++tab) {
+      harness->KeyPress(platform::Key::Tab);
+      if (focus.Focused() != nullptr && focus.Focused()->Name() == button) break;
+    }
+    ASSERT_NE(focus.Focused(), nullptr);
+    ASSERT_EQ(focus.Focused()->Name(), button);
+    const auto settingsChanged = [&] {
+      return state::Get(*store, Keys::ColorBlindPalette) + state::Get(*store, Keys::HighContrast) +
+             state::Get(*store, Keys::TextSize);
+    };
+    ASSERT_EQ(settingsChanged(), 0);
+    harness->KeyPress(platform::Key::Enter);
+    harness->Step(2);
+    EXPECT_EQ(settingsChanged(), 1) << "Enter on the focused button presses it, and only it";
+    // The contrast switch opens the screen again in its look, the focus still on the switch.
+    ASSERT_NE(focus.Focused(), nullptr);
+    EXPECT_EQ(focus.Focused()->Name(), button);
+    // The back key still leaves the screen.
+    harness->KeyPress(platform::Key::Back);
+    harness->Step(2);
+    EXPECT_EQ(harness->GetEngine().SceneName(), "main");
+    for (std::string_view key :
+         {Keys::ColorBlindPalette.name, Keys::HighContrast.name, Keys::TextSize.name})
+      store->SetInt(key, 0);
+  }
+}
+
+// WCAG 2 contrast ratio of two colours.
+double ContrastRatio(const platform::Color& a, const platform::Color& b) {
+  const auto luminance = [](const platform::Color& c) {
+    const auto linear = [](float v) {
+      return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  double lighter = luminance(a), darker = luminance(b);
+  if (lighter < darker) std::swap(lighter, darker);
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST_F(SettingsTest, HighContrastDrawsWhiteAndTheAccentOnNearBlack) {
+  store->SetInt(Keys::HighContrast.name, 1);
+  store->SetInt(Keys::FromEEA.name, 1);  // the ad switch too
+  Open();
+  harness->Step(2);
+  std::vector<std::string> drawn;
+  for (const platform::ImageDraw& image : harness->Backend().images) drawn.push_back(image.sprite);
+  for (const char* picture : {"theme1_bg_hc", "panel_tall_hc", "btn_wide_hc", "sound_on_hc",
+                              "music_on_hc", "btn_back_hc", "btn_leaderboard_hc"}) {
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), picture), drawn.end()) << picture;
+  }
+  for (const std::string& sprite : drawn) {
+    EXPECT_NE(sprite, "theme1_bg") << "the night sky shows through";
+    EXPECT_NE(sprite, "theme2_bg") << "the dusk sky shows through";
+  }
+  // Every text at full contrast against the background.
+  const platform::Color background = platform::Color::FromHex("0A0A0A");
+  int texts = 0;
+  for (const platform::TextDraw& text : harness->Backend().texts) {
+    ++texts;
+    EXPECT_GE(ContrastRatio(text.color, background), 7.0) << text.text;
+    EXPECT_EQ(text.color.a, 1.0f) << text.text;
+  }
+  EXPECT_GT(texts, 4);
+  // Switching it off brings the colour theme back.
+  harness->Tap("ContrastBtn");
+  harness->Step(2);
+  drawn.clear();
+  for (const platform::ImageDraw& image : harness->Backend().images) drawn.push_back(image.sprite);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "theme1_bg"), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "btn_wide"), drawn.end());
 }
 
 }  // namespace

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 109, false}, {"Ukrainian", 109, false},  {"Polish", 109, false},
-      {"Spanish", 116, true},  {"Portuguese", 109, false},
+      {"Russian", 155, false}, {"Ukrainian", 155, false},  {"Polish", 155, false},
+      {"Spanish", 162, true},  {"Portuguese", 155, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 117u);
+  EXPECT_EQ(english.size(), 163u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -526,18 +526,30 @@ TEST(LocalizationFiles, EveryLanguageFileCarriesTheTemplatesEntriesInItsOrder) {
 }
 
 TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
+  // A hint's reasons and the side each stands on, and those the screens fill while the game
+  // runs, are filled when the text is shown: they stay, each where the English text has it.
+  std::vector<std::string> later = {"{facts}", "{side}"};
+  for (const std::string_view name : Localizations::FilledWhilePlaying)
+    later.push_back("{" + std::string(name) + "}");
+  const auto shownLater = [&later](std::string text) {
+    std::string kept;
+    for (const std::string& placeholder : later) {
+      for (std::size_t at = text.find(placeholder); at != std::string::npos;
+           at = text.find(placeholder)) {
+        text.erase(at, placeholder.size());
+        kept += placeholder;
+      }
+    }
+    return std::pair{text, kept};
+  };
   for (const std::string& link : {std::string(StoreLink), std::string()}) {
     const Localizations object(LangDir, "English", log, 5, link, CreditedNames{});
+    const Localizations::Table& english = TableOf(object, "English");
     for (const auto& [language, table] : object.AllTables()) {
       for (const auto& [key, text] : *table) {
-        // Those the screens fill while the game runs stay as written.
-        std::string left = text;
-        for (const std::string_view name : Localizations::FilledWhilePlaying) {
-          const std::string mark = "{" + std::string(name) + "}";
-          for (std::size_t at = left.find(mark); at != std::string::npos; at = left.find(mark))
-            left.erase(at, mark.size());
-        }
-        EXPECT_EQ(left.find('{'), std::string::npos) << language << " " << key << ": " << text;
+        const auto [filled, kept] = shownLater(text);
+        EXPECT_EQ(filled.find('{'), std::string::npos) << language << " " << key << ": " << text;
+        EXPECT_EQ(kept, shownLater(english.at(key)).second) << language << " " << key;
       }
       EXPECT_FALSE(table->contains("shareTextWithoutStore")) << language;
     }

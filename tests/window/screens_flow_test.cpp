@@ -51,7 +51,7 @@ std::map<std::string, Point> ButtonPlaces() {
       places[scene + "/" + name] = {static_cast<int>(point.x), static_cast<int>(point.y)};
     }
   };
-  place("main", {"PlayBtn", "ShopBtn", "SettingsBtn"});
+  place("main", {"PlayBtn", "ShopBtn", "SettingsBtn", "StatsBtn"});
   place("map", {"ClassicPackBtn", "NormalBtn"});
   app.services.journey.levelGridSet = Difficulties::Normal;
   place("levels", {"Level1"});
@@ -105,9 +105,12 @@ std::map<std::string, fs::path> Trip(const std::string& language) {
   back();
   game.WaitForScene("main");
   shots["back-main"] = game.Screenshot();
-  // The shop and the settings open from the menu and the back key brings the menu again.
-  for (const std::string screen : {"shop", "settings"}) {
-    click(screen == "shop" ? "main/ShopBtn" : "main/SettingsBtn");
+  // The shop, the settings and the statistics open from the menu and the back key brings the
+  // menu again.
+  const std::map<std::string, std::string> menuButtons{
+      {"shop", "ShopBtn"}, {"settings", "SettingsBtn"}, {"stats", "StatsBtn"}};
+  for (const auto& [screen, button] : menuButtons) {
+    click("main/" + button);
     game.WaitForScene(screen);
     shots[screen] = game.Screenshot();
     back();

@@ -502,6 +502,37 @@ def hint_frame(d):
         d.close()
 
 
+def hint_open(d):
+    """An explained hint's open side: a short lit connector lying across the edge between the
+    opened piece and the neighbour that forces it, over the two pieces' line ends."""
+    d.glow(32, 32, 20, strength=0.45)
+    d.stroke("M15,32 H49", SHADOW, 12, opacity=0.45)
+    d.stroke("M15,32 H49", LIT_EDGE, 10)
+    d.stroke("M15,32 H49", LIT_CORE, 6.5)
+    d.stroke("M17,31 H47", LIT_HOT, 2.2)
+    for x in (15, 49):
+        d.circle(x, 32, 5.5, fill=LIT_CORE, stroke=LIT_EDGE, stroke_width=1.5)
+        d.circle(x, 32, 2, fill=LIT_HOT)
+
+
+def hint_shut(d):
+    """An explained hint's shut side: a coral bar standing on the edge, with a small cross on it,
+    so it reads as closed beside the teal hint frame and the gold lit lines."""
+    d.stroke("M32,15 V49", SHADOW, 11, opacity=0.5)
+    d.stroke("M32,15 V49", UI_CORAL_RIM, 9)
+    d.stroke("M32,15 V49", UI_CORAL_TOP, 6)
+    d.circle(32, 32, 8, fill=UI_CORAL_BOTTOM, stroke=UI_CORAL_RIM, stroke_width=1.6)
+    d.stroke("M28.5,28.5 L35.5,35.5 M35.5,28.5 L28.5,35.5", "#ffe1d6", 2.2)
+
+
+def hint_named(d):
+    """The outline of a neighbour an explained hint names: a pale gold rounded square, thinner
+    than the hint frame and without its corner accents."""
+    d.rect(3, 3, 66, 66, rx=13, fill=LIT_HOT, fill_opacity=0.08, stroke=LIT_CORE,
+           stroke_width=5, stroke_opacity=0.25)
+    d.rect(5, 5, 62, 62, rx=11, fill="none", stroke=LIT_HOT, stroke_width=2.2)
+
+
 # --------------------------------------------------------------------------------------------
 # Board: station and standard house
 # --------------------------------------------------------------------------------------------
@@ -947,6 +978,12 @@ def draw_pictogram(d, kind, colour, accent):
             d.circle(x, y, 6.4, fill=colour)
     elif kind == "close":
         d.stroke("M29,29 L51,51 M51,29 L29,51", colour, 7)
+    elif kind == "stats":
+        # Columns of turns with a gold line of the fewest across them.
+        for x, top in ((23, 40), (35.5, 30), (48, 36)):
+            d.path(top_round_path(x, top, 9, 57 - top, 2.5), fill=colour)
+        d.stroke("M22,57.5 H58", colour, 3)
+        d.stroke("M20,38 L31,33 L44,38 L60,27", LIT_CORE, 3.4)
     elif kind in ("left", "right"):
         if kind == "right":
             d.open(transform="translate(80,0) scale(-1,1)")
@@ -1223,6 +1260,46 @@ def pack_card(d):
     d.circle(150, 92, 4, fill="#3a4f80", fill_opacity=0.7)
     round_face(d, 374, 56, 22, "gold")
     d.stroke("M370,46 L380,56 L370,66", NIGHT2, 5)
+
+
+def stats_row(d):
+    """A pack's row on the statistics screen, with the chevron of the cards that open a pack."""
+    w, h = 440, 60
+    d.path(rrect_path(2, 4, w - 4, h - 5, 14), fill=SHADOW, fill_opacity=0.35)
+    d.path(rrect_path(2, 2, w - 4, h - 5, 14), fill="#1a2b55", fill_opacity=0.9)
+    d.path(rrect_path(3, 3, w - 6, h - 7, 13), fill="none", stroke=UI_BORDER, stroke_width=1.2,
+           stroke_opacity=0.8)
+    d.stroke(f"M{w - 17},{h / 2 - 7} L{w - 10},{h / 2 - 1} L{w - 17},{h / 2 + 5}", UI_GOLD_TOP,
+             2.6)
+
+
+def stats_track(d):
+    """The empty part of a progress bar; the engine stretches it to the bar's length."""
+    d.rect(0, 0, 16, 8, fill=NIGHT_DEEP)
+    d.rect(0, 0, 16, 1.5, fill=SHADOW, fill_opacity=0.6)
+
+
+def stats_fill(d):
+    """The solved part of a progress bar, lit like a powered line."""
+    d.rect(0, 0, 16, 8, fill=d.lin([(0, LIT_HOT), (0.35, LIT_CORE), (1, LIT_DEEP)]))
+
+
+def chart_column(top, core, edge):
+    """A column of the chart, lit across its width so that stretching its height keeps the look."""
+    def draw(d):
+        d.rect(0, 0, 12, 64, fill=d.lin([(0, edge), (0.3, top), (0.6, core), (1, edge)], 0, 0,
+                                        100, 0))
+    return draw
+
+
+def chart_fewest(d):
+    """The mark of the fewest turns over a column: a bright teal dash."""
+    d.rect(0, 0, 16, 4, fill=TEAL)
+    d.rect(0, 0, 16, 1.2, fill="#c9fffb")
+
+
+def chart_axis(d):
+    d.rect(0, 0, 16, 2, fill=UI_BLUE_LIGHT)
 
 
 def tab(on):
@@ -1583,6 +1660,288 @@ def focus_edge(vertical):
 
 
 # --------------------------------------------------------------------------------------------
+# Looks for every eye: the colour-blind palette and the high-contrast theme
+# --------------------------------------------------------------------------------------------
+
+# In both looks a lit piece is a solid, bright line with a bright core line, and a dark one a
+# hollow tube, dim, with a dashed thread inside: the two differ in brightness and in shape, never
+# in hue alone. The colour-blind palette pairs a pale yellow with a dim slate, which stay far
+# apart in brightness for every kind of colour blindness; the high-contrast look draws white and
+# one yellow on near black.
+EYE_LOOKS = {
+    "cb": dict(lit_edge="#ffe066", lit_core="#fff3b0", lit_line="#ffffff", dark_rim="#5c6784",
+               dark_hollow="#0f1729", mark_ink="#2a1f00"),
+    "hc": dict(lit_edge="#ffffff", lit_core="#ffffff", lit_line="#ffd500", dark_rim="#b0b0b0",
+               dark_hollow="#0a0a0a", mark_ink="#0a0a0a"),
+}
+HC_BG = "#0a0a0a"
+HC_WHITE = "#ffffff"
+HC_ACCENT = "#ffd500"
+# The width of the high-contrast outlines in a 64-unit picture.
+HC_OUTLINE = 5.0
+
+
+def eye_wire(d, path_d, lit, look):
+    """A line of an eye look: solid with a core line when lit, a dashed hollow tube when dark."""
+    p = EYE_LOOKS[look]
+    if lit:
+        d.stroke(path_d, p["lit_edge"], LINE_W, cap="butt")
+        d.stroke(path_d, p["lit_core"], CORE_W, cap="butt")
+        d.stroke(path_d, p["lit_line"], 3.2, cap="butt")
+    else:
+        d.stroke(path_d, p["dark_rim"], LINE_W, cap="butt")
+        d.stroke(path_d, p["dark_hollow"], LINE_W - 5, cap="butt")
+        d.path(path_d, fill="none", stroke=p["dark_rim"], stroke_width=1.6,
+               stroke_linecap="butt", stroke_dasharray="3 4")
+
+
+def eye_hub(d, lit, look):
+    p = EYE_LOOKS[look]
+    if lit:
+        d.circle(32, 32, 9.5, fill=p["lit_edge"])
+        d.circle(32, 32, 6.5, fill=p["lit_core"])
+        d.circle(32, 32, 3.2, fill=p["lit_line"])
+    else:
+        d.circle(32, 32, 9, fill=p["dark_rim"])
+        d.circle(32, 32, 6, fill=p["dark_hollow"])
+
+
+def eye_piece(kind, lit, look):
+    def draw(d):
+        for legs in PIECE_LEGS[kind]:
+            eye_wire(d, legs_path(legs), lit, look)
+        eye_hub(d, lit, look)
+
+    return draw
+
+
+def eye_halfline(lit, look):
+    """A port of a house or station in an eye look: its socket solid when lit, hollow when dark."""
+    def draw(d):
+        p = EYE_LOOKS[look]
+        eye_wire(d, "M32,32 H64", lit, look)
+        x = SOCKET_X - 3
+        d.rect(x - 1, 22, 8, 20, rx=2.6, fill=p["lit_edge"] if lit else p["dark_rim"])
+        d.rect(x + 1, 24, 4, 16, rx=1.5, fill=p["lit_line"] if lit else p["dark_hollow"])
+
+    return draw
+
+
+def eye_cross_channel(lit, look):
+    def draw(d):
+        eye_wire(d, CROSS_PATH, lit, look)
+
+    return draw
+
+
+def hc_cross_el(d):
+    d.circle(32, 32, 19, fill=HC_BG, stroke=HC_WHITE, stroke_width=2.5)
+    d.circle(32, 32, 4.2, fill=HC_WHITE)
+
+
+def power_mark(d, cx, cy, r, lit, look):
+    """The mark on a house: a solid badge with a bolt when it has power, a dashed empty ring when
+    it has none, so a lit house differs from a dark one in shape as well as in its windows."""
+    p = EYE_LOOKS[look]
+    if lit:
+        d.circle(cx, cy, r + 1.5, fill=p["mark_ink"])
+        d.circle(cx, cy, r, fill=p["lit_edge"])
+        d.polygon(bolt_points(cx, cy + 0.3, r * 0.42), fill=p["mark_ink"], stroke=p["mark_ink"],
+                  stroke_width=1, stroke_linejoin="round")
+    else:
+        d.circle(cx, cy, r + 1.5, fill=p["dark_hollow"])
+        d.circle(cx, cy, r - 1, fill="none", stroke=p["dark_rim"], stroke_width=2.6,
+                 stroke_dasharray="3.5 2.5")
+
+
+def marked(drawer, lit, look, cx, cy, r):
+    """A house picture with its power mark in the top left corner."""
+    def draw(d):
+        drawer(d)
+        power_mark(d, cx, cy, r, lit, look)
+
+    return draw
+
+
+# High-contrast screens: near-black faces, thick white outlines, the gold buttons outlined in the
+# one accent colour, and pictograms in white.
+
+def hc_bg(d):
+    d.rect(0, 0, 500, 890, fill=HC_BG)
+
+
+def hc_decor(d):
+    w, h = 500, 300
+    d.path(hills_path(w, h, [(0, 262), (130, 250), (260, 262), (390, 248), (500, 258)]),
+           fill=HC_BG, stroke=HC_WHITE, stroke_width=3)
+
+
+def hc_round_face(d, cx, cy, r, rim):
+    d.circle(cx, cy, r - HC_OUTLINE / 2, fill=HC_BG, stroke=rim, stroke_width=HC_OUTLINE)
+
+
+def hc_icon_button(kind, rim=HC_WHITE):
+    def draw(d):
+        hc_round_face(d, 40, 39, 36, rim)
+        d.open(transform="translate(0,-1)")
+        draw_pictogram(d, kind, HC_WHITE, HC_BG)
+        d.close()
+
+    return draw
+
+
+def hc_audio_icon(kind, on):
+    def draw(d):
+        d.open(transform="scale(0.8)")
+        hc_round_face(d, 40, 39, 36, HC_WHITE)
+        d.open(transform="translate(2,-1)" if kind == "sound" else "translate(3,-1)")
+        if kind == "sound":
+            speaker(d, HC_WHITE)
+            if on:
+                d.stroke("M43,33 C46,36 46,44 43,47", HC_WHITE, 3.6)
+                d.stroke("M48,28 C54,34 54,46 48,52", HC_WHITE, 3.6)
+            else:
+                d.stroke("M44,33 L56,47 M56,33 L44,47", HC_ACCENT, 4.2)
+        else:
+            music_note(d, HC_WHITE)
+        d.close()
+        if kind == "music" and not on:
+            d.stroke("M22,22 L58,58", HC_BG, 8)
+            d.stroke("M22,22 L58,58", HC_ACCENT, 4.2)
+        d.close()
+
+    return draw
+
+
+def hc_wide_button(rim):
+    def draw(d):
+        d.path(rrect_path(4 + HC_OUTLINE / 2, 4 + HC_OUTLINE / 2, 232 - HC_OUTLINE,
+                          62 - HC_OUTLINE, 26), fill=HC_BG, stroke=rim, stroke_width=HC_OUTLINE)
+
+    return draw
+
+
+def hc_panel(w, h):
+    def draw(d):
+        d.path(rrect_path(6, 6, w - 12, h - 16, 26), fill=HC_BG, stroke=HC_WHITE, stroke_width=6)
+
+    return draw
+
+
+def hc_toast(d):
+    d.path(rrect_path(3, 3, 354, 56, 28), fill=HC_BG, stroke=HC_WHITE, stroke_width=3)
+
+
+def hc_pack_card(d):
+    w, h = 420, 120
+    d.path(rrect_path(5, 5, w - 10, h - 14, 20), fill=HC_BG, stroke=HC_WHITE, stroke_width=5)
+    hc_round_face(d, 374, 56, 22, HC_ACCENT)
+    d.stroke("M370,46 L380,56 L370,66", HC_ACCENT, 5)
+
+
+def hc_tab(on):
+    def draw(d):
+        w, h = 200, 64
+        if on:
+            d.path(top_round_path(4, 6, w - 8, h - 6, 16), fill=HC_BG, stroke=HC_ACCENT,
+                   stroke_width=5)
+        else:
+            d.path(top_round_path(4, 12, w - 8, h - 12, 16), fill=HC_BG, stroke=HC_WHITE,
+                   stroke_width=3)
+
+    return draw
+
+
+def hc_level_tile(current):
+    def draw(d):
+        d.path(rrect_path(7, 7, 58, 58, 12), fill=HC_BG,
+               stroke=HC_ACCENT if current else HC_WHITE, stroke_width=6 if current else 4)
+
+    return draw
+
+
+def hc_score_holder(d):
+    d.path(rrect_path(2, 2, 68, 24, 12), fill=HC_BG, stroke=HC_WHITE, stroke_width=2)
+
+
+def hc_board_frame(cells):
+    def draw(d):
+        size, band = 430.0, 20.0
+        d.path(rrect_path(0, 0, size, size, 26) + " " +
+               rrect_path(band, band, size - 2 * band, size - 2 * band, 8),
+               fill=HC_BG, fill_rule="evenodd")
+        d.path(rrect_path(2, 2, size - 4, size - 4, 24), fill="none", stroke=HC_WHITE,
+               stroke_width=4)
+        d.path(rrect_path(band - 3, band - 3, size - 2 * band + 6, size - 2 * band + 6, 10),
+               fill="none", stroke=HC_WHITE, stroke_width=4)
+        inner = size - 2 * band
+        for k in range(1, cells):
+            p = band + inner * k / cells
+            for x, y in ((p, band / 2), (p, size - band / 2), (band / 2, p), (size - band / 2, p)):
+                d.circle(x, y, 2.6, fill=HC_WHITE)
+
+    return draw
+
+
+def eye_sprites():
+    """The board pictures of both eye looks (named with "_cb" or "_hc" before any density mark)
+    and the high-contrast screens' pictures."""
+    for look in ("cb", "hc"):
+        for kind in ("line", "angle", "triple"):
+            yield "board", f"5x5_{kind}_{look}", 64, 64, TWINS, eye_piece(kind, False, look)
+            yield "board", f"5x5_{kind}_light_{look}", 64, 64, TWINS, eye_piece(kind, True, look)
+        # As with the plain house, "_light" is the unpowered look.
+        yield ("board", f"5x5_building_{look}", 80, 80, TWINS,
+               marked(standard_house(True), True, look, 16, 18, 12))
+        yield ("board", f"5x5_building_light_{look}", 80, 80, TWINS,
+               marked(standard_house(False), False, look, 16, 18, 12))
+        yield "board", f"halfline_{look}", 64, 64, (("", 1),), eye_halfline(False, look)
+        yield "board", f"halfline1_{look}", 64, 64, (("", 0.5),), eye_halfline(False, look)
+        yield "board", f"halflinel_{look}", 64, 64, (("", 1),), eye_halfline(True, look)
+        yield "board", f"halflinel1_{look}", 64, 64, (("", 0.5),), eye_halfline(True, look)
+        yield "board", f"cross_on_{look}", 64, 64, (("", 1),), eye_cross_channel(True, look)
+        yield "board", f"cross_off_{look}", 64, 64, (("", 1),), eye_cross_channel(False, look)
+        for n in range(8):
+            yield ("houses", f"h{n + 1}_{look}", 72, 72, (("", 1),),
+                   marked(house_look(n, False), False, look, 14, 15, 11))
+            yield ("houses", f"h{n + 1}_on_{look}", 72, 72, (("", 1),),
+                   marked(house_look(n, True), True, look, 14, 15, 11))
+    # The colour-blind palette keeps the disc under a cross as it is.
+    yield "board", "cross_el_cb", 64, 64, (("", 1),), cross_el
+    yield "board", "cross_el_hc", 64, 64, (("", 1),), hc_cross_el
+
+    one = (("", 1),)
+    yield "decor", "theme1_bg_hc", 500, 890, one, hc_bg
+    yield "decor", "theme1_decor_hc", 500, 300, one, hc_decor
+    yield "ui", "panel_hc", 400, 300, one, hc_panel(400, 300)
+    yield "ui", "panel_tall_hc", 420, 600, one, hc_panel(420, 600)
+    yield "ui", "toast_hc", 360, 64, one, hc_toast
+    yield "ui", "score_holder_hc", 72, 28, one, hc_score_holder
+    yield "ui", "pack_card_hc", 420, 120, one, hc_pack_card
+    yield "ui", "tab_on_hc", 200, 64, one, hc_tab(True)
+    yield "ui", "tab_off_hc", 200, 64, one, hc_tab(False)
+    yield "ui", "btn_wide_hc", 240, 72, one, hc_wide_button(HC_ACCENT)
+    yield "ui", "btn_wide_alt_hc", 240, 72, one, hc_wide_button(HC_WHITE)
+    yield "ui", "lvl_coal_power_hc", 72, 72, TWINS, hc_level_tile(False)
+    yield "ui", "lvl_coal_power_current_hc", 72, 72, TWINS, hc_level_tile(True)
+    for kind in ("sound", "music"):
+        for on in (True, False):
+            yield "ui", f"{kind}_{'on' if on else 'off'}_hc", 64, 64, one, hc_audio_icon(kind, on)
+    yield "ui", "btn_play_hc", 80, 80, (("", 2),), hc_icon_button("play", HC_ACCENT)
+    for name, kind in (("btn_back", "back"), ("btn_next", "next"), ("btn_shop", "shop"),
+                       ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),
+                       ("btn_achievements", "achievements"), ("btn_help", "help"),
+                       ("btn_reshuffle", "reshuffle"), ("btn_clockwise", "counterclockwise"),
+                       ("btn_share", "share"), ("btn_undo", "undo")):
+        yield "ui", f"{name}_hc", 80, 80, one, hc_icon_button(kind)
+    yield "ui", "btn_close_hc", 80, 80, (("", 0.7),), hc_icon_button("close", HC_ACCENT)
+    yield "ui", "arrow_left_hc", 80, 80, (("", 0.8),), hc_icon_button("left")
+    yield "ui", "arrow_right_hc", 80, 80, (("", 0.8),), hc_icon_button("right")
+    for cells in (4, 5, 7, 9):
+        yield "frames", f"frame{cells}_hc", 430, 430, one, hc_board_frame(cells)
+
+
+# --------------------------------------------------------------------------------------------
 # The sprite table
 # --------------------------------------------------------------------------------------------
 
@@ -1612,6 +1971,9 @@ def sprites():
     yield "board", "cursor_frame", 72, 72, (("", 1),), cursor_frame
     yield "board", "empty_mark", 64, 64, (("", 1),), empty_mark
     yield "board", "lock_mark", 64, 64, (("", 1),), lock_mark
+    yield "board", "hint_open", 64, 64, (("", 1),), hint_open
+    yield "board", "hint_shut", 64, 64, (("", 1),), hint_shut
+    yield "board", "hint_named", 72, 72, (("", 1),), hint_named
 
     for n in range(8):
         yield "houses", f"h{n + 1}", 72, 72, (("", 1),), house_look(n, False)
@@ -1640,7 +2002,7 @@ def sprites():
                        ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),
                        ("btn_achievements", "achievements"), ("btn_help", "help"),
                        ("btn_reshuffle", "reshuffle"), ("btn_clockwise", "counterclockwise"),
-                       ("btn_share", "share"), ("btn_undo", "undo")):
+                       ("btn_share", "share"), ("btn_undo", "undo"), ("btn_stats", "stats")):
         yield "ui", name, 80, 80, one, icon_button(kind)
     yield "ui", "btn_close", 80, 80, (("", 0.7),), icon_button("close", "coral")
     yield "ui", "arrow_left", 80, 80, (("", 0.8),), icon_button("left")
@@ -1659,6 +2021,13 @@ def sprites():
     yield "ui", "pack_card", 420, 120, one, pack_card
     yield "ui", "tab_on", 200, 64, one, tab(True)
     yield "ui", "tab_off", 200, 64, one, tab(False)
+    yield "ui", "stats_row", 440, 60, one, stats_row
+    yield "ui", "stats_track", 16, 8, one, stats_track
+    yield "ui", "stats_fill", 16, 8, one, stats_fill
+    yield "ui", "chart_turns", 12, 64, one, chart_column(UI_BLUE_LIGHT, UI_BLUE_TOP, UI_BLUE_BOTTOM)
+    yield "ui", "chart_par", 12, 64, one, chart_column(LIT_HOT, LIT_CORE, LIT_DEEP)
+    yield "ui", "chart_fewest", 16, 4, one, chart_fewest
+    yield "ui", "chart_axis", 16, 2, one, chart_axis
 
     for cells in (4, 5, 7, 9):
         yield "frames", f"frame{cells}", 430, 430, one, board_frame(cells, 1)
@@ -1670,6 +2039,7 @@ def sprites():
     yield "decor", "theme2_decor", 500, 300, one, theme2_decor
     yield "decor", "logo", 400, 160, one, logo
     yield "decor", "app_icon", 256, 256, one, app_icon
+    yield from eye_sprites()
 
 
 def main(argv):

@@ -117,22 +117,22 @@ LabelLayout LayOutAt(const std::vector<TextLine>& text, float pixelSize, float w
 
 }  // namespace
 
-LabelLayout Label::LayOut(Vec2 pixelsPerUnit, Backend& backend) const {
-  return LaidOut(pixelsPerUnit, backend);
+LabelLayout Label::LayOut(Vec2 pixelsPerUnit, Backend& backend, float textScale) const {
+  return LaidOut(pixelsPerUnit, backend, textScale);
 }
 
-const LabelLayout& Label::LaidOut(Vec2 pixelsPerUnit, Backend& backend) const {
+const LabelLayout& Label::LaidOut(Vec2 pixelsPerUnit, Backend& backend, float textScale) const {
   // A label that stays as it is, is drawn from its last layout: no parsing, no measuring.
   const bool same = laidOut_.backend == &backend && laidOut_.color == color && fit_.fitted > 0 &&
                     fit_.text == this->text && fit_.fontSize == fontSize &&
                     fit_.wrapWidth == wrapWidth && fit_.lineSpacing == lineSpacing &&
                     fit_.minFontSize == minFontSize && fit_.maxSize == maxSize &&
-                    fit_.pixelsPerUnit == pixelsPerUnit;
-  if (!same) laidOut_ = {&backend, color, FitAndLayOut(pixelsPerUnit, backend)};
+                    fit_.pixelsPerUnit == pixelsPerUnit && fit_.textScale == textScale;
+  if (!same) laidOut_ = {&backend, color, FitAndLayOut(pixelsPerUnit, backend, textScale)};
   return laidOut_.layout;
 }
 
-LabelLayout Label::FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend) const {
+LabelLayout Label::FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend, float textScale) const {
   const std::vector<TextLine> text = Lines();
   const float wrap = wrapWidth * pixelsPerUnit.x;
   const auto at = [&](float size) {
@@ -141,20 +141,23 @@ LabelLayout Label::FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend) const {
   const bool sameFit = fit_.fitted > 0 && fit_.text == this->text && fit_.fontSize == fontSize &&
                        fit_.wrapWidth == wrapWidth && fit_.lineSpacing == lineSpacing &&
                        fit_.minFontSize == minFontSize && fit_.maxSize == maxSize &&
-                       fit_.pixelsPerUnit == pixelsPerUnit;
+                       fit_.pixelsPerUnit == pixelsPerUnit && fit_.textScale == textScale;
   if (sameFit) return at(fit_.fitted);
   // Half a pixel of slack, so that rounding never shrinks a text that fits.
   const auto fits = [&](const LabelLayout& layout) {
     return (maxSize.x <= 0 || layout.size.x <= maxSize.x * pixelsPerUnit.x + 0.5f) &&
            (maxSize.y <= 0 || layout.size.y <= maxSize.y * pixelsPerUnit.y + 0.5f);
   };
-  float size = fontSize;
+  // Only a label that can shrink into its box grows with the player's text size.
+  const bool boxed = maxSize.x > 0 || maxSize.y > 0;
+  float size = boxed ? std::round(fontSize * textScale) : fontSize;
   LabelLayout layout = at(size);
   while (!fits(layout) && size - 1 >= minFontSize) {
     size -= 1;
     layout = at(size);
   }
-  fit_ = {this->text, fontSize, wrapWidth, lineSpacing, minFontSize, maxSize, pixelsPerUnit, size};
+  fit_ = {this->text, fontSize, wrapWidth,     lineSpacing, minFontSize,
+          textScale,  maxSize,  pixelsPerUnit, size};
   return layout;
 }
 

@@ -558,7 +558,7 @@ void Engine::Render() {
 
 LabelLayout Engine::LayOutLabel(const Label& label) const {
   return label.LayOut(label.Object().WorldTransform().ScaleFactors() * PixelsPerUnit(),
-                      GetBackend());
+                      GetBackend(), textScale_);
 }
 
 void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorld,
@@ -591,7 +591,8 @@ void Engine::DrawObject(const SceneObject& object, const Transform2D& parentWorl
       const float scale = world.ScaleFactors().y;
       const float pixelSize = label->fontSize * scale * ppu;
       if (pixelSize < 1) continue;
-      const LabelLayout& layout = label->LaidOut(world.ScaleFactors() * ppu, GetBackend());
+      const LabelLayout& layout =
+          label->LaidOut(world.ScaleFactors() * ppu, GetBackend(), textScale_);
       const float lineHeight = layout.lineHeight;
       const float drawnSize = layout.pixelSize;
       const Vec2 center = toPixels(world.Apply({0, 0}));

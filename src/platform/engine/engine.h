@@ -118,6 +118,10 @@ class Engine {
   // beside it, on a window wider than the design space, keep the background colour and take no
   // pointer.
   PixelRect View() const;
+  // How much larger than their font size the labels with a box start before they shrink to fit
+  // it (the player's text size: 1 draws them as built).
+  void SetTextScale(float scale) { textScale_ = scale; }
+  float TextScale() const { return textScale_; }
   // The world point under a window pixel.
   Vec2 ScreenToWorld(Vec2 pixels) const;
   // The window pixel of a world point.
@@ -240,6 +244,8 @@ class Engine {
   KeyboardFocus focus_{*this};
   double time_ = 0;
   float frameTime_ = 0;
+  // The player's text size for the labels with a box.
+  float textScale_ = 1;
   float fixedAccumulator_ = 0;
   std::vector<DelayedCall> calls_;
   long long callSerial_ = 0;

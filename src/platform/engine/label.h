@@ -63,16 +63,18 @@ class Label final : public ComponentOf<Label, Component::Kind::Label> {
 
   // Lays the text out for drawing with `pixelsPerUnit` across and up (design units to pixels,
   // the object's scale included), measured by `backend`: wrapped at `wrapWidth`, and shrunk
-  // until it fits `maxSize`. The size found is kept until the text or the scale changes.
-  LabelLayout LayOut(Vec2 pixelsPerUnit, Backend& backend) const;
-  // The same layout, kept in the label until its text, look, box or scale changes.
-  const LabelLayout& LaidOut(Vec2 pixelsPerUnit, Backend& backend) const;
+  // until it fits `maxSize`. The size found is kept until the text or the scale changes. A label
+  // with a box starts from `textScale` times its font size (the player's text size), and still
+  // shrinks to fit the box; one without a box keeps its size.
+  LabelLayout LayOut(Vec2 pixelsPerUnit, Backend& backend, float textScale = 1) const;
+  // The same layout, kept in the label until its text, look, box, scale or text scale changes.
+  const LabelLayout& LaidOut(Vec2 pixelsPerUnit, Backend& backend, float textScale = 1) const;
 
  private:
   // The last fit: what it was found for, and the font size that fitted.
   struct Fit {
     std::string text;
-    float fontSize = 0, wrapWidth = 0, lineSpacing = 0, minFontSize = 0;
+    float fontSize = 0, wrapWidth = 0, lineSpacing = 0, minFontSize = 0, textScale = 1;
     Vec2 maxSize, pixelsPerUnit;
     float fitted = 0;
   };
@@ -85,7 +87,7 @@ class Label final : public ComponentOf<Label, Component::Kind::Label> {
   };
   mutable Laid laidOut_;
   // Lays the text out, shrinking it until it fits, and notes the fit.
-  LabelLayout FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend) const;
+  LabelLayout FitAndLayOut(Vec2 pixelsPerUnit, Backend& backend, float textScale) const;
 };
 
 // Splits marked-up text into lines of coloured runs, starting in `base`.
