@@ -7,6 +7,7 @@
 #include "board/level_reader.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
+#include "game/daily_completion.h"
 #include "game/generated_play.h"
 #include "game/hint_marks.h"
 #include "platform/effect_player.h"
@@ -377,6 +378,8 @@ void Game::OnLvlComplete() {
   }
   if (SceneObject* next = engine.Find("NextBtn")) next->localScale = {0.2f, 0.2f, 0};
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
+  if (SceneObject* daily = engine.Find("DailyCompletion"))
+    daily->Get<DailyCompletion>()->OnSolved(session);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
   if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&

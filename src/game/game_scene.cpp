@@ -9,6 +9,7 @@
 
 #include "game/buttons.h"
 #include "game/cell.h"
+#include "game/daily_completion.h"
 #include "game/game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
@@ -221,6 +222,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   LabelObject(reward, "RewardLabel", {-42, 0, 0}, 18).Get<platform::Label>()->text = "+5";
   reward.Hide();
   game._GetRewardButton = &reward;
+  // The daily puzzle's streak and its share button.
+  BuildDailyCompletion(scene, complete, services);
 
   // The dimming layer: a tap on it closes whichever panel is open.
   SceneObject& fog = scene.Create("FogPanel");

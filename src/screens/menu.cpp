@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/calendar.h"
+#include "game/daily_result.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/dismissable.h"
@@ -66,6 +67,10 @@ void Menu::Remap(const platform::ObjectRemap& remap) {
        {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
   }
+  if (dailyPanel != nullptr) {
+    SceneObject* panel = remap(&dailyPanel->Object());
+    dailyPanel = panel != nullptr ? panel->Get<DailyPanel>() : nullptr;
+  }
   for (platform::Label** label : {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText,
                                   &AdDrPlayText, &consentText, &consentYes, &consentNo}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
@@ -90,6 +95,9 @@ void Menu::Start() {
     LateAch(achievement.Key, services::GameServicesId(services->Ids(), achievement.IdName));
   // A player past the tutorial has advertising switched on by the next level played.
   services->journey.pastTutorial = store.HasKey(state::Keys::Tut.name);
+  // The daily puzzle waits until the tutorial has shown how to play.
+  if (SceneObject* daily = engine.Find("DailyBtn"))
+    daily->SetActive(services->journey.pastTutorial);
   if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
   if (rateNotNow != nullptr) rateNotNow->text = services->Text("rateNotNow");
   if (rateDo != nullptr) rateDo->text = services->Text("rateDo");
@@ -291,6 +299,15 @@ void Menu::OnContinue() {
   LoadBehindCover("game");
 }
 
+void Menu::OnDaily() {
+  ui::PlayEffect(GetEngine(), "button");
+  if (dailyPanel != nullptr) dailyPanel->Open();
+}
+
+void Menu::OnPlayDaily(const GeneratedLevel& daily) {
+  LoadBehindCover(game::OpenDailyPuzzle(*services, daily));
+}
+
 void Menu::OnSettings() {
   ui::PlayEffect(GetEngine(), "button");
   LoadBehindCover("settings");
@@ -462,6 +479,10 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   LabelObject(resume, "Label", {0, -56, 0}, 22, {150, 30}).Get<platform::Label>()->text =
       services.Text("continueBtn");
   resume.Hide();
+  platform::Label* dailyText = nullptr;
+  ui::TextButton(
+      main, "DailyBtn", "btn_wide_alt", {0, -97, 0}, [&menu] { menu.OnDaily(); }, &dailyText);
+  dailyText->text = services.Text("dailyButton");
   IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
   IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
@@ -548,6 +569,10 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
   consent.Hide();
   menu.ConsentPanel = &consent;
+
+  menu.dailyPanel = &BuildDailyPanel(
+      scene, services, tinted, [&menu](const GeneratedLevel& daily) { menu.OnPlayDaily(daily); });
+  menu.ThemeBgs.push_back(menu.dailyPanel->Object().Get<Sprite>());
 
   menu.LoadingPanel = &ui::LoadingCover(scene);
 }

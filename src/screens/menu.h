@@ -10,6 +10,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
+#include "screens/daily_panel.h"
 #include "services/services.h"
 #include "ui/screen.h"
 
@@ -29,6 +30,8 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   platform::SceneObject* DrAdPanel = nullptr;
   platform::SceneObject* PairTrailBtn = nullptr;
   platform::SceneObject* ConsentPanel = nullptr;
+  // The daily puzzle's panel, which the "Daily puzzle" button opens.
+  DailyPanel* dailyPanel = nullptr;
   // A share was started from this screen and has not been rewarded yet.
   bool shared = false;
   platform::Label* rateHeader = nullptr;
@@ -54,6 +57,9 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnPlay();
   // Opens the game in progress of the set played last (the button shows only when there is one).
   void OnContinue();
+  // Opens the daily puzzle's panel; its play button opens the day's board.
+  void OnDaily();
+  void OnPlayDaily(const GeneratedLevel& daily);
   void OnSettings();
   void OnShop();
   // The statistics screen.

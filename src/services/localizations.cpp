@@ -102,7 +102,7 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
                              CreditedNames creditedNames) {
   log.Debug(ForLog(systemLanguage));
   const bool hasStore = !storeLink.empty();
-  std::vector<Placeholder> placeholders = {
+  const std::vector<Placeholder> filled = {
       {"price", std::to_string(tipPrice)},
       {"store", std::move(storeLink)},
       {"programming", std::move(creditedNames.Programming)},
@@ -114,6 +114,7 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
       {"facts", "{facts}"},
       {"side", "{side}"},
   };
+  std::vector<Placeholder> placeholders = filled;
   for (const std::string_view name : FilledWhilePlaying)
     placeholders.push_back({name, "{" + std::string(name) + "}"});
 

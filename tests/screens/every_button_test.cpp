@@ -128,6 +128,8 @@ class EveryButtonTest : public ScreenTest {
       if (Shown(card)) harness->Back();
     }
     harness->Backend().openedUrls.clear();
+    // Every screen opens on the same journey (the daily puzzle's play button changes it).
+    app->services.journey.level = "2-3";
     Load(scene);
     harness->StepSeconds(0.5f, 0.1f);
   }

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 155, false}, {"Ukrainian", 155, false},  {"Polish", 155, false},
-      {"Spanish", 162, true},  {"Portuguese", 155, false},
+      {"Russian", 166, false}, {"Ukrainian", 166, false},  {"Polish", 166, false},
+      {"Spanish", 173, true},  {"Portuguese", 166, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 163u);
+  EXPECT_EQ(english.size(), 174u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -526,12 +526,12 @@ TEST(LocalizationFiles, EveryLanguageFileCarriesTheTemplatesEntriesInItsOrder) {
 }
 
 TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
-  // A hint's reasons and the side each stands on, and those the screens fill while the game
-  // runs, are filled when the text is shown: they stay, each where the English text has it.
-  std::vector<std::string> later = {"{facts}", "{side}"};
-  for (const std::string_view name : Localizations::FilledWhilePlaying)
-    later.push_back("{" + std::string(name) + "}");
-  const auto shownLater = [&later](std::string text) {
+  // A hint's reasons and the side each stands on, the daily puzzle's figures and a play's tally,
+  // are filled when the text is shown: they stay, each where the English text has it.
+  const auto shownLater = [](std::string text) {
+    std::vector<std::string> later = {"{facts}", "{side}"};
+    for (const std::string_view name : Localizations::FilledWhilePlaying)
+      later.push_back("{" + std::string(name) + "}");
     std::string kept;
     for (const std::string& placeholder : later) {
       for (std::size_t at = text.find(placeholder); at != std::string::npos;

@@ -1181,6 +1181,31 @@ def shop_check(d):
     d.stroke("M12.5,20 L18,25.5 L28,14", "#ffffff", 3.8)
 
 
+def day_cell(solved):
+    """A day of the daily puzzle's calendar: gold with a check once solved, dark blue before."""
+    def draw(d):
+        d.path(rrect_path(3, 5, 42, 41, 9), fill=SHADOW, fill_opacity=0.35)
+        if solved:
+            d.path(rrect_path(3, 3, 42, 42, 9), fill=UI_GOLD_RIM)
+            d.path(rrect_path(4.5, 4.5, 39, 39, 7.5),
+                   fill=d.lin([(0, UI_GOLD_TOP), (1, UI_GOLD_BOTTOM)]))
+            d.circle(38, 38, 8, fill="#137a74")
+            d.stroke("M34.2,38.2 L37,41 L41.8,35.4", "#ffffff", 2.2)
+        else:
+            d.path(rrect_path(3, 3, 42, 42, 9), fill="#101a35")
+            d.path(rrect_path(4.5, 4.5, 39, 39, 7.5),
+                   fill=d.lin([(0, "#2a3f6c"), (1, "#1a2a50")]))
+            d.path(rrect_path(5.2, 5.2, 37.6, 37.6, 6.8), fill="none", stroke=UI_BORDER,
+                   stroke_width=1.2, stroke_opacity=0.8)
+
+    return draw
+
+
+def day_today(d):
+    """The ring round today's square of the calendar."""
+    d.path(rrect_path(1.5, 1.5, 45, 45, 10.5), fill="none", stroke="#ffffff", stroke_width=3)
+
+
 def shop_price(d):
     d.open(transform="rotate(-35,20,20)")
     tag = "M9,13 H24 L33,20 L24,27 H9 A3,3 0 0 1 6,24 V16 A3,3 0 0 1 9,13 Z"
@@ -1997,6 +2022,9 @@ def sprites():
     yield "ui", "shop_lock", 40, 40, one, shop_lock
     yield "ui", "shop_check", 40, 40, one, shop_check
     yield "ui", "shop_price", 40, 40, one, shop_price
+    yield "ui", "day_cell", 48, 48, one, day_cell(False)
+    yield "ui", "day_cell_solved", 48, 48, one, day_cell(True)
+    yield "ui", "day_today", 48, 48, one, day_today
     yield "ui", "btn_play", 80, 80, (("", 2),), icon_button("play", "gold")
     for name, kind in (("btn_back", "back"), ("btn_next", "next"), ("btn_shop", "shop"),
                        ("btn_settings", "settings"), ("btn_leaderboard", "leaderboard"),

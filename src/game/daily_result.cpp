@@ -1,0 +1,84 @@
+#include "game/daily_result.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/calendar.h"
+#include "board/daily_puzzle.h"
+#include "board/daily_record.h"
+#include "state/preference_keys.h"
+
+namespace sparkhollow::game {
+
+DailyResult DailyResult::Record(platform::PreferenceStore& store, platform::Log& log,
+                                std::chrono::local_days day, std::chrono::local_days today) {
+  int skipped = 0;
+  DailyRecord record =
+      DailyRecord::Parse(state::Get(store, state::Keys::DailySolved, log), &skipped);
+  if (skipped > 0) {
+    log.Warning("The solved daily puzzles held " + std::to_string(skipped) +
+                " words that are no dates; they are dropped");
+  }
+  DailyResult result;
+  result.day = day;
+  result.counted = record.MarkSolved(day);
+  if (result.counted || skipped > 0) state::Set(store, state::Keys::DailySolved, record.Text());
+  result.streak = record.CurrentStreak(today);
+  result.longest = record.LongestStreak();
+  return result;
+}
+
+std::optional<GeneratedLevel> EarlierDailyInProgress(const platform::PreferenceStore& store,
+                                                     std::chrono::local_days today) {
+  const std::string stem = state::Keys::GeneratedStem(true, "");
+  const std::optional<GeneratedLevel> saved =
+      GeneratedLevel::Parse(store.GetString(state::Keys::GeneratedLevel(stem).name));
+  if (!saved || saved->kind != GeneratedLevel::Kind::Daily ||
+      !store.HasKey(state::Keys::SetSave(stem).name)) {
+    return std::nullopt;
+  }
+  const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(saved->seed);
+  // Only the day's own board: a text edited into another set or a day to come is not offered.
+  if (!day || *day >= today || DailyPuzzle::LevelOf(*day) != *saved) return std::nullopt;
+  return saved;
+}
+
+std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& daily) {
+  services.journey.level = daily.ToString();
+  return "game";
+}
+
+std::string FormatPlayTime(int seconds) {
+  seconds = std::max(seconds, 0);
+  char text[32];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  }
+  return text;
+}
+
+std::string WithValue(std::string text, std::string_view name, std::string_view value) {
+  const std::string mark = "{" + std::string(name) + "}";
+  for (std::size_t at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + value.size())) {
+    text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
+                           int seconds, int turns, int fewest, int streak) {
+  std::string text = services.Text("dailyShare");
+  text = WithValue(std::move(text), "date", FormatDate(day));
+  text = WithValue(std::move(text), "time", FormatPlayTime(seconds));
+  text = WithValue(std::move(text), "turns", std::to_string(turns));
+  text = WithValue(std::move(text), "fewest", std::to_string(fewest));
+  if (streak > 1)
+    text += WithValue(services.Text("dailyShareStreak"), "streak", std::to_string(streak));
+  return text;
+}
+
+}  // namespace sparkhollow::game

@@ -1,0 +1,135 @@
+// The daily puzzle in the real program's window: a player opens the panel from the main menu,
+// plays today's board to its end with the keyboard, presses Share, and the result is on the
+// desktop's clipboard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/calendar.h"
+#include "board/daily_puzzle.h"
+#include "board/generated_level.h"
+#include "platform/log.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "state/preference_keys.h"
+#include "window_driver.h"
+
+namespace sparkhollow::window {
+namespace {
+
+namespace chrono = std::chrono;
+
+// Today on this computer's calendar, as the game reads it.
+chrono::local_days Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return chrono::local_days{chrono::year{local.tm_year + 1900} /
+                            chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                            chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+// The quarter turns (one Space each) that take every square of the board from its first
+// scramble to its solution, row after row; 0 on empty squares.
+std::vector<std::vector<int>> SolvingTurns(Board& board) {
+  const int size = board.GameField.Size();
+  std::vector<std::vector<int>> turns(static_cast<std::size_t>(size),
+                                      std::vector<int>(static_cast<std::size_t>(size), 0));
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      Node* node = board.At(r, c);
+      if (node == nullptr) continue;
+      Node solved = *node;
+      solved.Angle = board.GameFieldAngles(r, c);
+      solved.SetOuts(board);
+      Node turned = *node;
+      int taps = 0;
+      while (taps < 4 && turned.OpenSides(board) != solved.OpenSides(board)) {
+        turned.Angle = (turned.Angle + 90) % 360;
+        turned.SetOuts(board);
+        ++taps;
+      }
+      // Crosses open every side: the angle within half a turn tells their pairings apart.
+      if (node->Type == NodeType::Cross) taps = ((solved.Angle - node->Angle) / 90 % 2 + 2) % 2;
+      turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = taps;
+    }
+  }
+  return turns;
+}
+
+TEST(WindowTest, APlayerSolvesTodaysDailyPuzzleAndSharesTheResult) {
+  const chrono::local_days today = Today();
+  std::optional<Board> board = MakeGeneratedBoard(DailyPuzzle::LevelOf(today));
+  ASSERT_TRUE(board);
+  const std::vector<std::vector<int>> turns = SolvingTurns(*board);
+  GameWindow game(FreshFolder("window-daily"));
+  {
+    platform::MemoryLog log;
+    const auto store = platform::SqlitePreferenceStore::Open(game.Store(), log);
+    store->SetInt(state::Keys::Tut.name, 1);  // the tutorial is behind this player
+    // and so are the packs' one-time explanations, which would open over the first board of
+    // their rule and take the first keys.
+    for (const state::FlagKey& read :
+         {state::Keys::HardHelp, state::Keys::InvisHelp, state::Keys::GreedyHelp})
+      store->SetInt(read.name, 1);
+  }
+  game.Start({});
+  game.WaitForScene("splash");
+  game.WaitForScene("main");
+  // Tab shows the focus on Play, the next moves it to the daily puzzle's button.
+  game.Key("Tab");
+  game.Key("Tab");
+  game.Key("Return");
+  std::this_thread::sleep_for(600ms);
+  const fs::path panel = game.Screenshot();
+  ASSERT_FALSE(panel.empty());
+  KeepCopy(panel, "daily-panel.png");
+  game.Key("Return");  // the panel's focus starts on Play
+  game.WaitForScene("game");
+
+  // The menu's focus ring is still showing: the first arrow hides it and shows the board's
+  // cursor on the top-left square (at the top edge, Up moves it no further).
+  game.Key("Up");
+  const int size = static_cast<int>(turns.size());
+  for (int r = 0; r < size; ++r) {
+    for (int step = 0; step < size; ++step) {
+      const int c = r % 2 == 0 ? step : size - 1 - step;
+      for (int tap = 0; tap < turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+           ++tap) {
+        game.Key("space");
+        // A turn started while the piece still turns is not lost, but keys that arrive
+        // together may be; a player's pace keeps them apart.
+        std::this_thread::sleep_for(150ms);
+      }
+      if (step < size - 1) game.Key(r % 2 == 0 ? "Right" : "Left");
+    }
+    if (r < size - 1) game.Key("Down");
+  }
+  std::this_thread::sleep_for(1500ms);  // the evaluation, and the completion panel sliding in
+  // The completion's focus is on Share: the first Tab shows it, Enter presses it.
+  game.Key("Tab");
+  game.Key("Return");
+  std::this_thread::sleep_for(500ms);
+  const fs::path solved = game.Screenshot();
+  ASSERT_FALSE(solved.empty());
+  KeepCopy(solved, "daily-shared.png");
+  const std::string shared = Shell("timeout 5 xclip -o -selection clipboard");
+  EXPECT_TRUE(game.Stop()) << "the game ends cleanly";
+
+  EXPECT_TRUE(
+      std::regex_match(shared, std::regex("Sparkhollow daily " + FormatDate(today) +
+                                          R"(: solved in \d+:\d\d, \d+ turns \(fewest \d+\))")))
+      << shared << "\nthe log:\n"
+      << game.Log();
+  platform::MemoryLog log;
+  const auto saved = platform::SqlitePreferenceStore::Open(game.Store(), log);
+  EXPECT_EQ(saved->GetString(state::Keys::DailySolved.name), FormatDate(today));
+}
+
+}  // namespace
+}  // namespace sparkhollow::window
