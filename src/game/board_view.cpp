@@ -238,6 +238,7 @@ void BoardView::UpdateConnected() {
     }
   }
   ShowPoweredPieces();
+  if (onPowerShown) onPowerShown();
   session_->GameOver = session_->IsSolved();
   if (session_->GameOver && !session_->complete) {
     if (onSolved) onSolved();

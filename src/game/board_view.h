@@ -50,6 +50,9 @@ class BoardView {
   std::function<void()> onSolved;
   // Called when a turn's animation has ended and its power is shown.
   std::function<void()> onTurnShown;
+  // Called whenever the board's lighting has been drawn anew: after a turn, an undo, a hint, a
+  // reshuffle and the first drawing.
+  std::function<void()> onPowerShown;
 
   // The scene's engine the view draws on; no drawing happens before it is given.
   void Attach(platform::Engine& engine) { engine_ = &engine; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/fewest_turns.h"
 #include "board/level_id.h"
 #include "board/level_reader.h"
 #include "board/tutorial.h"
@@ -96,6 +97,7 @@ void Game::Start() {
   view.Attach(engine);
   view.onSolved = [this] { OnLvlComplete(); };
   view.onTurnShown = [this] { tutorial.AdvanceTutorialAfterTurn(); };
+  view.onPowerShown = [this] { ShowHousesLit(); };
   SetResolution();
   services->journey.playedThisRun = true;
   // The first game scene after one past the tutorial switches advertising on.
@@ -172,9 +174,11 @@ void Game::Start() {
   }
   view.CreateField(input);
   if (!FillField()) return;
+  bool restored = false;
   if (session.HasSave(store) && !session.LevelSolved(store)) {
     std::string error;
     if (session.LoadSave(store, &error, &engine.GetLog())) {
+      restored = true;
       view.load = true;
       view.ShowOpened();
       view.ShowLocks();
@@ -191,6 +195,7 @@ void Game::Start() {
     }
   }
   view.DrawField();
+  StartTally(restored);
   PlayEffect("start");
   view.UpdateConnected();
   if (!level.Tutorialed) tutorial.Begin();
@@ -300,10 +305,17 @@ bool Game::FillField() {
 
 // ---- Turns --------------------------------------------------------------------------------
 
-void Game::SaveGame() { session.SaveGame(GetEngine().Store()); }
+void Game::SaveGame() {
+  platform::Engine& engine = GetEngine();
+  session.SaveGame(engine.Store());
+  if (session.generated || session.LevelSolved(engine.Store())) return;
+  const std::string set(DifficultiesName(session.level.Diff));
+  state::Set(engine.Store(), state::Keys::SetPlay(set), tally.Format(engine.Now()));
+}
 
 void Game::PlayTurn(const Point& pos, TurnDirection direction) {
   if (!session.TakeTurn(pos, direction)) return;
+  ++tally.turns;
   ClearHintExplanation(*this);
   ShowScore();
   services::CountTurn(*services);
@@ -356,6 +368,7 @@ void Game::OnLvlComplete() {
   ChosenLevel& level = session.level;
   const Difficulties solvedSet = level.Diff;
   const int solvedNumber = level.LevelNumber;
+  if (level.Tutorialed) RecordSolvedPlay(level.LevelString);
   const LevelSession::Completion done = session.Complete(store, engine.GetLog());
   SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(done.scoreGained));
   SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(done.moneyGained));
@@ -456,6 +469,7 @@ void Game::OnUseTip() {
   }
   if (Buttons* buttons = input.CellToOpen != nullptr ? input.CellToOpen->Get<Buttons>() : nullptr) {
     if (session.OpenHint(buttons->pos)) {
+      ++tally.hints;
       view.ShowLocks();
       view.ShowOpened();
       view.DrawTip = true;
@@ -544,6 +558,15 @@ void Game::OnReshuffle() {
   // The pieces go back to where the level started: the turns, locks and hints made on them go
   // too.
   session.Reshuffle(solved, engine.Random());
+  // The play starts again from the reshuffled board, its own scramble; the clock goes on.
+  tally.turns = tally.hints = 0;
+  playStart = session.board.GameFieldAngles;
+  for (int r = 0; r < session.board.Size; ++r) {
+    for (int c = 0; c < session.board.Size; ++c) {
+      if (const Node* node = session.board.At(r, c)) playStart(r, c) = node->Angle;
+    }
+  }
+  SearchFewestTurns();
   ClearHintExplanation(*this);
   view.ShowLocks();
   view.ShowOpened();
@@ -555,6 +578,7 @@ void Game::OnReshuffle() {
 
 void Game::OnBack() {
   PlayEffect("button");
+  KeepPlay();
   if (session.generated && session.level.Tutorialed) {
     LoadBehindCover(GeneratedReturnScene(*session.generated));
     return;
@@ -601,7 +625,95 @@ void Game::OnCloseHelp() {
   PlayPanel(GetEngine(), "HelpPanel", false);
 }
 
-void Game::OnShop() { LoadBehindCover("shop"); }
+void Game::OnShop() {
+  KeepPlay();
+  LoadBehindCover("shop");
+}
+
+// ---- The play's tally and the houses lit ---------------------------------------------------
+
+void Game::ShowHousesLit() {
+  std::string text = Text("housesLit");
+  FillPlaceholder(text, "count", std::to_string(session.board.PoweredHouseCount()));
+  FillPlaceholder(text, "total", std::to_string(session.board.HostCount));
+  SetLabel(GetEngine(), "HousesLitLabel", text);
+}
+
+void Game::StartTally(bool restored) {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = engine.Store();
+  // The play's own scramble: the first one (restored with a saved game), or a replay's new one.
+  playStart = session.board.GameFieldMixedAngles;
+  const std::string set(DifficultiesName(session.level.Diff));
+  // A generated board keeps no tally of its own between scenes, and Continue opens the sets'.
+  const bool kept = session.level.Tutorialed && !session.generated;
+  if (kept) state::Set(store, state::Keys::LastPlayedSet, set);
+  const std::optional<PlayTally::Stored> stored =
+      restored && kept ? PlayTally::Parse(state::Get(store, state::Keys::SetPlay(set)))
+                       : std::nullopt;
+  if (stored) {
+    tally.Start(engine.Now(), stored->turns, stored->hints, stored->seconds);
+  } else {
+    tally.Start(engine.Now());
+  }
+  if (engine.Paused()) tally.Pause(engine.Now());
+  SearchFewestTurns();
+}
+
+void Game::SearchFewestTurns() {
+  if (stopSearch != nullptr) stopSearch->store(true);
+  if (!session.level.Tutorialed) return;
+  stopSearch = std::make_shared<std::atomic<bool>>(false);
+  // The search works on copies: nothing it reads changes while the player plays.
+  fewestTurns =
+      std::async(std::launch::async, [board = session.board, from = playStart, stop = stopSearch] {
+        return FewestTurns(board, from, stop.get());
+      }).share();
+}
+
+void Game::Destroyed() {
+  if (stopSearch != nullptr) stopSearch->store(true);
+  ui::ScreenOf<Game>::Destroyed();
+}
+
+void Game::KeepPlay() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = engine.Store();
+  if (!session.level.Tutorialed || session.generated || session.complete ||
+      !session.HasSave(store) || session.LevelSolved(store)) {
+    return;
+  }
+  const std::string set(DifficultiesName(session.level.Diff));
+  state::Set(store, state::Keys::SetPlay(set), tally.Format(engine.Now()));
+}
+
+void Game::OnPause(bool paused) {
+  platform::Engine& engine = GetEngine();
+  if (paused) {
+    tally.Pause(engine.Now());
+    KeepPlay();
+  } else if (!session.complete) {
+    tally.Resume(engine.Now());
+  }
+}
+
+void Game::RecordSolvedPlay(const std::string& levelId) {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = engine.Store();
+  tally.Pause(engine.Now());
+  const int fewest =
+      fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
+  const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
+  if (!session.generated) {
+    RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
+    state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));
+  }
+  std::string text = Text("playTally");
+  FillPlaceholder(text, "turns", std::to_string(tally.turns));
+  FillPlaceholder(text, "fewest", std::to_string(fewest));
+  FillPlaceholder(text, "time", FormatDuration(seconds));
+  SetLabel(engine, "CompleteTallyLabel", text);
+}
 
 void Game::OnGuesso() {
   const std::string promoted =

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "game/board_view.h"
 #include "game/coin_count_up.h"
 #include "game/level_session.h"
+#include "game/play_tally.h"
 #include "game/tutorial.h"
 #include "platform/advertising.h"
 #include "platform/back_handler.h"
@@ -82,6 +86,14 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   bool hintOffered = false;
   // The money label's count-up after a solved level.
   CoinCountUp coins;
+  // The turns and time of this play, and the angles it started from (its own scramble).
+  PlayTally tally;
+  Grid<int> playStart;
+  // The fewest turns from playStart, searched for on a thread of its own while the player plays,
+  // so that the completion never waits on the search.
+  std::shared_future<int> fewestTurns;
+  // Set to stop that search: a new play began, or the scene ends.
+  std::shared_ptr<std::atomic<bool>> stopSearch;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -151,6 +163,9 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   bool OnKey(const platform::KeyEvent& key) override { return input.OnKey(key); }
 
   void Remap(const platform::ObjectRemap& remap) override;
+  // The window goes to the background (the play's clock stops and the play is saved) or comes
+  // back.
+  void OnPause(bool paused) override;
 
   // Plays a sound effect on the sound object, when there is one.
   void PlayEffect(std::string_view effect);
@@ -164,6 +179,18 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   void Bind();
   // Shows the level's score.
   void ShowScore();
+  // Shows how many of the board's houses are lit in the top bar.
+  void ShowHousesLit();
+  // Starts the play's tally: from the stored play of a restored game, else afresh.
+  void StartTally(bool restored);
+  // The play's turns, fewest and time on the completion panel, stored for the level.
+  void RecordSolvedPlay(const std::string& levelId);
+  // Keeps the play's turns and time with the set's saved game, when there is one.
+  void KeepPlay();
+  // Starts the search for the fewest turns from playStart (stopping one still running).
+  void SearchFewestTurns();
+  // The scene ends: a search still running stops.
+  void Destroyed() override;
   // The label of the coins above the board.
   platform::Label* MoneyLabel();
   // True when advertisements can be asked for: the internet is there, or the network needs

@@ -152,6 +152,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   ui::CoinsAndScore(top, "LevelScoreLabel");
   IconButton(
       top, "HelpBtn", "btn_help", {-205, 298, 0}, [&game] { game.OnHelp(); }, 0.6f);
+  // How many of the board's houses have power, between the help and leaderboard buttons.
+  LabelObject(top, "HousesLitLabel", {-30, 298, 0}, 20, {260, 28});
   IconButton(
       top, "LeaderboardBtn", "btn_leaderboard", {145, 298, 0}, [&game] { game.OnLederBoard(); },
       0.6f);
@@ -202,6 +204,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   complete.Find("Coin")->localPosition = {30, -18, 0};
   SceneObject& coins = LabelObject(complete, "CompleteMoneyLabel", {52, -18, 0}, 28, {86, 36});
   coins.Get<platform::Label>()->align = platform::TextAlign::Left;
+  // The play's turns against the fewest, and its time.
+  LabelObject(complete, "CompleteTallyLabel", {0, -68, 0}, 20, {300, 28});
   IconButton(
       complete, "CompleteBackBtn", "btn_back", {-180, -10, 0}, [&game] { game.OnBack(); }, 0.8f);
   SceneObject& next = complete.CreateChild("NextBtn");

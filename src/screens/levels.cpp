@@ -141,6 +141,9 @@ void Levels::LoadLevels(SceneObject* grid, Difficulties diff, std::int32_t from,
     const std::vector<Sprite*> sprites = button.GetAllInChildren<Sprite>();
     if (sprites.size() > 1) sprites[1]->Object().SetActive(!isDone && !current);
     if (auto* collider = button.Get<platform::BoxCollider>()) collider->enabled = isDone || current;
+    // A level solved in no more turns than its fewest wears the par mark.
+    if (SceneObject* par = button.Find("ParMark"))
+      par->SetActive(isDone && state::Has(services->Store(), state::Keys::InPar(id.ToString())));
 
     if (diff == services->journey.levelGridSet) services->journey.levelsInGrid = i + 1;
   }
@@ -269,6 +272,12 @@ SceneObject& BuildLevelButton(SceneObject& parent) {
   score.Get<Label>()->color = platform::Color::FromHex("FFD34D");
   item.score = score.Get<Label>();
   item.scoreGO = &holder;
+  // The mark of a level solved in par, at the right end of the score holder, clear of the
+  // number and the score.
+  SceneObject& par = button.CreateChild("ParMark");
+  par.localPosition = {27, -19, 0};
+  par.Add<Sprite>("ui", "par_mark").size = {18, 18};
+  par.Hide();
   button.Hide();
   return button;
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/tween.h"
 #include "platform/installed_apps.h"
 #include "platform/url.h"
+#include "screens/continue_game.h"
 #include "services/achievements.h"
 #include "services/admob.h"
 #include "services/game_services_start.h"
@@ -132,6 +133,9 @@ void Menu::Start() {
         std::pair{"AdPrivacyBtn", &pages.AdPartnerPrivacy}}) {
     if (SceneObject* button = engine.Find(name)) button->SetActive(!page->empty());
   }
+  // Continue shows beside Play while a game is in progress.
+  if (SceneObject* resume = engine.Find("ContinueBtn"))
+    resume->SetActive(GameToContinue(store).has_value());
   Promote();
   GetConsent();
 }
@@ -283,6 +287,16 @@ void Menu::OnApplicationPause(bool pause) {
 void Menu::OnPlay() {
   ui::PlayEffect(GetEngine(), "button");
   LoadBehindCover(services->Store().HasKey(state::Keys::Tut.name) ? "map" : "game");
+}
+
+void Menu::OnContinue() {
+  ui::PlayEffect(GetEngine(), "button");
+  const std::optional<LevelId> level = GameToContinue(services->Store());
+  if (!level) return;
+  services->journey.level = level->ToString();
+  services->journey.levelGridSet = level->set;
+  services->journey.levelsInGrid = 0;
+  LoadBehindCover("game");
 }
 
 void Menu::OnDaily() {
@@ -459,6 +473,12 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   title.Get<platform::Label>()->text = services.Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
   IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
+  // Continue, right of Play: the game in progress, where it was left.
+  SceneObject& resume = IconButton(
+      main, "ContinueBtn", "btn_next", {165, 20, 0}, [&menu] { menu.OnContinue(); }, 0.9f);
+  LabelObject(resume, "Label", {0, -56, 0}, 22, {150, 30}).Get<platform::Label>()->text =
+      services.Text("continueBtn");
+  resume.Hide();
   platform::Label* dailyText = nullptr;
   ui::TextButton(
       main, "DailyBtn", "btn_wide_alt", {0, -97, 0}, [&menu] { menu.OnDaily(); }, &dailyText);

@@ -55,6 +55,8 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnApplicationPause(bool pause);
 
   void OnPlay();
+  // Opens the game in progress of the set played last (the button shows only when there is one).
+  void OnContinue();
   // Opens the daily puzzle's panel; its play button opens the day's board.
   void OnDaily();
   void OnPlayDaily(const GeneratedLevel& daily);

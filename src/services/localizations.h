@@ -45,9 +45,10 @@ class Localizations {
   static constexpr std::string_view Folder = "lang";
 
   // The placeholders a screen fills while the game runs (the daily puzzle's date, time, turns
-  // and streaks): the texts keep them as written.
-  static constexpr std::array<std::string_view, 6> FilledWhilePlaying = {
-      "date", "time", "turns", "fewest", "streak", "count"};
+  // and streaks, the houses lit, a play's turns, fewest and time): the texts keep them as
+  // written.
+  static constexpr std::array<std::string_view, 7> FilledWhilePlaying = {
+      "date", "time", "turns", "fewest", "streak", "count", "total"};
 
   // Reads the six languages' PO files ("ru.po", "uk.po", "en.po", "pl.po", "es.po", "pt.po") from
   // `folder` and chooses the language named by the platform ("English", "Russian", "Ukrainian",

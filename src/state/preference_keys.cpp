@@ -110,10 +110,13 @@ std::vector<std::string_view> Keys::FixedKeyNames() {
                                       ColorBlindPalette.name,
                                       HighContrast.name,
                                       TextSize.name,
-                                      EndlessSet.name};
+                                      EndlessSet.name,
+                                      LastPlayedSet.name};
   names.insert(names.end(), ShopEntryNames.begin(), ShopEntryNames.end());
   for (const IntKey& achievement : AchievementKeys) names.push_back(achievement.name);
   return names;
 }
+
+FamilyTextKey Keys::SetPlay(std::string_view setName) { return {Join(setName, "Play")}; }
 
 }  // namespace sparkhollow::state

@@ -238,6 +238,19 @@ class Keys {
   static constexpr IntKey HighContrast{"HighContrast", 0, 0, 1, OutOfRange::Lowest};
   // The size of the texts: 0 normal, 1 large, 2 largest (1.0, 1.2 and 1.4 times).
   static constexpr IntKey TextSize{"TextSize", 0, 0, 2, OutOfRange::Lowest};
+  // ---- Continue, and the turns and time of a play ----
+
+  // The names of the level sets as the keys spell them, in set order.
+  static constexpr std::array<std::string_view, 13> SetNameChoices{
+      "Easy",         "Normal",     "Hard",        "VeryHard",  "EasyHard",
+      "NormalHard",   "EasyInvis",  "NormalInvis", "HardInvis", "EasyGreedy",
+      "NormalGreedy", "HardGreedy", "Kids"};
+  // The set whose level was played last, one of the set names; the main menu's Continue opens
+  // its game in progress.
+  static constexpr TextKey LastPlayedSet{"LastPlayedSet", std::nullopt, SetNameChoices};
+  // The play of the set's unsolved level so far, kept with its saved game: "turns seconds hints"
+  // (the turns paid for, the seconds played, the hints opened), each from 0 up.
+  static FamilyTextKey SetPlay(std::string_view setName);
 };
 
 }  // namespace sparkhollow::state

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "board/difficulties.h"
+#include "board/level_reader.h"
+#include "board/scramble.h"
+#include "game/saved_game.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
@@ -22,6 +25,7 @@
 #include "screens/shop.h"
 #include "screens/stats_screen.h"
 #include "services/game_services_panels.h"
+#include "state/preference_keys.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -59,6 +63,7 @@ class EveryButtonTest : public ScreenTest {
     store->SetInt("Tut", 1);
     store->SetInt("EAAConsented", 1);
     store->SetInt("Money", 500);
+    KeepAGameInProgress();
     harness->Backend().country = "NO";
     // The local game services of the desktop game, with their views.
     const std::filesystem::path record = platform::LocalGameServices::FileBeside(storeFile);
@@ -91,6 +96,25 @@ class EveryButtonTest : public ScreenTest {
     }
     for (const platform::TextDraw& text : harness->Backend().texts) seen.drawn.push_back(text.text);
     return seen;
+  }
+
+  // The first level of the second set left after a look: the main menu's Continue shows, and
+  // opens it as it stands (a level solved before would be scrambled anew at every opening).
+  void KeepAGameInProgress() {
+    const LevelId level{Difficulties::Normal, 1};
+    LevelReadResult read =
+        LevelReader::FillField(app->services.assets, level, Board::ForSet(level.set));
+    ASSERT_TRUE(read.Loaded()) << read.error;
+    Board& board = read.board;
+    PortableRandom random;
+    ScrambleUntilDark(board, random);
+    store->SetInt(state::Keys::SetDone("Normal").name, level.number - 1);
+    store->SetString(state::Keys::SetSave("Normal").name,
+                     game::FormatSave(board, Grid<std::uint8_t>(board.Size),
+                                      LevelSetOf(level.set).startingScore));
+    store->SetString(state::Keys::SetMixedAnglesSave("Normal").name,
+                     game::FormatMixedAngles(board, board.GameFieldMixedAngles));
+    store->SetString(state::Keys::LastPlayedSet.name, "Normal");
   }
 
   platform::MemoryLog clientLog;
@@ -203,6 +227,9 @@ TEST_F(EveryButtonTest, EveryButtonOfEveryScreenActs) {
   // Buttons that rightly change nothing: the shop's open tab stays open; on a level as it
   // started there is no turn to undo and nothing to put back (their own tests make turns first).
   ExpectEveryButtonActs(false, {"shop:BtnHouses", "game:UndoBtn", "game:ReshuffleBtn"});
+  const std::vector<std::string> menu = Buttons("main");
+  EXPECT_NE(std::find(menu.begin(), menu.end(), "ContinueBtn"), menu.end())
+      << "the game in progress shows Continue";
 }
 
 TEST_F(EveryButtonTest, TheEndlessPacksButtonsAreAmongThoseTapped) {

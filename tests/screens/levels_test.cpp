@@ -187,6 +187,21 @@ TEST_F(LevelsTest, DoneButtonsShowTheirStoredScores) {
   EXPECT_EQ(State(5), 'L');
 }
 
+TEST_F(LevelsTest, LevelsSolvedInParWearTheParMark) {
+  for (const char* level : {"1-1", "1-3", "1-6"}) store->SetInt(state::Keys::InPar(level).name, 1);
+  // A stray mark of a level not solved (yet) stays out of sight; so does one of another set.
+  store->SetInt(state::Keys::InPar("2-2").name, 1);
+  Open(Difficulties::Easy, 5);
+  const auto marked = [&](int level) {
+    const platform::SceneObject* mark =
+        harness->Object("Level" + std::to_string(level)).Find("ParMark");
+    return mark != nullptr && mark->ActiveInHierarchy();
+  };
+  for (int level = 1; level <= 8; ++level) {
+    EXPECT_EQ(marked(level), level == 1 || level == 3) << "level " << level;
+  }
+}
+
 TEST_F(LevelsTest, AMissingLevelFileEndsItsPageButLaterPagesStillFill) {
   UseLevelFiles({1, 2, 3, 4, 5, 6, 7, 9, 26, 27, 28, 29, 30, 76});
   Open(Difficulties::Easy, 0);

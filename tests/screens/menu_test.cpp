@@ -229,6 +229,65 @@ TEST_F(MenuTest, TheFirstPlayIsTheTutorialAndLaterOnesOpenThePacks) {
   EXPECT_EQ(harness->GetEngine().SceneName(), "settings");
 }
 
+TEST_F(MenuTest, ContinueShowsWhileTheSetPlayedLastKeepsAGameAndOpensItsLevel) {
+  const auto shown = [&] {
+    const platform::SceneObject* button = harness->Find("ContinueBtn");
+    return button != nullptr && button->ActiveInHierarchy();
+  };
+  StartOn(0);
+  EXPECT_FALSE(shown()) << "a fresh install has nothing to continue";
+  struct Case {
+    std::string name;
+    bool tutorialDone;
+    std::string lastSet;
+    std::string savedSet;
+    int done;
+    std::string opens;  // empty: Continue is hidden
+  };
+  const Case cases[] = {
+      {"a game of the set played last", true, "Normal", "Normal", 4, "2-5"},
+      {"the set played last keeps no game", true, "Normal", "Hard", 4, ""},
+      {"the set played last is done", true, "Kids", "Kids", 150, ""},
+      {"no set named", true, "Bogus", "Normal", 4, ""},
+      {"before the tutorial", false, "Normal", "Normal", 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string_view set : state::Keys::SetNameChoices) {
+      store->DeleteKey(state::Keys::SetSave(set).name);
+      store->SetInt(state::Keys::SetDone(set).name, c.done);
+    }
+    if (c.tutorialDone) {
+      store->SetInt(state::Keys::Tut.name, 1);
+    } else {
+      store->DeleteKey(state::Keys::Tut.name);
+    }
+    store->SetString(state::Keys::LastPlayedSet.name, c.lastSet);
+    store->SetString(state::Keys::SetSave(c.savedSet).name, "a game");
+    StartOn(0);
+    EXPECT_EQ(shown(), !c.opens.empty());
+    if (c.opens.empty()) continue;
+    app->services.journey.level = "1-1";
+    // The keyboard reaches it with Tab and presses it with Enter.
+    platform::KeyboardFocus& focus = harness->GetEngine().Focus();
+    for (int press = 0; press < 12 && focus.Focused() != harness->Find("ContinueBtn"); ++press)
+      harness->KeyPress(platform::Key::Tab);
+    ASSERT_EQ(focus.Focused(), harness->Find("ContinueBtn"));
+    harness->KeyPress(platform::Key::Enter);
+    harness->StepSeconds(1);
+    EXPECT_EQ(harness->GetEngine().SceneName(), "game");
+    EXPECT_EQ(app->services.journey.level, c.opens);
+  }
+  // The mouse opens it as well.
+  store->SetInt(state::Keys::Tut.name, 1);
+  store->SetString(state::Keys::LastPlayedSet.name, "Normal");
+  store->SetString(state::Keys::SetSave("Normal").name, "a game");
+  StartOn(0);
+  harness->Tap("ContinueBtn");
+  harness->StepSeconds(1);
+  EXPECT_EQ(harness->GetEngine().SceneName(), "game");
+}
+
 TEST_F(MenuTest, AQuickFirstTapOnPlayStillOpensTheTutorial) {
   platform::Engine& engine = harness->GetEngine();
   // Whatever the run remembers of the game scenes before, the menu's own start decides from the

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 163, false}, {"Ukrainian", 163, false},  {"Polish", 163, false},
-      {"Spanish", 170, true},  {"Portuguese", 163, false},
+      {"Russian", 166, false}, {"Ukrainian", 166, false},  {"Polish", 166, false},
+      {"Spanish", 173, true},  {"Portuguese", 166, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 171u);
+  EXPECT_EQ(english.size(), 174u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
@@ -526,8 +526,8 @@ TEST(LocalizationFiles, EveryLanguageFileCarriesTheTemplatesEntriesInItsOrder) {
 }
 
 TEST_F(LocalizationsTest, EveryPlaceholderIsFilled) {
-  // A hint's reasons and the side each stands on, and the daily puzzle's figures, are filled
-  // when the text is shown: they stay, each where the English text has it.
+  // A hint's reasons and the side each stands on, the daily puzzle's figures and a play's tally,
+  // are filled when the text is shown: they stay, each where the English text has it.
   const auto shownLater = [](std::string text) {
     std::vector<std::string> later = {"{facts}", "{side}"};
     for (const std::string_view name : Localizations::FilledWhilePlaying)

@@ -214,6 +214,7 @@ TEST(KeyFamiliesTest, KeysAreFormedFromTheirNames) {
       {Keys::SetMixedAnglesSave("Easy").name, "EasyMixedAnglesSave"},
       {Keys::SetHistory("NormalGreedy").name, "NormalGreedyHistory"},
       {Keys::SetLocks("Kids").name, "KidsLocks"},
+      {Keys::SetPlay("HardGreedy").name, "HardGreedyPlay"},
       {Keys::HouseEntry(0).name, "house0"},
       {Keys::HouseEntry(8).name, "house8"},
       {Keys::ShopEntry("theme2").name, "theme2"},
@@ -231,6 +232,15 @@ TEST(KeyFamiliesTest, OnlyTheFirstHouseAndThemeComeWithAFreshInstall) {
   EXPECT_EQ(Keys::ShopEntry("theme1").first, Keys::Theme1.first);
 }
 
+TEST(KeyIndexTest, TheSetPlayedLastIsOneOfTheSetsNames) {
+  const std::vector<std::string_view> names = Keys::SetNames();
+  EXPECT_EQ(std::vector<std::string_view>(Keys::SetNameChoices.begin(), Keys::SetNameChoices.end()),
+            names);
+  EXPECT_EQ(std::vector<std::string_view>(Keys::LastPlayedSet.choices.begin(),
+                                          Keys::LastPlayedSet.choices.end()),
+            names);
+}
+
 TEST(KeyIndexTest, NoTwoKeysCollide) {
   std::vector<std::string> all;
   for (std::string_view fixed : Keys::FixedKeyNames()) all.emplace_back(fixed);
@@ -242,6 +252,7 @@ TEST(KeyIndexTest, NoTwoKeysCollide) {
     all.push_back(Keys::SetHistory(set).name);
     all.push_back(Keys::SetLocks(set).name);
     all.push_back(Keys::SetRate(set).name);
+    all.push_back(Keys::SetPlay(set).name);
     for (int level = 1; level <= 150; ++level) {
       const std::string id = std::to_string(value) + "-" + std::to_string(level);
       all.push_back(Keys::LevelBest(id).name);

@@ -1116,6 +1116,16 @@ def star(d):
            stroke_linecap="round", stroke_linejoin="round", stroke_opacity=0.75)
 
 
+def par_mark(d):
+    # A level solved in no more turns than its fewest: a small gold star on a dark badge, so it
+    # reads on the level tile's face.
+    d.circle(12, 12.8, 11, fill=SHADOW, fill_opacity=0.4)
+    d.circle(12, 12, 10.5, fill="#0b1430", stroke=UI_GOLD_RIM, stroke_width=1.5)
+    d.polygon(star_points(12, 12.4, 7.6, 3.4), fill=d.lin([(0, "#fff3a8"), (0.55, LIT_CORE),
+                                                            (1, LIT_EDGE)]),
+              stroke=LIT_CORE, stroke_width=1, stroke_linejoin="round")
+
+
 def score_holder(d):
     d.path(rrect_path(1, 2, 70, 25, 12.5), fill=SHADOW, fill_opacity=0.35)
     d.path(rrect_path(1, 1, 70, 25, 12.5), fill=d.lin([(0, "#0b1430"), (1, "#15224a")]),
@@ -2029,6 +2039,7 @@ def sprites():
     yield "ui", "score_holder", 72, 28, one, score_holder
     yield "ui", "coin", 40, 40, one, coin
     yield "ui", "star", 40, 40, one, star
+    yield "ui", "par_mark", 24, 24, one, par_mark
     yield "ui", "sound_on", 64, 64, one, audio_icon("sound", True)
     yield "ui", "sound_off", 64, 64, one, audio_icon("sound", False)
     yield "ui", "music_on", 64, 64, one, audio_icon("music", True)
