@@ -1,5 +1,6 @@
 #include "board/calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sparkhollow {
@@ -62,6 +63,18 @@ std::optional<chrono::local_seconds> ParseDateTime(std::string_view text) {
     return std::nullopt;
   }
   return *day + chrono::hours{*hours} + chrono::minutes{*minutes} + chrono::seconds{*seconds};
+}
+
+std::string FormatDuration(int seconds) {
+  seconds = std::max(0, seconds);
+  char text[24];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  }
+  return text;
 }
 
 }  // namespace sparkhollow

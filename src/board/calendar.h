@@ -19,4 +19,7 @@ std::optional<std::chrono::local_days> ParseDate(std::string_view text);
 // A stored date and time; nothing when it cannot be read.
 std::optional<std::chrono::local_seconds> ParseDateTime(std::string_view text);
 
+// A length of play as the player reads it: "0:07", "1:42", "1:02:03" (nothing below 0).
+std::string FormatDuration(int seconds);
+
 }  // namespace sparkhollow

@@ -1,8 +1,6 @@
 #include "game/daily_completion.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -10,56 +8,15 @@
 #include "board/daily_puzzle.h"
 #include "game/daily_result.h"
 #include "platform/engine/engine.h"
+#include "services/localizations.h"
 #include "ui/widgets.h"
 
 namespace sparkhollow::game {
-namespace {
 
 using platform::SceneObject;
-
-// The turns the player paid for: every turn costs the level its step cost.
-int TurnsPaid(const ChosenLevel& level) {
-  if (level.StepCost <= 0) return 0;
-  return std::max(0, (level.StartLevelScore - level.LevelScore) / level.StepCost);
-}
-
-// The fewest quarter turns that bring every piece from the first scramble to a position that
-// opens the same sides as its solution, either way round (the turn direction switch is free).
-int FewestTurns(const Board& board) {
-  int fewest = 0;
-  const int size = board.GameField.Size();
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) {
-      const Node* node = board.At(r, c);
-      if (node == nullptr) continue;
-      Node solved = *node;
-      solved.Angle = board.GameFieldAngles(r, c);
-      solved.SetOuts(board);
-      Node turned = *node;
-      turned.Angle = board.GameFieldMixedAngles(r, c);
-      int best = 0;
-      for (int quarter = 0; quarter < 4; ++quarter) {
-        turned.SetOuts(board);
-        const bool same = node->Type == NodeType::Cross
-                              ? (turned.Angle - solved.Angle) % 180 == 0
-                              : turned.OpenSides(board) == solved.OpenSides(board);
-        if (same) {
-          best = std::min(quarter, 4 - quarter);
-          break;
-        }
-        turned.Angle = (turned.Angle + 90) % 360;
-      }
-      fewest += best;
-    }
-  }
-  return fewest;
-}
-
-}  // namespace
+using services::WithValue;
 
 void DailyCompletion::Start() {
-  seconds = 0;
-  solved_ = false;
   shareText.clear();
   // A daily puzzle has no number among its set's levels: the top bar names its day instead.
   const std::optional<GeneratedLevel> daily = GeneratedLevel::Parse(services->journey.level);
@@ -73,20 +30,14 @@ void DailyCompletion::Start() {
   if (streakLbl != nullptr) streakLbl->Object().Hide();
 }
 
-void DailyCompletion::Update(float dt) {
-  if (!solved_ && !paused_) seconds += dt;
-}
-
-void DailyCompletion::OnSolved(const LevelSession& session) {
+void DailyCompletion::OnSolved(const LevelSession& session, const SolvedPlay& play) {
   if (!session.generated || session.generated->kind != GeneratedLevel::Kind::Daily) return;
   const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(session.generated->seed);
   if (!day) return;
   platform::Engine& engine = GetEngine();
-  solved_ = true;
   const DailyResult result =
       DailyResult::Record(engine.Store(), engine.GetLog(), *day, engine.LocalToday());
-  shareText = DailyShareText(*services, *day, static_cast<int>(std::lround(seconds)),
-                             TurnsPaid(session.level), FewestTurns(session.board), result.streak);
+  shareText = DailyShareText(*services, *day, play.seconds, play.turns, play.fewest, result.streak);
   if (streakLbl != nullptr) {
     streakLbl->text =
         WithValue(services->Text("dailyStreak"), "count", std::to_string(result.streak));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/level_session.h"
+#include "game/play_tally.h"
 #include "platform/engine/component.h"
 #include "platform/engine/label.h"
 #include "platform/engine/scene.h"
@@ -25,26 +26,18 @@ class DailyCompletion : public platform::ComponentOf<DailyCompletion> {
   platform::Label* streakLbl = nullptr;
   // The text the share button copies, made when the puzzle is solved.
   std::string shareText;
-  // Seconds played in this scene while the window was in front; they stop when it is solved.
-  double seconds = 0;
 
   // The button and the streak line stay hidden until a daily puzzle is solved; the top bar
   // names the daily puzzle's day where a level's number stands.
   void Start() override;
-  void Update(float dt) override;
-  void OnPause(bool paused) override { paused_ = paused; }
 
-  // The session's daily puzzle is solved: its day counts, the streak shows and the share button
-  // appears. Nothing for any other level.
-  void OnSolved(const LevelSession& session);
+  // The session's daily puzzle is solved in `play`: its day counts, the streak shows and the
+  // share button appears. Nothing for any other level.
+  void OnSolved(const LevelSession& session, const SolvedPlay& play);
   // The share button: the result goes to the clipboard, and a toast says so.
   void OnShare();
 
   void Remap(const platform::ObjectRemap& remap) override;
-
- private:
-  bool solved_ = false;
-  bool paused_ = false;
 };
 
 // Adds the object "DailyCompletion" to the scene, and the share button "DailyShareBtn" and the

@@ -6,9 +6,12 @@
 #include "board/calendar.h"
 #include "board/daily_puzzle.h"
 #include "board/daily_record.h"
+#include "services/localizations.h"
 #include "state/preference_keys.h"
 
 namespace sparkhollow::game {
+
+using services::WithValue;
 
 DailyResult DailyResult::Record(platform::PreferenceStore& store, platform::Log& log,
                                 std::chrono::local_days day, std::chrono::local_days today) {
@@ -48,32 +51,11 @@ std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& 
   return "game";
 }
 
-std::string FormatPlayTime(int seconds) {
-  seconds = std::max(seconds, 0);
-  char text[32];
-  if (seconds >= 3600) {
-    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-  }
-  return text;
-}
-
-std::string WithValue(std::string text, std::string_view name, std::string_view value) {
-  const std::string mark = "{" + std::string(name) + "}";
-  for (std::size_t at = text.find(mark); at != std::string::npos;
-       at = text.find(mark, at + value.size())) {
-    text.replace(at, mark.size(), value);
-  }
-  return text;
-}
-
 std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
                            int seconds, int turns, int fewest, int streak) {
   std::string text = services.Text("dailyShare");
   text = WithValue(std::move(text), "date", FormatDate(day));
-  text = WithValue(std::move(text), "time", FormatPlayTime(seconds));
+  text = WithValue(std::move(text), "time", FormatDuration(seconds));
   text = WithValue(std::move(text), "turns", std::to_string(turns));
   text = WithValue(std::move(text), "fewest", std::to_string(fewest));
   if (streak > 1)

@@ -27,9 +27,6 @@ struct DailyResult {
                             std::chrono::local_days day, std::chrono::local_days today);
 };
 
-// Minutes and seconds, "3:12", or with hours in front, "1:02:03".
-std::string FormatPlayTime(int seconds);
-
 // The share text in the player's language: "Sparkhollow daily 2026-12-24: solved in 3:12, 14
 // turns (fewest 11)", the streak after it when it is longer than a day.
 std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
@@ -42,8 +39,5 @@ std::optional<GeneratedLevel> EarlierDailyInProgress(const platform::PreferenceS
 
 // Points the journey at a daily puzzle and returns the scene that plays it.
 std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& daily);
-
-// `text` with every "{name}" replaced by `value`.
-std::string WithValue(std::string text, std::string_view name, std::string_view value);
 
 }  // namespace sparkhollow::game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/calendar.h"
 #include "board/fewest_turns.h"
 #include "board/level_id.h"
 #include "board/level_reader.h"
@@ -19,6 +20,7 @@
 #include "platform/game_services.h"
 #include "services/achievements.h"
 #include "services/ad_pacing.h"
+#include "services/localizations.h"
 #include "services/promotion.h"
 #include "services/rating.h"
 #include "state/preference_keys.h"
@@ -368,7 +370,8 @@ void Game::OnLvlComplete() {
   ChosenLevel& level = session.level;
   const Difficulties solvedSet = level.Diff;
   const int solvedNumber = level.LevelNumber;
-  if (level.Tutorialed) RecordSolvedPlay(level.LevelString);
+  const std::optional<SolvedPlay> play =
+      level.Tutorialed ? std::optional(RecordSolvedPlay(level.LevelString)) : std::nullopt;
   const LevelSession::Completion done = session.Complete(store, engine.GetLog());
   SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(done.scoreGained));
   SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(done.moneyGained));
@@ -378,8 +381,8 @@ void Game::OnLvlComplete() {
   }
   if (SceneObject* next = engine.Find("NextBtn")) next->localScale = {0.2f, 0.2f, 0};
   if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
-  if (SceneObject* daily = engine.Find("DailyCompletion"))
-    daily->Get<DailyCompletion>()->OnSolved(session);
+  SceneObject* daily = engine.Find("DailyCompletion");
+  if (daily != nullptr && play) daily->Get<DailyCompletion>()->OnSolved(session, *play);
   // The bonus video doubles nothing on the tutorial and is offered once per level.
   platform::Advertising* ads = services->advertising;
   if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&
@@ -634,8 +637,9 @@ void Game::OnShop() {
 
 void Game::ShowHousesLit() {
   std::string text = Text("housesLit");
-  FillPlaceholder(text, "count", std::to_string(session.board.PoweredHouseCount()));
-  FillPlaceholder(text, "total", std::to_string(session.board.HostCount));
+  text = services::WithValue(std::move(text), "count",
+                             std::to_string(session.board.PoweredHouseCount()));
+  text = services::WithValue(std::move(text), "total", std::to_string(session.board.HostCount));
   SetLabel(GetEngine(), "HousesLitLabel", text);
 }
 
@@ -697,22 +701,27 @@ void Game::OnPause(bool paused) {
   }
 }
 
-void Game::RecordSolvedPlay(const std::string& levelId) {
+SolvedPlay Game::RecordSolvedPlay(const std::string& levelId) {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
   tally.Pause(engine.Now());
-  const int fewest =
-      fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
+  int fewest = fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
+  // The search may stop before it finds the fewest on a large board; a play without hints that
+  // took fewer turns is itself a shorter solution.
+  if (tally.hints == 0) fewest = std::min(fewest, tally.turns);
   const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
-  if (!session.generated) {
+  if (session.generated) {
+    AppendRecentPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds);
+  } else {
     RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
     state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));
   }
   std::string text = Text("playTally");
-  FillPlaceholder(text, "turns", std::to_string(tally.turns));
-  FillPlaceholder(text, "fewest", std::to_string(fewest));
-  FillPlaceholder(text, "time", FormatDuration(seconds));
+  text = services::WithValue(std::move(text), "turns", std::to_string(tally.turns));
+  text = services::WithValue(std::move(text), "fewest", std::to_string(fewest));
+  text = services::WithValue(std::move(text), "time", FormatDuration(seconds));
   SetLabel(engine, "CompleteTallyLabel", text);
+  return {tally.turns, fewest, seconds};
 }
 
 void Game::OnGuesso() {

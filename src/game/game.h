@@ -183,8 +183,9 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   void ShowHousesLit();
   // Starts the play's tally: from the stored play of a restored game, else afresh.
   void StartTally(bool restored);
-  // The play's turns, fewest and time on the completion panel, stored for the level.
-  void RecordSolvedPlay(const std::string& levelId);
+  // The play's turns, fewest and time on the completion panel, stored for the level (a board
+  // the game made itself joins the recent plays alone).
+  SolvedPlay RecordSolvedPlay(const std::string& levelId);
   // Keeps the play's turns and time with the set's saved game, when there is one.
   void KeepPlay();
   // Starts the search for the fewest turns from playStart (stopping one still running).

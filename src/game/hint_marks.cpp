@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
+#include "services/localizations.h"
 
 namespace sparkhollow::game {
 namespace {
@@ -31,13 +32,6 @@ platform::Vec3 Towards(SideMask side) {
 }
 
 platform::Vec3 Plus(platform::Vec3 a, platform::Vec3 b) { return {a.x + b.x, a.y + b.y, 0}; }
-
-void ReplaceAll(std::string& text, std::string_view what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
 
 const char* ReasonKey(const HintFact& fact) {
   switch (fact.reason) {
@@ -153,7 +147,7 @@ std::string HintWords(const HintExplanation& explanation,
   std::vector<std::string> reasons;
   for (const HintFact& fact : explanation.facts) {
     std::string reason = text(ReasonKey(fact));
-    ReplaceAll(reason, "{side}", text(SideKey(fact.side)));
+    reason = services::WithValue(std::move(reason), "side", text(SideKey(fact.side)));
     reasons.push_back(std::move(reason));
   }
   std::string joined = reasons.front();
@@ -162,7 +156,7 @@ std::string HintWords(const HintExplanation& explanation,
     joined += (last ? " " + text("hintAnd") + " " : std::string(", ")) + reasons[i];
   }
   std::string words = text("hintWhy");
-  ReplaceAll(words, "{facts}", joined);
+  words = services::WithValue(std::move(words), "facts", joined);
   return words;
 }
 

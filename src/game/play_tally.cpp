@@ -72,24 +72,6 @@ std::optional<PlayTally::Stored> PlayTally::Parse(std::string_view text) {
   return Stored{*turns, *seconds, *hints};
 }
 
-void FillPlaceholder(std::string& text, std::string_view name, std::string_view value) {
-  const std::string mark = "{" + std::string(name) + "}";
-  for (std::size_t at = text.find(mark); at != std::string::npos;
-       at = text.find(mark, at + value.size())) {
-    text.replace(at, mark.size(), value);
-  }
-}
-
-std::string FormatDuration(int seconds) {
-  seconds = std::max(0, seconds);
-  const int hours = seconds / 3600;
-  const int minutes = seconds / 60 % 60;
-  const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-  const std::string rest = twoDigits(seconds % 60);
-  if (hours > 0) return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + rest;
-  return std::to_string(minutes) + ":" + rest;
-}
-
 void RecordPlay(platform::PreferenceStore& store, platform::Log& log, std::string_view levelId,
                 int turns, int fewest, int seconds, bool hinted) {
   const state::FamilyIntKey bestTurns = state::Keys::BestTurns(levelId);
@@ -99,6 +81,11 @@ void RecordPlay(platform::PreferenceStore& store, platform::Log& log, std::strin
   if (!state::Has(store, bestTime) || seconds < state::Get(store, bestTime, log))
     state::Set(store, bestTime, seconds);
   if (turns <= fewest && !hinted) state::Set(store, state::Keys::InPar(levelId));
+  AppendRecentPlay(store, log, levelId, turns, fewest, seconds);
+}
+
+void AppendRecentPlay(platform::PreferenceStore& store, platform::Log& log,
+                      std::string_view levelId, int turns, int fewest, int seconds) {
   std::vector<std::string_view> lines;
   const std::string recent = state::Get(store, state::Keys::RecentPlays, log);
   for (const std::string_view line : Split(recent, '\n')) {

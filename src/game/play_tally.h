@@ -51,18 +51,24 @@ class PlayTally {
   Clock::time_point since_{};
 };
 
-// Puts `value` in the place of every "{name}" in `text`.
-void FillPlaceholder(std::string& text, std::string_view name, std::string_view value);
-
-// A time as the player reads it: "0:07", "1:42", "1:02:03".
-std::string FormatDuration(int seconds);
-
 // Stores a solved play of level `levelId`: the level's best turns and best time only ever
 // improve, the in-par mark is set when the play took no more turns than the fewest of its own
 // scramble (and no hint turned a piece for it), and "level turns fewest seconds" joins the
 // recent plays, the oldest dropped past 30.
 void RecordPlay(platform::PreferenceStore& store, platform::Log& log, std::string_view levelId,
                 int turns, int fewest, int seconds, bool hinted);
+
+// Adds "level turns fewest seconds" to the recent plays alone, the oldest dropped past 30: a
+// board the game made itself keeps no records of its own.
+void AppendRecentPlay(platform::PreferenceStore& store, platform::Log& log,
+                      std::string_view levelId, int turns, int fewest, int seconds);
+
+// What a solved play took, as the completion shows it.
+struct SolvedPlay {
+  int turns = 0;
+  int fewest = 0;
+  int seconds = 0;
+};
 
 // How many solved plays the recent plays keep.
 inline constexpr int kRecentPlays = 30;

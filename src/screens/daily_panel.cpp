@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_trigger.h"
 #include "platform/engine/tween.h"
+#include "services/localizations.h"
 #include "state/preference_keys.h"
 #include "ui/widgets.h"
 
@@ -19,10 +20,10 @@ namespace sparkhollow::screens {
 namespace {
 
 namespace chrono = std::chrono;
-using game::WithValue;
 using platform::Label;
 using platform::SceneObject;
 using platform::Sprite;
+using services::WithValue;
 
 // The calendar: four rows of seven days, oldest at the top left, today at the bottom right.
 constexpr int kColumns = 7;

@@ -100,12 +100,6 @@ std::vector<RecentPlay> ParseRecentPlays(std::string_view text, platform::Log& l
   return plays;
 }
 
-std::string MinutesAndSeconds(int seconds) {
-  if (seconds < 0) seconds = 0;
-  const int rest = seconds % 60;
-  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
-}
-
 PlayerStatistics PlayerStatistics::Read(const platform::PreferenceStore& store, platform::Log& log,
                                         std::chrono::local_days today) {
   PlayerStatistics stats;

@@ -67,7 +67,4 @@ struct PlayerStatistics {
 // one) is skipped with a warning in `log`; of more than MaxRecentPlays lines the newest are kept.
 std::vector<RecentPlay> ParseRecentPlays(std::string_view text, platform::Log& log);
 
-// A duration as the screen shows it: minutes and two-digit seconds ("0:07", "1:42", "75:00").
-std::string MinutesAndSeconds(int seconds);
-
 }  // namespace sparkhollow::screens

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/calendar.h"
 #include "platform/engine/box_collider.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -52,7 +53,7 @@ std::string Gold(const std::string& text) { return std::string("[") + kGold + "]
 
 // A best time, or a dash for a pack without one.
 std::string Time(const std::optional<int>& seconds) {
-  return seconds ? MinutesAndSeconds(*seconds) : "-:--";
+  return seconds ? FormatDuration(*seconds) : "-:--";
 }
 
 SceneObject& AlignedLabel(SceneObject& parent, const std::string& name, Vec3 position, float size,

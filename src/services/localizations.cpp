@@ -110,9 +110,6 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
       {"soundAndMusic", std::move(creditedNames.SoundAndMusic)},
       {"levelDesign", std::move(creditedNames.LevelDesign)},
       {"testing", std::move(creditedNames.Testing)},
-      // Filled when the text is shown: a hint's reasons, and the side each one stands on.
-      {"facts", "{facts}"},
-      {"side", "{side}"},
   };
   std::vector<Placeholder> placeholders = filled;
   for (const std::string_view name : FilledWhilePlaying)
@@ -225,6 +222,15 @@ std::string LocalizedTexts::Text(std::string_view key) const {
     log_.Warning(error.what());
     return std::string(key);
   }
+}
+
+std::string WithValue(std::string text, std::string_view name, std::string_view value) {
+  const std::string mark = "{" + std::string(name) + "}";
+  for (std::size_t at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + value.size())) {
+    text.replace(at, mark.size(), value);
+  }
+  return text;
 }
 
 }  // namespace sparkhollow::services

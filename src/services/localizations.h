@@ -45,10 +45,10 @@ class Localizations {
   static constexpr std::string_view Folder = "lang";
 
   // The placeholders a screen fills while the game runs (the daily puzzle's date, time, turns
-  // and streaks, the houses lit, a play's turns, fewest and time): the texts keep them as
-  // written.
-  static constexpr std::array<std::string_view, 7> FilledWhilePlaying = {
-      "date", "time", "turns", "fewest", "streak", "count", "total"};
+  // and streaks, the houses lit, a play's turns, fewest and time, a hint's reasons and the side
+  // each stands on): the texts keep them as written, for `WithValue`.
+  static constexpr std::array<std::string_view, 9> FilledWhilePlaying = {
+      "date", "time", "turns", "fewest", "streak", "count", "total", "facts", "side"};
 
   // Reads the six languages' PO files ("ru.po", "uk.po", "en.po", "pl.po", "es.po", "pt.po") from
   // `folder` and chooses the language named by the platform ("English", "Russian", "Ukrainian",
@@ -103,5 +103,8 @@ class LocalizedTexts final : public platform::TextSource {
   const Localizations& strings_;
   platform::Log& log_;
 };
+
+// `text` with every "{name}" in it replaced by `value`.
+std::string WithValue(std::string text, std::string_view name, std::string_view value);
 
 }  // namespace sparkhollow::services

@@ -37,6 +37,13 @@ TEST(CalendarTest, DatesReadOnlyAsTheGameWritesThem) {
   }
 }
 
+TEST(CalendarTest, DurationsShowMinutesAndTwoDigitSecondsAndHoursOnlyWhenThereAreAny) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0:00"},     {7, "0:07"},       {60, "1:00"},      {102, "1:42"},
+      {3599, "59:59"}, {3600, "1:00:00"}, {3723, "1:02:03"}, {-4, "0:00"}};
+  for (const auto& [seconds, shown] : cases) EXPECT_EQ(FormatDuration(seconds), shown) << seconds;
+}
+
 TEST(DailyRecordTest, TextKeepsEachDayOnceInOrderAndSkipsWhatIsNoDate) {
   int skipped = -1;
   const DailyRecord record =

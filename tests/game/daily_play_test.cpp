@@ -65,7 +65,9 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
   EXPECT_EQ(LiveBoard(), *MakeGeneratedBoard(DailyPuzzle::LevelOf(Day("2026-12-24"))));
   EXPECT_FALSE(harness->Object("DailyShareBtn").ActiveInHierarchy());
   EXPECT_EQ(harness->Text("LevelLabel"), "Level: [EDE676]2026-12-24");
-  harness->StepSeconds(3.0f);  // a moment's thought before the first turn
+  // A moment's thought before the first turn: the play's clock runs on the wall clock.
+  harness->SetNow(December(24, 12) + chrono::seconds{3});
+  harness->StepSeconds(3.0f);
   Solve();
   harness->StepSeconds(0.5f);
   ASSERT_TRUE(TheGame().session.complete);
@@ -85,6 +87,10 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
   EXPECT_GE(std::stoi(parts[1]), 3) << "the seconds before the first turn count";
   EXPECT_GE(std::stoi(parts[2]), std::stoi(parts[3])) << "no play takes fewer than the fewest";
   EXPECT_GT(std::stoi(parts[3]), 0);
+  // The shared result is the play the completion panel shows.
+  EXPECT_EQ(
+      harness->Text("CompleteTallyLabel"),
+      "Turns: " + parts[2].str() + ", fewest: " + parts[3].str() + ", time: 0:" + parts[1].str());
   EXPECT_EQ(harness->GetEngine().ToastText(), "Copied to the clipboard");
 
   // Solved once more (a replay of the day's board), the day is not counted twice.

@@ -225,9 +225,6 @@ TEST(PlayTallyClockTest, TheClockStopsWhilePausedAndNeverRunsBackwards) {
   EXPECT_EQ(stored->seconds, 22);
   for (const char* broken : {"", "4 22", "4 -1 0", "4 22 1 9", "x 22 1", "4  22 1"})
     EXPECT_FALSE(PlayTally::Parse(broken).has_value()) << '"' << broken << '"';
-  const std::pair<int, const char*> times[] = {
-      {0, "0:00"}, {7, "0:07"}, {102, "1:42"}, {3723, "1:02:03"}};
-  for (const auto& [seconds, text] : times) EXPECT_EQ(FormatDuration(seconds), text);
 }
 
 }  // namespace

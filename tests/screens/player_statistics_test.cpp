@@ -93,12 +93,6 @@ TEST(RecentPlaysTest, ADamagedLineIsNamedByItsNumberInTheLog) {
   EXPECT_TRUE(log.Contains("seven")) << "and shows it";
 }
 
-TEST(MinutesAndSecondsTest, ShowsMinutesAndTwoDigitSeconds) {
-  const std::pair<int, const char*> cases[] = {{0, "0:00"},   {7, "0:07"},     {60, "1:00"},
-                                               {102, "1:42"}, {4500, "75:00"}, {-4, "0:00"}};
-  for (const auto& [seconds, shown] : cases) EXPECT_EQ(MinutesAndSeconds(seconds), shown);
-}
-
 class PlayerStatisticsTest : public ::testing::Test {
  protected:
   const PackStatistics& Pack(sparkhollow::Pack pack) {

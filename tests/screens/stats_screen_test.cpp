@@ -253,8 +253,8 @@ TEST_F(StatsAfterPlayTest, TheScreenFollowsLevelsSolvedInTheGame) {
   EXPECT_EQ(Count(Pack::Classic), "0/450");
   ExpectChartOf(*harness, {});
 
-  // Two Classic levels and one of the Kids, each turned to its solution angles.
-  for (const char* level : {"1-1", "1-2", "13-1"}) {
+  // Two Classic levels, one of the Kids and an endless board, each turned to its solution angles.
+  for (const char* level : {"1-1", "1-2", "13-1", "E2-42"}) {
     SCOPED_TRACE(level);
     Open(level);
     Solve();
@@ -271,10 +271,15 @@ TEST_F(StatsAfterPlayTest, TheScreenFollowsLevelsSolvedInTheGame) {
   const std::vector<RecentPlay> stored =
       ParseRecentPlays(state::Get(*store, state::Keys::RecentPlays), log);
   ExpectChartOf(*harness, stored);
-  if (!stored.empty()) {
-    EXPECT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored.back().level, "13-1");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored[2].level, "13-1");
+  EXPECT_EQ(stored.back().level, "E2-42") << "an endless board joins the chart";
+  for (const RecentPlay& play : stored) {
+    EXPECT_GT(play.turns, 0) << play.level;
+    EXPECT_LE(play.fewest, play.turns) << play.level;
   }
+  EXPECT_FALSE(store->HasKey(state::Keys::BestTurns("E2-42").name))
+      << "a board the game made keeps no records of its own";
 }
 
 }  // namespace
