@@ -43,6 +43,7 @@ void DailyCompletion::OnSolved(const LevelSession& session, const SolvedPlay& pl
         WithValue(services->Text("dailyStreak"), "count", std::to_string(result.streak));
     streakLbl->Object().Show();
   }
+  if (NextBtn != nullptr) NextBtn->Hide();
   if (ShareBtn != nullptr) {
     ShareBtn->Show();
     engine.Focus().SetFocus(ShareBtn);
@@ -59,6 +60,7 @@ void DailyCompletion::OnShare() {
 
 void DailyCompletion::Remap(const platform::ObjectRemap& remap) {
   if (ShareBtn != nullptr) ShareBtn = remap(ShareBtn);
+  if (NextBtn != nullptr) NextBtn = remap(NextBtn);
   SceneObject* owner = streakLbl != nullptr ? remap(&streakLbl->Object()) : nullptr;
   streakLbl = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
 }
@@ -67,12 +69,13 @@ DailyCompletion& BuildDailyCompletion(platform::Scene& scene, SceneObject& compl
                                       services::Services& services) {
   auto& daily = scene.Create("DailyCompletion").Add<DailyCompletion>();
   daily.services = &services;
-  platform::Label* words = nullptr;
-  SceneObject& share = ui::TextButton(
-      completePanel, "DailyShareBtn", "btn_wide", {0, -70, 0}, [&daily] { daily.OnShare(); },
-      &words);
-  words->text = services.Text("dailyShareBtn");
+  // A daily puzzle has no next board, so the share button (the menu's share icon) takes the
+  // next button's place.
+  SceneObject& share = ui::IconButton(
+      completePanel, "DailyShareBtn", "btn_share", {180, -10, 0}, [&daily] { daily.OnShare(); },
+      0.8f);
   daily.ShareBtn = &share;
+  daily.NextBtn = completePanel.Find("NextBtn");
   daily.streakLbl = ui::LabelObject(completePanel, "CompleteDailyLabel", {0, 14, 0}, 20, {300, 24})
                         .Get<platform::Label>();
   daily.streakLbl->color = platform::Color::FromHex("FFD34D");

@@ -22,6 +22,8 @@ class DailyCompletion : public platform::ComponentOf<DailyCompletion> {
   services::Services* services = nullptr;
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* ShareBtn = nullptr;
+  // The completion's next button, whose place the share button takes.
+  platform::SceneObject* NextBtn = nullptr;
   // The line under the completion's heading that names the streak.
   platform::Label* streakLbl = nullptr;
   // The text the share button copies, made when the puzzle is solved.

@@ -74,7 +74,7 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
   EXPECT_EQ(Solved(), "2026-12-22 2026-12-23 2026-12-24");
   EXPECT_EQ(harness->Text("CompleteDailyLabel"), "Current streak: 3");
   ASSERT_TRUE(harness->Object("DailyShareBtn").ActiveInHierarchy());
-  EXPECT_EQ(harness->Text("DailyShareBtn"), "Share");
+  EXPECT_FALSE(harness->Object("NextBtn").ActiveInHierarchy()) << "sharing takes its place";
 
   harness->Tap("DailyShareBtn");
   const std::string shared = harness->Backend().clipboard;
