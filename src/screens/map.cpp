@@ -73,12 +73,17 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const CardColumn
   SceneObject& card = ui::IconButton(parent, name, "pack_card", {0, column.Y(row), 0},
                                      std::move(tap), column.Scale());
   const bool withRule = !ruleName.empty();
-  Label* title = LeftLabel(card, name + "Title", {kCardTextX, withRule ? 22.0f : 14.0f, 0},
+  // The texts are laid out for a card at its full size; a smaller card, in a column of more than
+  // five, shrinks them with it.
+  SceneObject& texts = card.CreateChild("Texts");
+  const float shrink = column.Scale() / kCardScale;
+  texts.localScale = {shrink, shrink, 1};
+  Label* title = LeftLabel(texts, name + "Title", {kCardTextX, withRule ? 22.0f : 14.0f, 0},
                            headingSize, kCardTitleWidth);
   title->text = heading;
   if (headingLabel != nullptr) *headingLabel = title;
-  if (withRule) LeftLabel(card, ruleName, {kCardTextX, -5, 0}, 16, kCardLineWidth, kRule);
-  *progressLabel = LeftLabel(card, progressName, {kCardTextX, withRule ? -31.0f : -26.0f, 0}, 20,
+  if (withRule) LeftLabel(texts, ruleName, {kCardTextX, -5, 0}, 16, kCardLineWidth, kRule);
+  *progressLabel = LeftLabel(texts, progressName, {kCardTextX, withRule ? -31.0f : -26.0f, 0}, 20,
                              kCardLineWidth, kGold);
   return card;
 }

@@ -222,9 +222,12 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
   }
 
   // What a label's text is written on: the nearest object above it whose collider holds the
-  // label's anchor (a panel, button, card or tab), or null for a text written on the screen.
+  // label's anchor (a panel, button, card or tab); else the nearest drawn button or card above
+  // it whose height holds the anchor (a text that slid sideways off the face it is written on; a
+  // caption under a round button is not on it); null for a text written on the screen.
   static SceneObject* Backing(SceneObject& object) {
     const Vec2 anchor = object.WorldTransform().Apply({0, 0});
+    SceneObject* drawn = nullptr;
     for (SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
       if (auto* box = up->Get<platform::BoxCollider>()) {
         const Rect area = ColliderRect(*up, *box);
@@ -232,9 +235,13 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
             anchor.y <= area.top) {
           return up;
         }
+        if (drawn == nullptr && up->Get<platform::Sprite>() != nullptr && anchor.y >= area.bottom &&
+            anchor.y <= area.top) {
+          drawn = up;
+        }
       }
     }
-    return nullptr;
+    return drawn;
   }
 
   // Checks every label of the open scene (or under `root`), shown or hidden, and returns how

@@ -182,7 +182,7 @@ TEST_F(MapTest, TitlesAndTheLoadingCoverUseThePlayersLanguage) {
   // Each rule is written on its own pack's card, between the title and the progress.
   for (const std::string pack : {"Classic", "Hard", "Invis", "Greedy", "Kids"}) {
     const platform::SceneObject& rule = harness->Object(pack + "PackRule");
-    EXPECT_EQ(rule.Parent(), harness->Find(pack + "PackBtn")) << pack;
+    EXPECT_EQ(rule.Parent()->Parent(), harness->Find(pack + "PackBtn")) << pack;
     const float y = rule.WorldTransform().Apply({0, 0}).y;
     EXPECT_LT(y, harness->Object(pack + "PackBtnTitle").WorldTransform().Apply({0, 0}).y) << pack;
     EXPECT_GT(y, harness->Object(pack + "PackProgress").WorldTransform().Apply({0, 0}).y) << pack;
