@@ -99,7 +99,7 @@ Solver::Solver(const Puzzle& puzzle) : puzzle_(puzzle), cells_(puzzle.CellCount(
 
 // ---- Local consistency --------------------------------------------------------
 
-bool Solver::Propagate(Domains& domains, std::vector<int>& queue) const {
+bool Solver::Propagate(Domains& domains, std::vector<int>& queue, int unknown) const {
   changed_.insert(changed_.end(), queue.begin(), queue.end());
   while (!queue.empty()) {
     const int cell = queue.back();
@@ -110,7 +110,7 @@ bool Solver::Propagate(Domains& domains, std::vector<int>& queue) const {
     const SideMask all = turns.allOpen[domains[at]];
     for (int side = 0; side < 4; ++side) {
       const int next = neighbours_[at][static_cast<std::size_t>(side)];
-      if (next < 0) continue;
+      if (next < 0 || next == unknown) continue;
       const auto nextAt = static_cast<std::size_t>(next);
       const Orientations* nextTurns = turns_[nextAt];
       if (nextTurns == nullptr) continue;
@@ -203,9 +203,9 @@ bool Solver::HasDeadGroup(const Domains& domains) const {
   return false;
 }
 
-bool Solver::Settle(Domains& domains, std::vector<int>& queue) const {
+bool Solver::Settle(Domains& domains, std::vector<int>& queue, int unknown) const {
   changed_.clear();
-  return Propagate(domains, queue) && !HasDeadGroup(domains);
+  return Propagate(domains, queue, unknown) && !HasDeadGroup(domains);
 }
 
 bool Solver::Start(Domains& domains) const {

@@ -73,14 +73,15 @@ class Solver {
   static constexpr int kMaxCells = kMaxSize * kMaxSize;
   using Domains = std::array<std::uint8_t, kMaxCells>;  // per square: the orientations left
 
-  bool Propagate(Domains& domains, std::vector<int>& queue) const;
+  // Narrows the neighbours of the queued squares until nothing changes; false on a square left
+  // with no orientation. The square `unknown` (when given) is never narrowed: it keeps every
+  // orientation its kind has, so what its neighbours learn from it is what any angle would say.
+  bool Propagate(Domains& domains, std::vector<int>& queue, int unknown = -1) const;
   bool HasDeadGroup(const Domains& domains) const;
-  bool Settle(Domains& domains, std::vector<int>& queue) const;
+  bool Settle(Domains& domains, std::vector<int>& queue, int unknown = -1) const;
   bool Start(Domains& domains) const;
   void Search(const Domains& domains, int limit, Count& count) const;
   Puzzle Solution(const Domains& domains) const;
-  bool PropagateAround(Domains& domains, std::vector<int>& queue, int unknown) const;
-  bool SettleAround(Domains& domains, std::vector<int>& queue, int unknown) const;
 
   Puzzle puzzle_;
   int cells_ = 0;

@@ -3,54 +3,9 @@
 namespace sparkhollow {
 namespace {
 
-constexpr SideMask kSideBits[4] = {kUp, kRight, kDown, kLeft};
-
-constexpr int OppositeIndex(int side) { return (side + 2) & 3; }
-
 bool IsSingle(std::uint8_t domain) { return domain != 0 && (domain & (domain - 1)) == 0; }
 
 }  // namespace
-
-// The same narrowing as Propagate, but the unknown square keeps every orientation its kind has:
-// what its neighbours learn from it is only what any angle of it would tell them.
-bool Solver::PropagateAround(Domains& domains, std::vector<int>& queue, int unknown) const {
-  changed_.insert(changed_.end(), queue.begin(), queue.end());
-  while (!queue.empty()) {
-    const int cell = queue.back();
-    queue.pop_back();
-    const auto at = static_cast<std::size_t>(cell);
-    const Orientations& turns = *turns_[at];
-    const SideMask any = turns.anyOpen[domains[at]];
-    const SideMask all = turns.allOpen[domains[at]];
-    for (int side = 0; side < 4; ++side) {
-      const int next = neighbours_[at][static_cast<std::size_t>(side)];
-      if (next < 0 || next == unknown) continue;
-      const auto nextAt = static_cast<std::size_t>(next);
-      const Orientations* nextTurns = turns_[nextAt];
-      if (nextTurns == nullptr) continue;
-      const std::uint8_t opening =
-          nextTurns->opening[static_cast<std::size_t>(OppositeIndex(side))];
-      std::uint8_t allowed = 0xF;
-      if (all & kSideBits[side]) {
-        allowed = opening;
-      } else if (!(any & kSideBits[side])) {
-        allowed = static_cast<std::uint8_t>(~opening);
-      }
-      const std::uint8_t narrowed = domains[nextAt] & allowed;
-      if (narrowed == domains[nextAt]) continue;
-      if (narrowed == 0) return false;
-      domains[nextAt] = narrowed;
-      queue.push_back(next);
-      changed_.push_back(next);
-    }
-  }
-  return true;
-}
-
-bool Solver::SettleAround(Domains& domains, std::vector<int>& queue, int unknown) const {
-  changed_.clear();
-  return PropagateAround(domains, queue, unknown) && !HasDeadGroup(domains);
-}
 
 Solver::Settled Solver::DeduceAround(const Puzzle& known, const std::vector<int>& pinned,
                                      int unknown) {
@@ -79,7 +34,7 @@ Solver::Settled Solver::DeduceAround(const Puzzle& known, const std::vector<int>
     sound = sound && domains[static_cast<std::size_t>(cell)] != 0;
     queue.push_back(cell);
   }
-  sound = sound && SettleAround(domains, queue, unknown);
+  sound = sound && Settle(domains, queue, unknown);
   // Each orientation of each square is tried one step ahead until nothing more falls, as Deduce
   // does; the unknown square is never tried.
   for (bool progress = sound; progress;) {
@@ -93,11 +48,11 @@ Solver::Settled Solver::DeduceAround(const Puzzle& known, const std::vector<int>
         Domains trial = domains;
         trial[at] = bit;
         queue.assign(1, cell);
-        if (SettleAround(trial, queue, unknown)) continue;
+        if (Settle(trial, queue, unknown)) continue;
         domains[at] &= static_cast<std::uint8_t>(~bit);
         progress = true;
         queue.assign(1, cell);
-        sound = domains[at] != 0 && SettleAround(domains, queue, unknown);
+        sound = domains[at] != 0 && Settle(domains, queue, unknown);
       }
     }
   }
