@@ -16,6 +16,7 @@
 #include "board/generated_level.h"
 #include "platform/log.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "solving_turns.h"
 #include "state/preference_keys.h"
 #include "window_driver.h"
 
@@ -32,34 +33,6 @@ chrono::local_days Today() {
   return chrono::local_days{chrono::year{local.tm_year + 1900} /
                             chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
                             chrono::day{static_cast<unsigned>(local.tm_mday)}};
-}
-
-// The quarter turns (one Space each) that take every square of the board from its first
-// scramble to its solution, row after row; 0 on empty squares.
-std::vector<std::vector<int>> SolvingTurns(Board& board) {
-  const int size = board.GameField.Size();
-  std::vector<std::vector<int>> turns(static_cast<std::size_t>(size),
-                                      std::vector<int>(static_cast<std::size_t>(size), 0));
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) {
-      Node* node = board.At(r, c);
-      if (node == nullptr) continue;
-      Node solved = *node;
-      solved.Angle = board.GameFieldAngles(r, c);
-      solved.SetOuts(board);
-      Node turned = *node;
-      int taps = 0;
-      while (taps < 4 && turned.OpenSides(board) != solved.OpenSides(board)) {
-        turned.Angle = (turned.Angle + 90) % 360;
-        turned.SetOuts(board);
-        ++taps;
-      }
-      // Crosses open every side: the angle within half a turn tells their pairings apart.
-      if (node->Type == NodeType::Cross) taps = ((solved.Angle - node->Angle) / 90 % 2 + 2) % 2;
-      turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = taps;
-    }
-  }
-  return turns;
 }
 
 TEST(WindowTest, APlayerSolvesTodaysDailyPuzzleAndSharesTheResult) {

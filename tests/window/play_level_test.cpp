@@ -13,6 +13,7 @@
 #include "board/scramble.h"
 #include "platform/log.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "solving_turns.h"
 #include "window_driver.h"
 
 namespace sparkhollow::window {
@@ -26,7 +27,7 @@ struct Click {
 // How many quarter turns counter-clockwise (one click or one Space each, on a fresh store) take
 // every square of level `id` from its opening scramble to its solution: the level file, and the
 // scramble every unsolved level opens with (seed 1). Row after row; 0 on empty squares.
-std::vector<std::vector<int>> SolvingTurns(const std::string& id) {
+std::vector<std::vector<int>> LevelSolvingTurns(const std::string& id) {
   ChosenLevel level;
   level.LevelString = id;
   level.GetLevelString();
@@ -37,35 +38,13 @@ std::vector<std::vector<int>> SolvingTurns(const std::string& id) {
   PortableRandom random;
   random.Seed(1);
   ScrambleUntilDark(board, random);
-  const int size = level.Size;
-  std::vector<std::vector<int>> turns(static_cast<std::size_t>(size),
-                                      std::vector<int>(static_cast<std::size_t>(size), 0));
-  for (int r = 0; r < size; ++r) {
-    for (int c = 0; c < size; ++c) {
-      Node* node = board.At(r, c);
-      if (node == nullptr) continue;
-      Node solved = *node;
-      solved.Angle = board.GameFieldAngles(r, c);
-      solved.SetOuts(board);
-      Node turned = *node;
-      int taps = 0;
-      while (taps < 4 && turned.OpenSides(board) != solved.OpenSides(board)) {
-        turned.Angle = (turned.Angle + 90) % 360;
-        turned.SetOuts(board);
-        ++taps;
-      }
-      // Crosses open every side: the angle within half a turn tells their pairings apart.
-      if (node->Type == NodeType::Cross) taps = ((solved.Angle - node->Angle) / 90 % 2 + 2) % 2;
-      turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = taps;
-    }
-  }
-  return turns;
+  return SolvingTurns(board);
 }
 
 // The clicks that solve level `id`: its solving turns at the cells' places on a 7 x 7 board (38
 // units apart, the field scaled by 1.47 and lowered by 8, 500 units across the window).
 std::vector<Click> SolvingClicks(const std::string& id) {
-  const std::vector<std::vector<int>> turns = SolvingTurns(id);
+  const std::vector<std::vector<int>> turns = LevelSolvingTurns(id);
   const int size = static_cast<int>(turns.size());
   const float h = 19.0f * static_cast<float>(size - 1);
   const float pixelsPerUnit = static_cast<float>(kWidth) / 500;
@@ -117,7 +96,7 @@ TEST(WindowTest, APlayerSolvesASevenBySevenLevelWithTheMouse) {
 }
 
 TEST(WindowTest, APlayerSolvesAFiveByFiveLevelWithTheKeyboardAlone) {
-  const std::vector<std::vector<int>> turns = SolvingTurns("1-2");
+  const std::vector<std::vector<int>> turns = LevelSolvingTurns("1-2");
   GameWindow game(FreshFolder("window-keyboard-level"));
   game.Start({"--level", "1-2"});
   game.Key("space");  // the first key shows the cursor on the top-left square
