@@ -28,7 +28,7 @@ using services::WithValue;
 // The calendar: four rows of seven days, oldest at the top left, today at the bottom right.
 constexpr int kColumns = 7;
 constexpr float kCellStep = 54;
-constexpr float kCalendarTop = 60;
+constexpr float kCalendarTop = 93;
 
 // Draws a text button wider than its art, so that the longer texts of every language fit.
 void Widen(SceneObject& button, Label* words) {
@@ -85,6 +85,14 @@ void DailyPanel::Fill(chrono::local_days today) {
     finishLbl->text = WithValue(services->Text("dailyFinish"), "date",
                                 FormatDate(*DailyPuzzle::DayOf(earlier_->seed)));
   }
+  // Today's board takes the one saved daily game: the player hears of it before, not after.
+  if (endsEarlierLbl != nullptr) {
+    endsEarlierLbl->Object().SetActive(earlier_.has_value());
+    if (earlier_) {
+      endsEarlierLbl->text = WithValue(services->Text("dailyEndsEarlier"), "date",
+                                       FormatDate(*DailyPuzzle::DayOf(earlier_->seed)));
+    }
+  }
   const DailyRecord record =
       DailyRecord::Parse(state::Get(services->Store(), state::Keys::DailySolved, log));
   if (dateLbl != nullptr) dateLbl->text = FormatDate(today);
@@ -121,7 +129,8 @@ void DailyPanel::Remap(const platform::ObjectRemap& remap) {
   for (SceneObject*& day : days) {
     if (day != nullptr) day = remap(day);
   }
-  for (Label** label : {&dateLbl, &streakLbl, &longestLbl, &statusLbl, &playLbl, &finishLbl}) {
+  for (Label** label :
+       {&dateLbl, &streakLbl, &longestLbl, &statusLbl, &playLbl, &finishLbl, &endsEarlierLbl}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<Label>() : nullptr;
   }
@@ -139,22 +148,22 @@ DailyPanel& BuildDailyPanel(platform::Scene& scene, services::Services& services
   auto& fogTrigger = fog.Add<platform::EventTrigger>();
   fog.Hide();
 
-  SceneObject& panel = ui::GrowingPanel(scene, "DailyPanel", "panel_tall", {440, 600}, tinted);
+  SceneObject& panel = ui::GrowingPanel(scene, "DailyPanel", "panel_tall", {440, 680}, tinted);
   DailyPanel& daily = panel.Add<DailyPanel>();
   daily.services = &services;
   daily.onPlay = std::move(onPlay);
   daily.Fog = &fog;
   fogTrigger.onTap.push_back([&daily] { daily.Close(); });
 
-  SceneObject& title = ui::LabelObject(panel, "DailyTitle", {0, 250, 0}, 32, {330, 44});
+  SceneObject& title = ui::LabelObject(panel, "DailyTitle", {0, 285, 0}, 32, {330, 44});
   title.Get<Label>()->text = services.Text("dailyTitle");
   title.Get<Label>()->color = platform::Color::FromHex("FFD34D");
   ui::IconButton(
-      panel, "CloseDailyBtn", "btn_close", {185, 262, 0}, [&daily] { daily.Close(); }, 0.6f);
-  daily.dateLbl = ui::LabelObject(panel, "DailyDate", {0, 205, 0}, 24, {380, 32}).Get<Label>();
-  daily.streakLbl = ui::LabelObject(panel, "DailyStreak", {0, 160, 0}, 24, {390, 32}).Get<Label>();
+      panel, "CloseDailyBtn", "btn_close", {185, 297, 0}, [&daily] { daily.Close(); }, 0.6f);
+  daily.dateLbl = ui::LabelObject(panel, "DailyDate", {0, 238, 0}, 24, {380, 32}).Get<Label>();
+  daily.streakLbl = ui::LabelObject(panel, "DailyStreak", {0, 193, 0}, 24, {390, 32}).Get<Label>();
   daily.longestLbl =
-      ui::LabelObject(panel, "DailyLongest", {0, 124, 0}, 22, {390, 30}).Get<Label>();
+      ui::LabelObject(panel, "DailyLongest", {0, 157, 0}, 22, {390, 30}).Get<Label>();
   daily.longestLbl->color = platform::Color::FromHex("B8C6E8");
 
   SceneObject& calendar = panel.CreateChild("DailyCalendar");
@@ -172,16 +181,20 @@ DailyPanel& BuildDailyPanel(platform::Scene& scene, services::Services& services
   ring.Add<Sprite>("ui", "day_today").size = {52, 52};
   daily.TodayRing = &ring;
 
-  daily.statusLbl = ui::WrappedLabel(panel, "DailyStatus", {0, -147, 0}, 22, 380, 36).Get<Label>();
+  daily.statusLbl = ui::WrappedLabel(panel, "DailyStatus", {0, -114, 0}, 22, 380, 36).Get<Label>();
   daily.FinishBtn = &ui::TextButton(
-      panel, "DailyFinishBtn", "btn_wide_alt", {0, -200, 0}, [&daily] { daily.OnFinish(); },
+      panel, "DailyFinishBtn", "btn_wide_alt", {0, -167, 0}, [&daily] { daily.OnFinish(); },
       &daily.finishLbl);
   Widen(*daily.FinishBtn, daily.finishLbl);
   daily.FinishBtn->Hide();
   daily.PlayBtn = &ui::TextButton(
-      panel, "DailyPlayBtn", "btn_wide", {0, -258, 0}, [&daily] { daily.OnPlay(); },
+      panel, "DailyPlayBtn", "btn_wide", {0, -225, 0}, [&daily] { daily.OnPlay(); },
       &daily.playLbl);
   Widen(*daily.PlayBtn, daily.playLbl);
+  daily.endsEarlierLbl =
+      ui::WrappedLabel(panel, "DailyEndsEarlier", {0, -288, 0}, 18, 380, 40).Get<Label>();
+  daily.endsEarlierLbl->color = platform::Color::FromHex("FFB38A");
+  daily.endsEarlierLbl->Object().SetActive(false);
 
   panel.Add<platform::Dismissable>([&daily] { daily.Close(); });
   panel.Hide();

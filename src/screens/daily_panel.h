@@ -20,7 +20,8 @@ namespace sparkhollow::screens {
 // The main menu's panel of the daily puzzle: today's date, the current and the longest streak,
 // the last four weeks with the days solved marked and today ringed, the button that opens the
 // day's board, and while a puzzle of an earlier day is still being played the button that
-// finishes it. The back key, the close button and a tap beside the panel close it.
+// finishes it and, under the play button, the warning that today's board ends that game (the
+// daily puzzle keeps one game). The back key, the close button and a tap beside the panel close it.
 class DailyPanel : public platform::ComponentOf<DailyPanel> {
  public:
   // The days the calendar shows, today the last of them.
@@ -41,6 +42,7 @@ class DailyPanel : public platform::ComponentOf<DailyPanel> {
   platform::Label* statusLbl = nullptr;
   platform::Label* playLbl = nullptr;
   platform::Label* finishLbl = nullptr;
+  platform::Label* endsEarlierLbl = nullptr;
   // The calendar's squares, oldest first, and the ring round today's.
   std::array<platform::SceneObject*, kDays> days{};
   platform::SceneObject* TodayRing = nullptr;

@@ -106,6 +106,35 @@ TEST_F(DailyPanelTest, SpeaksThePlayersLanguage) {
   EXPECT_EQ(harness->Text("DailyPlayBtn"), "Jugar");
 }
 
+TEST_F(DailyPanelTest, WarnsInThePlayersLanguageThatTodaysBoardEndsAnEarlierGame) {
+  const std::string stem = state::Keys::GeneratedStem(true, "");
+  store->SetString(state::Keys::GeneratedLevel(stem).name, "D6-20261222");
+  store->SetString(state::Keys::SetSave(stem).name, "saved");
+  const struct {
+    const char* language;
+    const char* warning;
+  } cases[] = {
+      {"Polish", "Rozpoczęcie dzisiejszej zagadki zakończy niedokończoną grę z 2026-12-22"},
+      {"Russian", "Если начать задачу дня, незаконченная игра за 2026-12-22 пропадёт"},
+  };
+  for (const auto& [language, warning] : cases) {
+    SCOPED_TRACE(language);
+    UseLanguage(language);
+    Load("main");
+    harness->Tap("DailyBtn");
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(Shown("DailyEndsEarlier"));
+    EXPECT_EQ(harness->Text("DailyEndsEarlier"), warning);
+    harness->Tap("CloseDailyBtn");
+  }
+  // Once the earlier game is gone (finished, or today's board played over it) the warning is.
+  store->DeleteKey(state::Keys::SetSave(stem).name);
+  Load("main");
+  harness->Tap("DailyBtn");
+  harness->StepSeconds(0.5f);
+  EXPECT_FALSE(Shown("DailyEndsEarlier"));
+}
+
 TEST_F(DailyPanelTest, OpensAndClosesWithTheMouseTheKeysAndThePad) {
   // A first player meets the tutorial first; the daily puzzle comes after it.
   store->DeleteKey(state::Keys::Tut.name);
@@ -148,6 +177,7 @@ TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
   harness->Tap("DailyBtn");
   harness->StepSeconds(0.5f);
   EXPECT_FALSE(Shown("DailyFinishBtn")) << "no game in progress";
+  EXPECT_FALSE(Shown("DailyEndsEarlier")) << "no game for today's board to end";
   harness->Tap("CloseDailyBtn");
   // The puzzle of the 22nd was left half played. A text that is not that day's board (another
   // set) is no game to finish.
@@ -158,6 +188,7 @@ TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
   harness->Tap("DailyBtn");
   harness->StepSeconds(0.5f);
   EXPECT_FALSE(Shown("DailyFinishBtn"));
+  EXPECT_FALSE(Shown("DailyEndsEarlier"));
   harness->Tap("CloseDailyBtn");
   store->SetString(state::Keys::GeneratedLevel(stem).name, "D6-20261222");
   store->SetString(state::Keys::SetSave(stem).name, "saved");
@@ -166,6 +197,11 @@ TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
   harness->StepSeconds(0.5f);
   ASSERT_TRUE(Shown("DailyFinishBtn"));
   EXPECT_EQ(harness->Text("DailyFinishBtn"), "Finish 2026-12-22");
+  // The daily puzzle keeps one game: the panel says, before the play button is pressed, that
+  // today's board takes the place of the unfinished one.
+  ASSERT_TRUE(Shown("DailyEndsEarlier"));
+  EXPECT_EQ(harness->Text("DailyEndsEarlier"),
+            "Playing today's puzzle ends the unfinished one of 2026-12-22");
   harness->Tap("DailyFinishBtn");
   harness->StepSeconds(0.5f);
   EXPECT_EQ(harness->GetEngine().SceneName(), "game");

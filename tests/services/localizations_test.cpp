@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 165, false}, {"Ukrainian", 165, false},  {"Polish", 165, false},
-      {"Spanish", 172, true},  {"Portuguese", 165, false},
+      {"Russian", 166, false}, {"Ukrainian", 166, false},  {"Polish", 166, false},
+      {"Spanish", 173, true},  {"Portuguese", 166, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 173u);
+  EXPECT_EQ(english.size(), 174u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
