@@ -47,6 +47,10 @@ bool IsCountryCode(const std::string& code) {
          std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Where the pills under Play stand: side by side, each this far from the middle, while both show.
+constexpr float kPillX = 100;
+constexpr float kPillY = -100;
+
 // Shows a panel and lets it grow into view.
 void Grow(SceneObject* panel) {
   if (panel == nullptr) return;
@@ -133,9 +137,16 @@ void Menu::Start() {
         std::pair{"AdPrivacyBtn", &pages.AdPartnerPrivacy}}) {
     if (SceneObject* button = engine.Find(name)) button->SetActive(!page->empty());
   }
-  // Continue shows beside Play while a game is in progress.
-  if (SceneObject* resume = engine.Find("ContinueBtn"))
-    resume->SetActive(GameToContinue(store).has_value());
+  // Continue shows under Play while a game is in progress, the two pills then side by side.
+  SceneObject* resume = engine.Find("ContinueBtn");
+  SceneObject* daily = engine.Find("DailyBtn");
+  if (resume != nullptr && daily != nullptr) {
+    const bool inProgress = GameToContinue(store).has_value();
+    const bool both = inProgress && daily->ActiveSelf();
+    resume->SetActive(inProgress);
+    resume->localPosition.x = both ? -kPillX : 0;
+    daily->localPosition.x = both ? kPillX : 0;
+  }
   Promote();
   GetConsent();
 }
@@ -472,22 +483,23 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   SceneObject& title = LabelObject(main, "Title", {0, 150, 0}, 44, {460, 60});
   title.Get<platform::Label>()->text = services.Text("name");
   title.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
-  IconButton(main, "PlayBtn", "btn_play", {0, 10, 0}, [&menu] { menu.OnPlay(); });
-  // Continue, right of Play: the game in progress, where it was left.
-  SceneObject& resume = IconButton(
-      main, "ContinueBtn", "btn_next", {165, 20, 0}, [&menu] { menu.OnContinue(); }, 0.9f);
-  LabelObject(resume, "Label", {0, -56, 0}, 22, {150, 30}).Get<platform::Label>()->text =
-      services.Text("continueBtn");
-  resume.Hide();
+  // Play is the one big call; the game in progress and the day's puzzle are the two pills under
+  // it, and the round buttons make one row below them.
+  IconButton(main, "PlayBtn", "btn_play", {0, 20, 0}, [&menu] { menu.OnPlay(); });
+  platform::Label* continueText = nullptr;
+  ui::TextButton(
+      main, "ContinueBtn", "btn_wide_alt", {-kPillX, kPillY, 0}, [&menu] { menu.OnContinue(); },
+      &continueText);
+  continueText->text = services.Text("continueBtn");
+  main.Find("ContinueBtn")->Hide();
   platform::Label* dailyText = nullptr;
   ui::TextButton(
-      main, "DailyBtn", "btn_wide_alt", {0, -97, 0}, [&menu] { menu.OnDaily(); }, &dailyText);
+      main, "DailyBtn", "btn_wide_alt", {0, kPillY, 0}, [&menu] { menu.OnDaily(); }, &dailyText);
   dailyText->text = services.Text("dailyButton");
-  IconButton(main, "SettingsBtn", "btn_settings", {-130, -170, 0}, [&menu] { menu.OnSettings(); });
-  IconButton(main, "ShopBtn", "btn_shop", {0, -170, 0}, [&menu] { menu.OnShop(); });
-  IconButton(main, "ShareBtn", "btn_share", {130, -170, 0}, [&menu] { menu.OnShare(); });
-  IconButton(
-      main, "StatsBtn", "btn_stats", {0, -270, 0}, [&menu] { menu.OnStats(); }, 0.8f);
+  IconButton(main, "SettingsBtn", "btn_settings", {-165, -200, 0}, [&menu] { menu.OnSettings(); });
+  IconButton(main, "ShopBtn", "btn_shop", {-55, -200, 0}, [&menu] { menu.OnShop(); });
+  IconButton(main, "StatsBtn", "btn_stats", {55, -200, 0}, [&menu] { menu.OnStats(); });
+  IconButton(main, "ShareBtn", "btn_share", {165, -200, 0}, [&menu] { menu.OnShare(); });
   // The promotions of our other games (hidden until a promotion opens one).
   const auto promotion = [&](const char* name, const char* game, const char* playName,
                              std::function<void()> play,

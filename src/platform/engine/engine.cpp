@@ -16,6 +16,14 @@
 namespace sparkhollow::platform {
 namespace {
 
+// The toast, in design units: its text size, the card's margins round the text, and how far its
+// middle stands below the top of the window. Every screen keeps that strip above its first
+// buttons free (the top bar's figures only), while the bottom holds the back buttons, the
+// game's tools and the banner.
+constexpr float kToastTextSize = 22;
+constexpr Vec2 kToastMargins{48, 12};
+constexpr float kToastBelowTop = 22;
+
 // Every component of the active part of a hierarchy, in hierarchy order. Steps work on such a
 // snapshot, so components may add objects, clone templates or load scenes while they run.
 void CollectActive(SceneObject& object, std::vector<Component*>& out) {
@@ -514,6 +522,16 @@ void Engine::ShowToast(std::string text, bool longToast) {
   frameRequested_ = true;
 }
 
+PixelRect Engine::ToastRect() const {
+  if (toastText_.empty() || time_ >= toastUntil_) return {};
+  const Vec2 screen = ScreenSize();
+  const float ppu = PixelsPerUnit();
+  const Vec2 measured = GetBackend().MeasureText(toastText_, kToastTextSize * ppu);
+  const Vec2 size = measured + kToastMargins * ppu;
+  const Vec2 center{screen.x / 2, kToastBelowTop * ppu};
+  return {center - size * 0.5f, size};
+}
+
 int Engine::ClipHandle(const AudioClip& clip) {
   if (const auto it = clipHandles_.find(&clip); it != clipHandles_.end()) return it->second;
   const int handle = GetBackend().LoadClip(clip.wav);
@@ -532,20 +550,12 @@ void Engine::Render() {
   DrawObject(scene_->Root(), identity, space);
   DrawObject(persistent_->Root(), identity, space);
   focus_.Draw(backend);
-  if (!toastText_.empty() && time_ < toastUntil_) {
-    const Vec2 screen = ScreenSize();
-    const float ppu = PixelsPerUnit();
-    const float pixelSize = 24 * ppu;
+  if (const PixelRect toast = ToastRect(); toast.size.x > 0) {
+    const float pixelSize = kToastTextSize * PixelsPerUnit();
     const Vec2 measured = backend.MeasureText(toastText_, pixelSize);
-    const Vec2 center{screen.x / 2, screen.y - 140 * ppu};
-    backend.DrawImage({"ui",
-                       toastPicture_,
-                       center,
-                       {measured.x + 60 * ppu, measured.y + 28 * ppu},
-                       0,
-                       false,
-                       false,
-                       Color{1, 1, 1, 0.92f}});
+    const Vec2 center = toast.topLeft + toast.size * 0.5f;
+    backend.DrawImage(
+        {"ui", toastPicture_, center, toast.size, 0, false, false, Color{1, 1, 1, 0.92f}});
     backend.DrawText({toastText_,
                       {center.x - measured.x / 2, center.y - measured.y / 2},
                       pixelSize,

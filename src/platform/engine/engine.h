@@ -183,9 +183,12 @@ class Engine {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   void OpenUrl(const std::string& url) { services_.backend->OpenUrl(url); }
-  // Shows a short (about 2 s) or long (about 3.5 s) message at the bottom of the screen.
+  // Shows a short (about 2 s) or long (about 3.5 s) message at the top of the screen.
   void ShowToast(std::string text, bool longToast = false);
   const std::string& ToastText() const { return toastText_; }
+  // Where the toast shows, in window pixels: high in the view, above every screen's buttons.
+  // Empty while no toast shows.
+  PixelRect ToastRect() const;
 
   // ---- Sound (used by AudioSource) --------------------------------------------------
   int AllocateChannel() { return nextChannel_++; }
