@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "board/board.h"
+#include "board/calendar.h"
 #include "board/difficulties.h"
 #include "board/level_reader.h"
 
@@ -34,5 +37,12 @@ inline constexpr std::string_view kWorkedExample =
     "0 0 0 hu 0\n"
     "0 0 0 0 0\n"
     "0 0 0 0 0\n";
+
+// The day a test writes as "YYYY-MM-DD"; a text that is no date fails the test.
+inline std::chrono::local_days Day(std::string_view text) {
+  const std::optional<std::chrono::local_days> day = ParseDate(text);
+  EXPECT_TRUE(day) << text;
+  return day.value_or(std::chrono::local_days{});
+}
 
 }  // namespace sparkhollow::testing

@@ -9,17 +9,14 @@
 #include "board/calendar.h"
 #include "board/level_rules.h"
 #include "board/solver.h"
+#include "board_fixture.h"
 
 namespace sparkhollow {
 namespace {
 
 namespace chrono = std::chrono;
 
-chrono::local_days Day(std::string_view text) {
-  const std::optional<chrono::local_days> day = ParseDate(text);
-  EXPECT_TRUE(day) << text;
-  return day.value_or(chrono::local_days{});
-}
+using testing::Day;
 
 TEST(DailyPuzzleTest, TheWeekSetsTheBoardAndTheSeedReadsBackAsItsDay) {
   // 2026-12-21 is a Monday.

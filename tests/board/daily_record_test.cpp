@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "board/calendar.h"
+#include "board_fixture.h"
 
 namespace sparkhollow {
 namespace {
 
 namespace chrono = std::chrono;
 
-chrono::local_days Day(std::string_view text) {
-  const std::optional<chrono::local_days> day = ParseDate(text);
-  EXPECT_TRUE(day) << text;
-  return day.value_or(chrono::local_days{});
-}
+using testing::Day;
 
 TEST(CalendarTest, DatesReadOnlyAsTheGameWritesThem) {
   EXPECT_EQ(FormatDate(Day("2026-12-24")), "2026-12-24");

@@ -11,6 +11,7 @@
 
 #include "board/calendar.h"
 #include "board/daily_puzzle.h"
+#include "board_fixture.h"
 #include "game/daily_result.h"
 #include "game_scene_fixture.h"
 #include "services/localizations.h"
@@ -32,7 +33,7 @@ chrono::system_clock::time_point December(int day, int hour, int minute = 0) {
   return chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
-chrono::local_days Day(std::string_view text) { return ParseDate(text).value(); }
+using testing::Day;
 
 class DailyPlayTest : public GameSceneTest {
  protected:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/calendar.h"
+#include "board_fixture.h"
 #include "platform/memory_preference_store.h"
 #include "services/localizations.h"
 #include "state/preference_keys.h"
@@ -18,11 +19,7 @@ namespace {
 
 namespace chrono = std::chrono;
 
-chrono::local_days Day(std::string_view text) {
-  const std::optional<chrono::local_days> day = ParseDate(text);
-  EXPECT_TRUE(day) << text;
-  return day.value_or(chrono::local_days{});
-}
+using testing::Day;
 
 TEST(DailyResultTest, APuzzleCountsForItsOwnDayAndTheStreakStandsOnToday) {
   const struct {
