@@ -39,9 +39,10 @@ std::optional<Board> BoardMaker::Take(const GeneratedLevel& level) {
     const auto found =
         std::ranges::find_if(made_, [&level](const auto& entry) { return entry.first == level; });
     if (found != made_.end()) {
-      std::optional<Board> board = std::move(found->second);
+      const std::unique_ptr<Board> board = std::move(found->second);
       made_.erase(found);
-      return board;
+      if (board == nullptr) return std::nullopt;
+      return std::move(*board);
     }
     // Not there yet: the worker need not make it any more.
     std::erase(asked_, level);
@@ -74,7 +75,7 @@ void BoardMaker::Work() {
     making_.reset();
     ++madeAhead_;
     if (made_.size() >= kKept) made_.erase(made_.begin());
-    made_.emplace_back(level, std::move(board));
+    made_.emplace_back(level, board ? std::make_unique<Board>(std::move(*board)) : nullptr);
   }
 }
 

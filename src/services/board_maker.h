@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -50,7 +51,9 @@ class BoardMaker {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<GeneratedLevel> asked_;
-  std::vector<std::pair<GeneratedLevel, std::optional<Board>>> made_;
+  // The boards made, null where the generator gave up (held by pointer: moving a board out of an
+  // optional here trips a false "may be used uninitialized" in optimised builds).
+  std::vector<std::pair<GeneratedLevel, std::unique_ptr<Board>>> made_;
   std::optional<GeneratedLevel> making_;
   std::size_t madeAhead_ = 0;
   std::size_t madeOnTheSpot_ = 0;
