@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "board/calendar.h"
@@ -79,19 +79,21 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
 
   harness->Tap("DailyShareBtn");
   const std::string shared = harness->Backend().clipboard;
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(
-      shared, parts,
-      std::regex(
-          R"(Sparkhollow daily 2026-12-24: solved in 0:(\d\d), (\d+) turns \(fewest (\d+)\), 3-day streak)")))
+  int seconds = -1, turns = -1, fewest = -1, end = 0;
+  ASSERT_EQ(std::sscanf(shared.c_str(),
+                        "Sparkhollow daily 2026-12-24: solved in 0:%2d, %d turns (fewest %d), "
+                        "3-day streak%n",
+                        &seconds, &turns, &fewest, &end),
+            3)
       << shared;
-  EXPECT_GE(std::stoi(parts[1]), 3) << "the seconds before the first turn count";
-  EXPECT_GE(std::stoi(parts[2]), std::stoi(parts[3])) << "no play takes fewer than the fewest";
-  EXPECT_GT(std::stoi(parts[3]), 0);
+  EXPECT_EQ(static_cast<std::size_t>(end), shared.size()) << shared;
+  EXPECT_GE(seconds, 3) << "the seconds before the first turn count";
+  EXPECT_GE(turns, fewest) << "no play takes fewer than the fewest";
+  EXPECT_GT(fewest, 0);
   // The shared result is the play the completion panel shows.
-  EXPECT_EQ(
-      harness->Text("CompleteTallyLabel"),
-      "Turns: " + parts[2].str() + ", fewest: " + parts[3].str() + ", time: 0:" + parts[1].str());
+  EXPECT_EQ(harness->Text("CompleteTallyLabel"), "Turns: " + std::to_string(turns) +
+                                                     ", fewest: " + std::to_string(fewest) +
+                                                     ", time: " + FormatDuration(seconds));
   EXPECT_EQ(harness->GetEngine().ToastText(), "Copied to the clipboard");
 
   // Solved once more (a replay of the day's board), the day is not counted twice.

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,11 +94,14 @@ TEST(WindowTest, APlayerSolvesTodaysDailyPuzzleAndSharesTheResult) {
   const std::string shared = Shell("timeout 5 xclip -o -selection clipboard");
   EXPECT_TRUE(game.Stop()) << "the game ends cleanly";
 
-  EXPECT_TRUE(
-      std::regex_match(shared, std::regex("Sparkhollow daily " + FormatDate(today) +
-                                          R"(: solved in \d+:\d\d, \d+ turns \(fewest \d+\))")))
-      << shared << "\nthe log:\n"
-      << game.Log();
+  // "Sparkhollow daily DATE: solved in M:SS, T turns (fewest F)", and nothing else.
+  const std::string start = "Sparkhollow daily " + FormatDate(today) + ": solved in ";
+  int minutes = -1, seconds = -1, taken = -1, fewest = -1, end = 0;
+  const bool shape = shared.starts_with(start) &&
+                     std::sscanf(shared.c_str() + start.size(), "%d:%2d, %d turns (fewest %d)%n",
+                                 &minutes, &seconds, &taken, &fewest, &end) == 4 &&
+                     start.size() + static_cast<std::size_t>(end) == shared.size();
+  EXPECT_TRUE(shape && taken >= fewest && fewest > 0) << shared << "\nthe log:\n" << game.Log();
   platform::MemoryLog log;
   const auto saved = platform::SqlitePreferenceStore::Open(game.Store(), log);
   EXPECT_EQ(saved->GetString(state::Keys::DailySolved.name), FormatDate(today));
