@@ -173,6 +173,7 @@ void StatsScreen::ShowChart() {
   if (chart == nullptr) return;
   SetText(chart, "ChartTitle", Text("statsChart"));
   SetText(chart, "TurnsLegend", Text("statsTurns"));
+  SetText(chart, "ParLegend", Text("statsParLegend"));
   SetText(chart, "FewestLegend", Text("statsFewest"));
   SetText(chart, "ChartEmpty", Text("statsEmpty"));
   const std::vector<RecentPlay>& plays = shown.recent;
@@ -270,10 +271,12 @@ void BuildStatsScene(platform::Scene& scene, services::Services& services) {
   AlignedLabel(chart, "ChartTitle", {kTextLeft, -112, 0}, 16, {400, 22}, TextAlign::Left, kCream);
   // The legend under the chart's foot.
   constexpr float legend = foot - 22;
-  Picture(chart, "TurnsSwatch", "chart_turns", {-120, legend, 0}, {8, 16});
-  AlignedLabel(chart, "TurnsLegend", {-110, legend, 0}, 14, {120, 20}, TextAlign::Left, kCaption);
-  Picture(chart, "FewestSwatch", "chart_fewest", {40, legend, 0}, {14, kMarkHeight});
-  AlignedLabel(chart, "FewestLegend", {52, legend, 0}, 14, {120, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "TurnsSwatch", "chart_turns", {-170, legend, 0}, {8, 16});
+  AlignedLabel(chart, "TurnsLegend", {-160, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "ParSwatch", "chart_par", {-45, legend, 0}, {8, 16});
+  AlignedLabel(chart, "ParLegend", {-35, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "FewestSwatch", "chart_fewest", {80, legend, 0}, {14, kMarkHeight});
+  AlignedLabel(chart, "FewestLegend", {92, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
   Picture(chart, "ChartAxis", "chart_axis", {middle, foot - 1, 0}, {width, 2});
   Picture(chart, "ChartGuide", "chart_axis", {middle, foot + height, 0}, {width, 1})
       .Get<Sprite>()

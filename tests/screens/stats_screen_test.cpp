@@ -53,12 +53,12 @@ std::vector<Column> Columns(platform::SceneHarness& harness) {
   return columns;
 }
 
-// How many chart columns the last frame drew (the legend's swatch is not one).
+// How many chart columns the last frame drew (the legend's two swatches are none).
 int DrawnColumns(platform::SceneHarness& harness) {
   int count = 0;
   for (const platform::ImageDraw& image : harness.Backend().images)
     count += image.sprite == "chart_turns" || image.sprite == "chart_par" ? 1 : 0;
-  return count - 1;
+  return count - 2;  // the legend's swatches of a column and of a column in par
 }
 
 // Expects the chart to stand for `plays`: a column as tall as its turns for each, on one scale
@@ -137,6 +137,7 @@ TEST_F(StatsScreenTest, AnEmptyStoreShowsUnplayedPacksAndTheEmptyChart) {
   EXPECT_EQ(RowText(Pack::Greedy, "Detail"), "За минимум: 0   Лучшее время: -:--   Среднее: -:--");
   EXPECT_EQ(harness->Text("StreakCaption"), "Серия дней");
   EXPECT_EQ(harness->Text("FewestLegend"), "минимум");
+  EXPECT_EQ(harness->Text("ParLegend"), "за минимум");
 }
 
 TEST_F(StatsScreenTest, TheRowsStreaksAndChartShowTheStore) {

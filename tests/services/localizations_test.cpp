@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 166, false}, {"Ukrainian", 166, false},  {"Polish", 166, false},
-      {"Spanish", 173, true},  {"Portuguese", 166, false},
+      {"Russian", 167, false}, {"Ukrainian", 167, false},  {"Polish", 167, false},
+      {"Spanish", 174, true},  {"Portuguese", 167, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 174u);
+  EXPECT_EQ(english.size(), 175u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
