@@ -28,6 +28,17 @@ void Board::SetAllOuts() {
   }
 }
 
+Board Board::AtSolution() const {
+  Board solved = *this;
+  for (int r = 0; r < solved.Size; ++r) {
+    for (int c = 0; c < solved.Size; ++c) {
+      if (Node* node = solved.At(r, c)) node->Angle = solved.GameFieldAngles(r, c);
+    }
+  }
+  solved.SetAllOuts();
+  return solved;
+}
+
 void Board::ClearPower() {
   for (Square& node : GameField.Cells()) {
     if (!node || node->Type == NodeType::Source) continue;

@@ -94,6 +94,9 @@ class Board {
   // Gives every element its outs at its current angle.
   void SetAllOuts();
 
+  // A copy with every element turned to its solution angle, its outs set.
+  Board AtSolution() const;
+
   // Clears every power flag but the stations' (the first half of PropagatePower).
   void ClearPower();
 

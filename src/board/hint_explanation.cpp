@@ -23,17 +23,6 @@ struct Candidate {
   int plainness = 0;
 };
 
-Board AtSolution(const Board& board) {
-  Board solved = board;
-  for (int r = 0; r < solved.Size; ++r) {
-    for (int c = 0; c < solved.Size; ++c) {
-      if (Node* node = solved.At(r, c)) node->Angle = solved.GameFieldAngles(r, c);
-    }
-  }
-  solved.SetAllOuts();
-  return solved;
-}
-
 bool Allows(const std::vector<HintFact>& facts, SideMask turn) {
   return std::ranges::all_of(
       facts, [turn](const HintFact& f) { return ((turn & f.side) != 0) == f.open; });
@@ -70,7 +59,7 @@ HintExplanation ExplainHint(const Board& board, Difficulties set, const std::vec
   explanation.square = square;
   if (board.ElementAt(square) == nullptr) return explanation;
   const Puzzle now = Puzzle::FromBoard(board, set);
-  const Puzzle solution = Puzzle::FromBoard(AtSolution(board), set);
+  const Puzzle solution = Puzzle::FromBoard(board.AtSolution(), set);
   const int size = solution.size;
   const auto cellOf = [size](const Point& p) { return p.X * size + p.Y; };
   const int cell = cellOf(square);

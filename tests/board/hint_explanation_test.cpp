@@ -22,17 +22,6 @@ SideMask SidesAt(const Board& board, const Point& p) {
   return node != nullptr ? node->OpenSides(board) : SideMask{0};
 }
 
-Board Solved(const Board& board) {
-  Board solved = board;
-  for (int r = 0; r < solved.Size; ++r) {
-    for (int c = 0; c < solved.Size; ++c) {
-      if (Node* node = solved.At(r, c)) node->Angle = solved.GameFieldAngles(r, c);
-    }
-  }
-  solved.SetAllOuts();
-  return solved;
-}
-
 Point Across(const Board& board, const Point& p, SideMask side) {
   Point next = Beside(p, side);
   if (board.Wrapping) next = board.TransitOut(next);
@@ -43,7 +32,7 @@ Point Across(const Board& board, const Point& p, SideMask side) {
 // leave the square only its solution's sides. Returns the first thing wrong, or "".
 std::string Fault(const Board& board, const std::vector<Point>& known, const Point& square,
                   const HintExplanation& e) {
-  const Board solved = Solved(board);
+  const Board solved = board.AtSolution();
   const Node* node = board.ElementAt(square);
   const std::string where = "square " + square.ToString() + ": ";
   if (node->Type == NodeType::Cross)

@@ -1016,28 +1016,32 @@ def music_note(d, colour):
     d.stroke("M30,28 L48,24", colour, 4.5)
 
 
+def audio_glyph(d, kind, on, colour, strike, gap):
+    """The speaker or the note of a sound or music switch, struck through in `strike` when off
+    (the note's strike cut out of the face in `gap`)."""
+    d.open(transform="translate(2,-1)" if kind == "sound" else "translate(3,-1)")
+    if kind == "sound":
+        speaker(d, colour)
+        if on:
+            d.stroke("M43,33 C46,36 46,44 43,47", colour, 3.6)
+            d.stroke("M48,28 C54,34 54,46 48,52", colour, 3.6)
+        else:
+            d.stroke("M44,33 L56,47 M56,33 L44,47", strike, 4.2)
+    else:
+        music_note(d, colour)
+    d.close()
+    if kind == "music" and not on:
+        d.stroke("M22,22 L58,58", gap, 8)
+        d.stroke("M22,22 L58,58", strike, 4.2)
+
+
 def audio_icon(kind, on):
     """Settings switches for sound and music: bright when on, dimmed and struck when off."""
 
     def draw(d):
-        style = "blue" if on else "slate"
         d.open(transform="scale(0.8)")
-        round_face(d, 40, 39, 36, style)
-        colour = CREAM if on else SLATE_ICON
-        d.open(transform="translate(2,-1)" if kind == "sound" else "translate(3,-1)")
-        if kind == "sound":
-            speaker(d, colour)
-            if on:
-                d.stroke("M43,33 C46,36 46,44 43,47", colour, 3.6)
-                d.stroke("M48,28 C54,34 54,46 48,52", colour, 3.6)
-            else:
-                d.stroke("M44,33 L56,47 M56,33 L44,47", UI_CORAL_TOP, 4.2)
-        else:
-            music_note(d, colour)
-        d.close()
-        if kind == "music" and not on:
-            d.stroke("M22,22 L58,58", UI_BLUE_RIM, 8)
-            d.stroke("M22,22 L58,58", UI_CORAL_TOP, 4.2)
+        round_face(d, 40, 39, 36, "blue" if on else "slate")
+        audio_glyph(d, kind, on, CREAM if on else SLATE_ICON, UI_CORAL_TOP, UI_BLUE_RIM)
         d.close()
 
     return draw
@@ -1819,20 +1823,7 @@ def hc_audio_icon(kind, on):
     def draw(d):
         d.open(transform="scale(0.8)")
         hc_round_face(d, 40, 39, 36, HC_WHITE)
-        d.open(transform="translate(2,-1)" if kind == "sound" else "translate(3,-1)")
-        if kind == "sound":
-            speaker(d, HC_WHITE)
-            if on:
-                d.stroke("M43,33 C46,36 46,44 43,47", HC_WHITE, 3.6)
-                d.stroke("M48,28 C54,34 54,46 48,52", HC_WHITE, 3.6)
-            else:
-                d.stroke("M44,33 L56,47 M56,33 L44,47", HC_ACCENT, 4.2)
-        else:
-            music_note(d, HC_WHITE)
-        d.close()
-        if kind == "music" and not on:
-            d.stroke("M22,22 L58,58", HC_BG, 8)
-            d.stroke("M22,22 L58,58", HC_ACCENT, 4.2)
+        audio_glyph(d, kind, on, HC_WHITE, HC_ACCENT, HC_BG)
         d.close()
 
     return draw
