@@ -1,16 +1,22 @@
-// What one ready endless board costs the maker's thread: the generator's board for a seed, its
-// checks, and the game's first scramble, for every set. Each iteration makes a different seed's
-// board, so easy and hard recipes of the set both count.
+// What one ready board the game makes costs: the generator's board for a seed, its checks, and the
+// game's first scramble. An endless board for every set (each iteration a different seed's board,
+// so easy and hard recipes of the set both count), and the day's board for every weekday (the
+// week sets its size and rule; each run goes through a year of that weekday, so one lucky date
+// does not stand for the rest).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
+#include "board/daily_puzzle.h"
 #include "board/difficulties.h"
 #include "board/generated_level.h"
 
 namespace {
 
 using namespace sparkhollow;
+namespace chrono = std::chrono;
 
 void MakeReadyBoard(benchmark::State& state) {
   const auto set = static_cast<Difficulties>(state.range(0));
@@ -19,5 +25,25 @@ void MakeReadyBoard(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(MakeGeneratedBoard(set, seed++));
 }
 BENCHMARK(MakeReadyBoard)->ArgName("set")->DenseRange(1, 13)->Unit(benchmark::kMillisecond);
+
+void MakeDailyBoard(benchmark::State& state, chrono::weekday weekday) {
+  const chrono::local_days first{chrono::year{2027} / chrono::January / weekday[1]};
+  int week = 0;
+  for (auto _ : state) {
+    const std::optional<Board> board =
+        MakeGeneratedBoard(DailyPuzzle::LevelOf(first + chrono::weeks{week}));
+    benchmark::DoNotOptimize(board);
+    week = (week + 1) % 52;
+  }
+  state.SetLabel(std::string(DifficultiesName(DailyPuzzle::SetOf(first))));
+}
+
+BENCHMARK_CAPTURE(MakeDailyBoard, Monday, chrono::Monday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Tuesday, chrono::Tuesday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Wednesday, chrono::Wednesday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Thursday, chrono::Thursday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Friday, chrono::Friday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Saturday, chrono::Saturday)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeDailyBoard, Sunday, chrono::Sunday)->Unit(benchmark::kMillisecond);
 
 }  // namespace

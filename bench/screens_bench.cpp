@@ -126,19 +126,23 @@ BENCHMARK_CAPTURE(SceneChange, LevelsToGame, std::string("levels"), std::string(
 BENCHMARK_CAPTURE(SceneChange, MenuToStats, std::string("main"), std::string("stats"), FullStore)
     ->Unit(benchmark::kMillisecond);
 
-// The level grid of a 150-level set on the headless engine: the 150 level files looked for and
-// the buttons laid out, without drawing.
-void LevelGridStart(benchmark::State& state) {
+// A scene built and started on the headless engine, without drawing: the level grid of a 150-level
+// set (the 150 level files looked for and the buttons laid out), and the statistics of a full
+// store.
+void HeadlessSceneStart(benchmark::State& state, const std::string& scene, StoreMaker makeStore) {
   platform::MemoryLog log;
-  const auto store = PlayedStore(log);
+  const auto store = makeStore(log);
   game::PortableRandomSource random;
   platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
   testing::TestServices app(harness.GetEngine());
   app.services.journey.levelGridSet = Difficulties::Normal;
   RegisterAll(harness.GetEngine(), app);
-  for (auto _ : state) harness.Load("levels");
+  for (auto _ : state) harness.Load(scene);
 }
-BENCHMARK(LevelGridStart)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessSceneStart, LevelGrid, std::string("levels"), PlayedStore)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeadlessSceneStart, Stats, std::string("stats"), FullStore)
+    ->Unit(benchmark::kMillisecond);
 
 // The statistics read from the full store, without a scene.
 void StatsRead(benchmark::State& state) {
@@ -151,18 +155,6 @@ void StatsRead(benchmark::State& state) {
   }
 }
 BENCHMARK(StatsRead)->Unit(benchmark::kMillisecond);
-
-// The scene built and started on the headless engine, with its first frame drawn there.
-void StatsSceneStart(benchmark::State& state) {
-  platform::MemoryLog log;
-  const auto store = FullStore(log);
-  game::PortableRandomSource random;
-  platform::SceneHarness harness(fs::path(SPARKHOLLOW_ASSETS_DIR) / "art", store.get(), &random);
-  testing::TestServices app(harness.GetEngine());
-  app.Register(harness.GetEngine(), "stats", screens::BuildStatsScene);
-  for (auto _ : state) harness.Load("stats");
-}
-BENCHMARK(StatsSceneStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

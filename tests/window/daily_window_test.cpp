@@ -68,21 +68,7 @@ TEST(WindowTest, APlayerSolvesTodaysDailyPuzzleAndSharesTheResult) {
   // The menu's focus ring is still showing: the first arrow hides it and shows the board's
   // cursor on the top-left square (at the top edge, Up moves it no further).
   game.Key("Up");
-  const int size = static_cast<int>(turns.size());
-  for (int r = 0; r < size; ++r) {
-    for (int step = 0; step < size; ++step) {
-      const int c = r % 2 == 0 ? step : size - 1 - step;
-      for (int tap = 0; tap < turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-           ++tap) {
-        game.Key("space");
-        // A turn started while the piece still turns is not lost, but keys that arrive
-        // together may be; a player's pace keeps them apart.
-        std::this_thread::sleep_for(150ms);
-      }
-      if (step < size - 1) game.Key(r % 2 == 0 ? "Right" : "Left");
-    }
-    if (r < size - 1) game.Key("Down");
-  }
+  TurnEverySquareByKeys(game, turns, 150ms);
   std::this_thread::sleep_for(1500ms);  // the evaluation, and the completion panel sliding in
   // The completion's focus is on Share: the first Tab shows it, Enter presses it.
   game.Key("Tab");

@@ -100,22 +100,10 @@ TEST(WindowTest, APlayerSolvesAFiveByFiveLevelWithTheKeyboardAlone) {
   GameWindow game(FreshFolder("window-keyboard-level"));
   game.Start({"--level", "1-2"});
   game.Key("space");  // the first key shows the cursor on the top-left square
-  // Row by row, there and back, turning each piece as often as it takes.
-  const int size = static_cast<int>(turns.size());
   fs::path midway;
-  for (int r = 0; r < size; ++r) {
-    for (int step = 0; step < size; ++step) {
-      const int c = r % 2 == 0 ? step : size - 1 - step;
-      for (int tap = 0; tap < turns[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-           ++tap) {
-        game.Key("space");
-        std::this_thread::sleep_for(40ms);
-      }
-      if (step < size - 1) game.Key(r % 2 == 0 ? "Right" : "Left");
-    }
-    if (r == 0) midway = game.Screenshot();  // the cursor in view, the board half played
-    if (r < size - 1) game.Key("Down");
-  }
+  TurnEverySquareByKeys(game, turns, 40ms, [&](int row) {
+    if (row == 0) midway = game.Screenshot();  // the cursor in view, the board half played
+  });
   std::this_thread::sleep_for(1500ms);
   const fs::path solved = game.Screenshot();
   ASSERT_FALSE(midway.empty());
