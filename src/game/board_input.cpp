@@ -95,8 +95,8 @@ bool BoardInput::TurnAt(const Point& pos, TurnDirection direction) {
     return false;
   }
   if (!view.CanAnimateTurn(pos)) return false;
+  if (!game_->PlayMove(SessionMove::Turn(pos, direction)).applied) return false;
   game_->PlayEffect("turn");
-  game_->PlayTurn(pos, direction);
   view.AnimateTurn(pos, direction);
   return true;
 }
@@ -108,30 +108,20 @@ bool BoardInput::BoardInPlay() const {
 }
 
 bool BoardInput::Undo() {
-  LevelSession& session = game_->session;
-  if (!BoardInPlay() || !session.CanUndo()) return false;
-  const Point square = session.History()[session.TurnsMade() - 1].square;
-  // A locked piece does not turn, not even back.
-  if (session.IsLocked(square)) return false;
-  session.Undo();
-  ShowHistoryStep(square);
-  return true;
+  if (!BoardInPlay() || !game_->session.CanUndo()) return false;
+  return PlayHistoryStep(SessionMove::Undo());
 }
 
 bool BoardInput::Redo() {
-  LevelSession& session = game_->session;
-  if (!BoardInPlay() || !session.CanRedo()) return false;
-  const Point square = session.History()[session.TurnsMade()].square;
-  if (session.IsLocked(square)) return false;
-  session.Redo();
-  ShowHistoryStep(square);
-  return true;
+  if (!BoardInPlay() || !game_->session.CanRedo()) return false;
+  return PlayHistoryStep(SessionMove::Redo());
 }
 
-void BoardInput::ShowHistoryStep(const Point& square) {
-  game_->PlayEffect("turn");
-  game_->view.ShowAngle(square);
-  game_->SaveGame();
+bool BoardInput::PlayHistoryStep(const SessionMove& move) {
+  const MoveResult result = game_->PlayMove(move);
+  if (!result.applied) return false;
+  game_->PlayEffect(result.anglesChanged ? "turn" : "button");
+  return true;
 }
 
 bool BoardInput::ToggleLock(const Point& pos) {
@@ -139,10 +129,8 @@ bool BoardInput::ToggleLock(const Point& pos) {
   if (session.board.ElementAt(pos) == nullptr || game_->view.FieldCell(pos) == nullptr ||
       session.IsOpened(pos) || !BoardInPlay())
     return false;
-  if (!session.ToggleLock(pos)) return false;
+  if (!game_->PlayMove(SessionMove::Lock(pos)).applied) return false;
   game_->PlayEffect("button");
-  game_->view.ShowLocks();
-  game_->SaveGame();
   return true;
 }
 

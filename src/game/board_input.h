@@ -3,6 +3,7 @@
 #include "board/move.h"
 #include "board/point.h"
 #include "game/board_cursor.h"
+#include "game/level_session.h"
 #include "platform/engine/input.h"
 #include "platform/engine/scene_object.h"
 
@@ -44,8 +45,8 @@ class BoardInput {
   // input now (not opened, not locked, no turn of its own running, no panel or tutorial step in
   // the way). False when nothing turned.
   bool TurnAt(const Point& pos, TurnDirection direction);
-  // Puts the piece of the last turn back where it stood; its points stay spent. False when
-  // there is nothing to undo, the piece is locked, or the board takes no turns now.
+  // Takes back the last turn or lock; a turn's points stay spent. False when there is nothing to
+  // undo, or the board takes no turns now.
   bool Undo();
   // Makes the last undone turn again at no cost; false when there is nothing to redo.
   bool Redo();
@@ -70,8 +71,8 @@ class BoardInput {
   // True while the board takes turns, undos and locks: a level past the tutorial, not solved,
   // with no panel over it.
   bool BoardInPlay() const;
-  // An undone or redone turn on screen: the piece at its angle, the new power, the save.
-  void ShowHistoryStep(const Point& square);
+  // Plays an undo or a redo, with its sound.
+  bool PlayHistoryStep(const SessionMove& move);
   TurnDirection Chosen(bool againstChosen) const;
 
   Game* game_ = nullptr;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board/level_id.h"
-#include "board/scramble.h"
 #include "game/buttons.h"
 #include "game/cell.h"
 #include "state/preference_keys.h"
@@ -239,12 +238,6 @@ void BoardView::UpdateConnected() {
   }
   ShowPoweredPieces();
   if (onPowerShown) onPowerShown();
-  session_->GameOver = session_->IsSolved();
-  if (session_->GameOver && !session_->complete) {
-    if (onSolved) onSolved();
-    // A solved Invisible board shows every piece.
-    ShowPoweredPieces();
-  }
 }
 
 void BoardView::ShowPoweredPieces() {
@@ -280,87 +273,56 @@ void BoardView::ShowPoweredPieces() {
 
 void BoardView::DrawField() {
   if (engine_ == nullptr) return;
-  platform::Engine& engine = *engine_;
-  Board& board = session_->board;
+  const Board& board = session_->board;
   const int size = session_->level.Size;
-  const bool mixed = session_->level.Mixed;
-  const bool solved = session_->LevelSolved(engine.Store());
-  if (!solved) engine.Random().Seed(1);
-  // A hint draws its one cell at its solution and never touches the first scramble.
-  const bool scrambling = mixed && !bReshuffle && !load && !DrawTip;
-  const auto drawn = [&](int r, int c) {
-    if (board.At(r, c) == nullptr) return false;
-    return !DrawTip || TipSquare == Point(r, c);
-  };
-  if (scrambling) {
-    // A replay is not seeded: a scramble that happens to light every house is drawn again.
-    ScrambleUntilDark(board, engine.Random());
-  } else {
-    for (int r = 0; r < size; ++r) {
-      for (int c = 0; c < size; ++c) {
-        if (!drawn(r, c) || CellObject(r, c) == nullptr) continue;
-        Node* e = board.At(r, c);
-        if (mixed && load) e->Angle = session_->GameFieldSave(r, c);
-        if (DrawTip) e->Angle = board.GameFieldAngles(r, c);
-        e->SetOuts(board);
-      }
-    }
-  }
-  const bool firstDrawing = !DrawTip && !bReshuffle;
-  if (firstDrawing) {
-    // An empty square shows a faint mark, so it never looks like a dark piece.
-    for (int r = 0; r < size; ++r) {
-      for (int c = 0; c < size; ++c) {
-        SceneObject* cellObject = CellObject(r, c);
-        SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
-        if (mark != nullptr) mark->SetActive(board.At(r, c) == nullptr);
-      }
-    }
-  }
+  // An empty square shows a faint mark, so it never looks like a dark piece.
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      if (!drawn(r, c)) continue;
       SceneObject* cellObject = CellObject(r, c);
-      SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
-      if (item == nullptr) continue;
-      Node* e = board.At(r, c);
-      Cell* view = cellObject->Get<Cell>();
-      // The pictures start again from the initial ones: the lighting sets them all.
-      if (view != nullptr) view->lit = kNotLit;
-      // A turn still running is over: its picture stands where the piece now is.
-      CancelTurn(Point(r, c));
-      if (Sprite* sprite = item->Get<Sprite>()) {
-        sprite->spriteName = InitialPicture(e->Type);
-        sprite->atlas = "board";
-        sprite->enabled = true;
-      }
-      e->IsOn = e->Type == NodeType::Source;
-      if (IsStation(*e)) {
-        item->localScale = {0.8f, 0.8f, 0};
-        for (int k = 1; k <= 4 && view != nullptr; ++k) {
-          SceneObject* stub = view->Out(k);
-          if (stub == nullptr) continue;
-          if (Sprite* stubSprite = stub->Get<Sprite>(); stubSprite && !e->Out(k).IsNoOut())
-            stubSprite->enabled = true;
-          if (firstDrawing) {
-            stub->SetLocalRotation({0, 0, stub->LocalRotation().z + static_cast<float>(e->Angle)});
-          } else {
-            stub->SetLocalRotation({0, 0, static_cast<float>(e->Angle + 90 * (k - 1))});
-          }
-        }
-      } else {
-        item->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
-        // A cross is drawn by its own picture, which turns with it.
-        if (e->Type == NodeType::Cross && view != nullptr && view->crossEl != nullptr)
-          view->crossEl->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
-      }
+      SceneObject* mark = cellObject != nullptr ? cellObject->Find("EmptyMark") : nullptr;
+      if (mark != nullptr) mark->SetActive(board.At(r, c) == nullptr);
+      DrawSquare(r, c);
     }
   }
-  load = false;
-  bReshuffle = false;
-  board.PropagatePower();
-  DrawTip = false;
   UpdateConnected();
+}
+
+void BoardView::DrawSquares(const std::vector<Point>& squares) {
+  if (engine_ == nullptr) return;
+  for (const Point& square : squares) DrawSquare(square.X, square.Y);
+  UpdateConnected();
+}
+
+void BoardView::DrawSquare(int r, int c) {
+  const Node* e = session_->board.At(r, c);
+  SceneObject* cellObject = e != nullptr ? CellObject(r, c) : nullptr;
+  SceneObject* item = cellObject != nullptr ? cellObject->Find("Item") : nullptr;
+  if (item == nullptr) return;
+  Cell* view = cellObject->Get<Cell>();
+  // The pictures start again from the initial ones: the lighting sets them all.
+  if (view != nullptr) view->lit = kNotLit;
+  // A turn still running is over: its picture stands where the piece now is.
+  CancelTurn(Point(r, c));
+  if (Sprite* sprite = item->Get<Sprite>()) {
+    sprite->spriteName = InitialPicture(e->Type);
+    sprite->atlas = "board";
+    sprite->enabled = true;
+  }
+  if (IsStation(*e)) {
+    item->localScale = {0.8f, 0.8f, 0};
+    for (int k = 1; k <= 4 && view != nullptr; ++k) {
+      SceneObject* stub = view->Out(k);
+      if (stub == nullptr) continue;
+      if (Sprite* stubSprite = stub->Get<Sprite>(); stubSprite && !e->Out(k).IsNoOut())
+        stubSprite->enabled = true;
+      stub->SetLocalRotation({0, 0, static_cast<float>(e->Angle + 90 * (k - 1))});
+    }
+  } else {
+    item->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+    // A cross is drawn by its own picture, which turns with it.
+    if (e->Type == NodeType::Cross && view != nullptr && view->crossEl != nullptr)
+      view->crossEl->SetLocalRotation({0, 0, static_cast<float>(e->Angle)});
+  }
 }
 
 void BoardView::ShowLocks() {
@@ -540,20 +502,11 @@ void BoardView::SetPictures(const Point& pos) {
   }
 }
 
-void BoardView::ShowAngle(const Point& pos) {
-  CancelTurn(pos);
-  SetPictures(pos);
-  session_->board.PropagatePower();
-  ShowPoweredPieces();
-  bUpdateConnected = true;
-}
-
 void BoardView::RotationFinished(const Point& pos) {
   if (session_->board.ElementAt(pos) == nullptr) return;
   // Angles are whole quarter turns already; the pictures are set exactly where the turn ended.
   SetPictures(pos);
   bUpdateConnected = true;
-  session_->board.PropagatePower();
   // The Invisible sets show what the new power reaches, and hide what it left.
   ShowPoweredPieces();
   if (onTurnShown) onTurnShown();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/grid.h"
 #include "board/move.h"
@@ -23,8 +24,8 @@ class BoardInput;
 class Cell;
 
 // The board on screen: the cells cloned under "GameField", their pictures, the lighting the
-// power gives them, the turns' animations, the lock, hint and cursor marks. It reads the level
-// session and changes nothing of its rules but the power flags a drawing recomputes.
+// power gives them, the turns' animations, the lock, hint and cursor marks. It only reads the
+// level session: the angles, the power and the win are the session's, the view draws them.
 class BoardView {
  public:
   // A cell's lit state that no lighting gives: its pictures must be set again.
@@ -39,15 +40,9 @@ class BoardView {
   // The keyboard's and the gamepad's frame on the board (made at its first move).
   platform::SceneObject* CursorObject = nullptr;
   std::string houseAtlas = "houses";
-  bool DrawTip = false;           // the next drawing opens the hint cell TipSquare
-  bool load = false;              // the next drawing takes the saved angles
-  bool bReshuffle = false;        // the next drawing puts back the reshuffled board
-  bool bUpdateConnected = false;  // evaluate the board on the next frame
+  bool bUpdateConnected = false;  // draw the lighting on the next frame
   float AnimDuration = 0.2f;      // how long a turn's animation runs
-  Point TipSquare;                // the square a hint opens
 
-  // Called once the lighting finds every house powered, the first time in the scene.
-  std::function<void()> onSolved;
   // Called when a turn's animation has ended and its power is shown.
   std::function<void()> onTurnShown;
   // Called whenever the board's lighting has been drawn anew: after a turn, an undo, a hint, a
@@ -69,10 +64,13 @@ class BoardView {
   // The "@2x" art for screens of 10 dots per inch or more, "@1x" below.
   bool HighDensity() const;
 
-  // Puts the board on screen: pictures, angles (scrambled, restored or hinted), outs, a power
-  // pass and the final pictures.
+  // Puts the whole board on screen as the session has it: every piece's picture at its angle,
+  // then the lighting.
   void DrawField();
-  // Refreshes the board's pictures from the power flags and tests for completion.
+  // Draws the pieces of these squares at their angles at once (a hint, an undo or redo, a
+  // reshuffle), ending a turn of theirs still running, then the lighting.
+  void DrawSquares(const std::vector<Point>& squares);
+  // Refreshes the board's pictures from the session's power flags.
   void UpdateConnected();
   // On the Invisible sets: shows the pieces (and cross channels) that have power, hides the
   // others, and shows the whole board once the level is solved.
@@ -94,8 +92,6 @@ class BoardView {
   bool CanAnimateTurn(const Point& pos);
   // Animates the turn the session has just made at pos; its end shows the new power.
   void AnimateTurn(const Point& pos, TurnDirection direction);
-  // Shows the piece at its angle at once: an undone or redone turn, with the new power.
-  void ShowAngle(const Point& pos);
   // Ends a turn whose animation still runs, without its end: the caller sets the pictures.
   void CancelTurn(const Point& pos);
 
@@ -105,6 +101,8 @@ class BoardView {
   void TurnOut(platform::SceneObject* go, bool last, int delta, const Point& pos);
   // Sets the piece's pictures (or a house's or station's stubs) at its angle outright.
   void SetPictures(const Point& pos);
+  // Draws one square's piece from its initial picture at its angle (the lighting follows).
+  void DrawSquare(int row, int column);
   // The picture a piece's turn rotates: a cross's own picture, else "Item" (or "house").
   platform::SceneObject* PieceObject(const Point& pos, const Node& node) const;
   // The object's turn tween set up from `from` to `to`, stopped at its start, without handlers.

@@ -35,7 +35,7 @@ std::optional<GeneratedLevel> EarlierDailyInProgress(const platform::PreferenceS
                                                      std::chrono::local_days today) {
   const std::string stem = state::Keys::GeneratedStem(true, "");
   const std::optional<GeneratedLevel> saved =
-      GeneratedLevel::Parse(store.GetString(state::Keys::GeneratedLevel(stem).name));
+      GeneratedLevel::Parse(store.GetString(state::Keys::SaveLevel(stem).name));
   if (!saved || saved->kind != GeneratedLevel::Kind::Daily ||
       !store.HasKey(state::Keys::SetSave(stem).name)) {
     return std::nullopt;
@@ -52,12 +52,12 @@ std::string OpenDailyPuzzle(services::Services& services, const GeneratedLevel& 
 }
 
 std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
-                           int seconds, int turns, int fewest, int streak) {
-  std::string text = services.Text("dailyShare");
+                           int seconds, int turns, std::optional<int> fewest, int streak) {
+  std::string text = services.Text(fewest ? "dailyShare" : "dailyShareNoFewest");
   text = WithValue(std::move(text), "date", FormatDate(day));
   text = WithValue(std::move(text), "time", FormatDuration(seconds));
   text = WithValue(std::move(text), "turns", std::to_string(turns));
-  text = WithValue(std::move(text), "fewest", std::to_string(fewest));
+  if (fewest) text = WithValue(std::move(text), "fewest", std::to_string(*fewest));
   if (streak > 1)
     text += WithValue(services.Text("dailyShareStreak"), "streak", std::to_string(streak));
   return text;

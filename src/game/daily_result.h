@@ -30,7 +30,7 @@ struct DailyResult {
 // The share text in the player's language: "Sparkhollow daily 2026-12-24: solved in 3:12, 14
 // turns (fewest 11)", the streak after it when it is longer than a day.
 std::string DailyShareText(const services::Services& services, std::chrono::local_days day,
-                           int seconds, int turns, int fewest, int streak);
+                           int seconds, int turns, std::optional<int> fewest, int streak);
 
 // The daily puzzle of an earlier day whose game is still in progress (started before midnight,
 // or days ago): it can still be finished, and counts for its own day. Nothing when there is none.

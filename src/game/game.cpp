@@ -97,7 +97,6 @@ void Game::Start() {
   };
   Bind();
   view.Attach(engine);
-  view.onSolved = [this] { OnLvlComplete(); };
   view.onTurnShown = [this] { tutorial.AdvanceTutorialAfterTurn(); };
   view.onPowerShown = [this] { ShowHousesLit(); };
   SetResolution();
@@ -108,7 +107,6 @@ void Game::Start() {
   view.AnimDuration = state::Get(store, state::Keys::AnimEnabled, log) != 0 ? 0.1f : 0.0f;
   view.bUpdateConnected = false;
   coins = {};
-  view.bReshuffle = false;
   services->adPacing.SceneStarted(engine.Now());
   // The grid counted the set's level files; opened without it (--level), the set's own count
   // tells where it ends.
@@ -168,7 +166,6 @@ void Game::Start() {
   if (!has(state::Keys::GreedyHelp.name) && RuleOf(level.Diff) == PackRule::Greedy)
     explainOnce(StepGreedy, state::Keys::GreedyHelp.name);
   SetTheme();
-  view.DrawTip = view.load = false;
   session.Begin(Board(level.Size, Wraps(level.Diff)));
   if (!level.Tutorialed) {
     show(ReshuffleBtn, false);
@@ -181,7 +178,6 @@ void Game::Start() {
     std::string error;
     if (session.LoadSave(store, &error, &engine.GetLog())) {
       restored = true;
-      view.load = true;
       view.ShowOpened();
       view.ShowLocks();
       ShowScore();
@@ -192,14 +188,19 @@ void Game::Start() {
           "The saved game of level " + level.LevelString +
           " cannot be restored, so it is dropped and the level starts afresh: " + error);
       session.DeleteSave(store);
-      view.load = false;
       OnNext();
     }
+  } else if (session.SavesAnotherLevel(store)) {
+    // Another level's game in progress stays where it is: this level starts afresh beside it.
+    engine.GetLog().Warning("The saved game of the set belongs to another level than " +
+                            level.LevelString + ", so the level starts afresh");
   }
+  session.Open(engine.Random(), store, restored);
   view.DrawField();
-  StartTally(restored);
+  session.StartPlay(Context(), restored, engine.Paused());
+  if (level.Tutorialed && !session.generated)
+    state::Set(store, state::Keys::LastPlayedSet, std::string(DifficultiesName(level.Diff)));
   PlayEffect("start");
-  view.UpdateConnected();
   if (!level.Tutorialed) tutorial.Begin();
   platform::Advertising* ads = services->advertising;
   if (ads != nullptr && AdsReachable() && has(state::Keys::FirstAd.name)) {
@@ -225,6 +226,8 @@ void Game::Update(float dt) {
   if (view.bUpdateConnected) {
     view.UpdateConnected();
     view.bUpdateConnected = false;
+    // The turn that solved the level has been shown: the completion follows.
+    if (session.GameOver && !session.complete) OnLvlComplete();
   }
   if (coins.bAnimateCoins) {
     GetEngine().RequestFrame();
@@ -307,30 +310,35 @@ bool Game::FillField() {
 
 // ---- Turns --------------------------------------------------------------------------------
 
-void Game::SaveGame() {
+PlayContext Game::Context() {
   platform::Engine& engine = GetEngine();
-  session.SaveGame(engine.Store());
-  if (session.generated || session.LevelSolved(engine.Store())) return;
-  const std::string set(DifficultiesName(session.level.Diff));
-  state::Set(engine.Store(), state::Keys::SetPlay(set), tally.Format(engine.Now()));
+  return {engine.Store(), engine.GetLog(), engine.Now(), &engine.Random()};
 }
 
-void Game::PlayTurn(const Point& pos, TurnDirection direction) {
-  if (!session.TakeTurn(pos, direction)) return;
-  ++tally.turns;
-  ClearHintExplanation(*this);
-  ShowScore();
-  services::CountTurn(*services);
-  if (session.level.Tutorialed) {
-    SaveGame();
-  } else {
-    tutorial.OnTurnPlayed();
+MoveResult Game::PlayMove(const SessionMove& move) {
+  const MoveResult result = session.Play(move, Context());
+  if (!result.applied) return result;
+  // A tap on the board, an undo or a reshuffle takes a hint's explanation away.
+  if (move.kind != SessionMove::Kind::Hint) ClearHintExplanation(*this);
+  if (move.kind == SessionMove::Kind::Turn) {
+    ShowScore();
+    services::CountTurn(*services);
+    if (!session.level.Tutorialed) tutorial.OnTurnPlayed();
+    // The turn's animation shows the new power when it ends, and the completion after it.
+    return result;
   }
+  if (result.locksChanged) view.ShowLocks();
+  if (move.kind == SessionMove::Kind::Hint || move.kind == SessionMove::Kind::Reshuffle) {
+    view.ShowOpened();
+    ShowScore();
+  }
+  if (result.anglesChanged) view.DrawSquares(result.squares);
+  if (result.won) OnLvlComplete();
+  return result;
 }
 
 void Game::OnUndo() {
   PlayEffect("button");
-  ClearHintExplanation(*this);
   input.Undo();
 }
 
@@ -373,6 +381,8 @@ void Game::OnLvlComplete() {
   const std::optional<SolvedPlay> play =
       level.Tutorialed ? std::optional(RecordSolvedPlay(level.LevelString)) : std::nullopt;
   const LevelSession::Completion done = session.Complete(store, engine.GetLog());
+  // A solved Invisible board shows every piece.
+  view.ShowPoweredPieces();
   SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(done.scoreGained));
   SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(done.moneyGained));
   if (SceneObject* panel = engine.Find("CompletePanel")) {
@@ -450,12 +460,15 @@ void Game::OfferHint() {
 
 void Game::OnUseTip() {
   platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
   // One offer buys one hint: a second tap while the offer closes does nothing.
   if (!hintOffered) return;
   hintOffered = false;
+  const Buttons* buttons = input.CellToOpen != nullptr ? input.CellToOpen->Get<Buttons>() : nullptr;
+  if (buttons == nullptr) return;
+  const Point square = buttons->pos;
   const bool tutorialed = session.level.Tutorialed;
-  if (!session.PayForHint(store, engine.GetLog())) {
+  const MoveResult probe = session.Play(SessionMove::Hint(square), Context());
+  if (probe.coinsShort) {
     // Coins are short: the earn-coins panel takes the offer's place.
     PlayPanel(engine, "WatchAdsPanel", true);
     ui::HidePanel(engine, "TipPanel");
@@ -466,26 +479,18 @@ void Game::OnUseTip() {
   if (tutorialed) {
     services::CheckTableAchievement(*services, state::Keys::AchTips.name);
     SetLabel(engine, "MoneyLabel",
-             std::to_string(state::Get(store, state::Keys::Money, engine.GetLog())));
+             std::to_string(state::Get(engine.Store(), state::Keys::Money, engine.GetLog())));
     // The board is free again to see the opened piece and play on.
     if (FogPanel != nullptr) FogPanel->Hide();
   }
-  if (Buttons* buttons = input.CellToOpen != nullptr ? input.CellToOpen->Get<Buttons>() : nullptr) {
-    if (session.OpenHint(buttons->pos)) {
-      ++tally.hints;
-      view.ShowLocks();
-      view.ShowOpened();
-      view.DrawTip = true;
-      view.TipSquare = buttons->pos;
-      view.DrawField();
-      ShowHintExplanation(*this, buttons->pos);
-    }
+  if (probe.applied) {
+    view.ShowLocks();
+    view.ShowOpened();
+    view.DrawSquares(probe.squares);
+    if (!probe.won) ShowHintExplanation(*this, square);
   }
-  if (tutorialed) {
-    SaveGame();
-  } else {
-    tutorial.OnHintUsed();
-  }
+  if (!tutorialed) tutorial.OnHintUsed();
+  if (probe.won) OnLvlComplete();
 }
 
 bool Game::CloseInfoPanel() {
@@ -553,35 +558,12 @@ void Game::OnWatchEarnAdPanel() {
 
 void Game::OnReshuffle() {
   PlayEffect("button");
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
-  const bool solved = session.LevelSolved(store);
-  // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
-  if (!solved) session.DeleteSave(store);
-  // The pieces go back to where the level started: the turns, locks and hints made on them go
-  // too.
-  session.Reshuffle(solved, engine.Random());
-  // The play starts again from the reshuffled board, its own scramble; the clock goes on.
-  tally.turns = tally.hints = 0;
-  playStart = session.board.GameFieldAngles;
-  for (int r = 0; r < session.board.Size; ++r) {
-    for (int c = 0; c < session.board.Size; ++c) {
-      if (const Node* node = session.board.At(r, c)) playStart(r, c) = node->Angle;
-    }
-  }
-  SearchFewestTurns();
-  ClearHintExplanation(*this);
-  view.ShowLocks();
-  view.ShowOpened();
-  ShowScore();
-  if (!solved) SaveGame();
-  view.bReshuffle = true;
-  view.DrawField();
+  PlayMove(SessionMove::Reshuffle());
 }
 
 void Game::OnBack() {
   PlayEffect("button");
-  KeepPlay();
+  session.KeepPlay(GetEngine().Store(), GetEngine().Now());
   if (session.generated && session.level.Tutorialed) {
     LoadBehindCover(GeneratedReturnScene(*session.generated));
     return;
@@ -629,7 +611,7 @@ void Game::OnCloseHelp() {
 }
 
 void Game::OnShop() {
-  KeepPlay();
+  session.KeepPlay(GetEngine().Store(), GetEngine().Now());
   LoadBehindCover("shop");
 }
 
@@ -643,82 +625,37 @@ void Game::ShowHousesLit() {
   SetLabel(GetEngine(), "HousesLitLabel", text);
 }
 
-void Game::StartTally(bool restored) {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
-  // The play's own scramble: the first one (restored with a saved game), or a replay's new one.
-  playStart = session.board.GameFieldMixedAngles;
-  const std::string set(DifficultiesName(session.level.Diff));
-  // A generated board keeps no tally of its own between scenes, and Continue opens the sets'.
-  const bool kept = session.level.Tutorialed && !session.generated;
-  if (kept) state::Set(store, state::Keys::LastPlayedSet, set);
-  const std::optional<PlayTally::Stored> stored =
-      restored && kept ? PlayTally::Parse(state::Get(store, state::Keys::SetPlay(set)))
-                       : std::nullopt;
-  if (stored) {
-    tally.Start(engine.Now(), stored->turns, stored->hints, stored->seconds);
-  } else {
-    tally.Start(engine.Now());
-  }
-  if (engine.Paused()) tally.Pause(engine.Now());
-  SearchFewestTurns();
-}
-
-void Game::SearchFewestTurns() {
-  if (stopSearch != nullptr) stopSearch->store(true);
-  if (!session.level.Tutorialed) return;
-  stopSearch = std::make_shared<std::atomic<bool>>(false);
-  // The search works on copies: nothing it reads changes while the player plays.
-  fewestTurns =
-      std::async(std::launch::async, [board = session.board, from = playStart, stop = stopSearch] {
-        return FewestTurns(board, from, stop.get());
-      }).share();
-}
-
 void Game::Destroyed() {
-  if (stopSearch != nullptr) stopSearch->store(true);
+  session.StopSearch();
   ui::ScreenOf<Game>::Destroyed();
-}
-
-void Game::KeepPlay() {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
-  if (!session.level.Tutorialed || session.generated || session.complete ||
-      !session.HasSave(store) || session.LevelSolved(store)) {
-    return;
-  }
-  const std::string set(DifficultiesName(session.level.Diff));
-  state::Set(store, state::Keys::SetPlay(set), tally.Format(engine.Now()));
 }
 
 void Game::OnPause(bool paused) {
   platform::Engine& engine = GetEngine();
   if (paused) {
-    tally.Pause(engine.Now());
-    KeepPlay();
+    session.tally.Pause(engine.Now());
+    session.KeepPlay(engine.Store(), engine.Now());
   } else if (!session.complete) {
-    tally.Resume(engine.Now());
+    session.tally.Resume(engine.Now());
   }
 }
 
 SolvedPlay Game::RecordSolvedPlay(const std::string& levelId) {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
+  PlayTally& tally = session.tally;
   tally.Pause(engine.Now());
-  int fewest = fewestTurns.valid() ? fewestTurns.get() : FewestTurns(session.board, playStart);
-  // The search may stop before it finds the fewest on a large board; a play without hints that
-  // took fewer turns is itself a shorter solution.
-  if (tally.hints == 0) fewest = std::min(fewest, tally.turns);
+  // Only a proven fewest is shown or counted: a play is in par against nothing less.
+  const std::optional<int> fewest = session.ProvenFewest();
   const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
   if (session.generated) {
     AppendRecentPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds);
   } else {
     RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
-    state::Delete(store, state::Keys::SetPlay(std::string(DifficultiesName(session.level.Diff))));
   }
-  std::string text = Text("playTally");
+  std::string text = Text(fewest ? "playTally" : "playTallyNoFewest");
   text = services::WithValue(std::move(text), "turns", std::to_string(tally.turns));
-  text = services::WithValue(std::move(text), "fewest", std::to_string(fewest));
+  if (fewest) text = services::WithValue(std::move(text), "fewest", std::to_string(*fewest));
   text = services::WithValue(std::move(text), "time", FormatDuration(seconds));
   SetLabel(engine, "CompleteTallyLabel", text);
   return {tally.turns, fewest, seconds};

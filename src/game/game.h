@@ -86,14 +86,6 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   bool hintOffered = false;
   // The money label's count-up after a solved level.
   CoinCountUp coins;
-  // The turns and time of this play, and the angles it started from (its own scramble).
-  PlayTally tally;
-  Grid<int> playStart;
-  // The fewest turns from playStart, searched for on a thread of its own while the player plays,
-  // so that the completion never waits on the search.
-  std::shared_future<int> fewestTurns;
-  // Set to stop that search: a new play began, or the scene ends.
-  std::shared_ptr<std::atomic<bool>> stopSearch;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -156,9 +148,12 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   // The undo button.
   void OnUndo();
 
-  // The rules' part of a turn the input has started: the session turns the piece and takes the
-  // turn's points, the turn is counted for the achievements, and the game is saved.
-  void PlayTurn(const Point& pos, TurnDirection direction);
+  // Plays a move on the session (which turns, locks, hints, reshuffles, undoes or redoes by the
+  // rules, runs the power and saves) and shows what it did; the completion follows a move that
+  // solves the level (a turn's once its animation has shown it).
+  MoveResult PlayMove(const SessionMove& move);
+  // What a move needs from outside the rules: the store, the log, the clock and the random source.
+  PlayContext Context();
   // The keyboard and gamepad on the board go to the board's input.
   bool OnKey(const platform::KeyEvent& key) override { return input.OnKey(key); }
 
@@ -169,8 +164,6 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
 
   // Plays a sound effect on the sound object, when there is one.
   void PlayEffect(std::string_view effect);
-  // Writes the set's game in progress (unless the level is already solved).
-  void SaveGame();
   // True when the level after the current one does not exist because a pack's last set is done.
   bool PackFinished() const;
 
@@ -181,15 +174,9 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   void ShowScore();
   // Shows how many of the board's houses are lit in the top bar.
   void ShowHousesLit();
-  // Starts the play's tally: from the stored play of a restored game, else afresh.
-  void StartTally(bool restored);
   // The play's turns, fewest and time on the completion panel, stored for the level (a board
   // the game made itself joins the recent plays alone).
   SolvedPlay RecordSolvedPlay(const std::string& levelId);
-  // Keeps the play's turns and time with the set's saved game, when there is one.
-  void KeepPlay();
-  // Starts the search for the fewest turns from playStart (stopping one still running).
-  void SearchFewestTurns();
   // The scene ends: a search still running stops.
   void Destroyed() override;
   // The label of the coins above the board.

@@ -60,7 +60,7 @@ GeneratedLevel EndlessLevelToPlay(const platform::PreferenceStore& store, Diffic
                                   std::uint64_t freshSeed) {
   const std::string stem = state::Keys::GeneratedStem(false, DifficultiesName(set));
   const std::optional<GeneratedLevel> inProgress =
-      GeneratedLevel::Parse(store.GetString(state::Keys::GeneratedLevel(stem).name));
+      GeneratedLevel::Parse(store.GetString(state::Keys::SaveLevel(stem).name));
   if (inProgress && inProgress->kind == GeneratedLevel::Kind::Endless && inProgress->set == set &&
       store.HasKey(state::Keys::SetSave(stem).name)) {
     return *inProgress;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "board/fewest_turns.h"
 #include "board/level_id.h"
 #include "game/generated_play.h"
 #include "game/saved_game.h"
@@ -11,12 +12,6 @@
 
 namespace sparkhollow::game {
 namespace {
-
-// The angles a piece can stand at in a game: a scramble, a turn either way, or a hint's
-// solution angle as the level file writes it.
-bool IsGameAngle(int angle) {
-  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90 || angle == -180;
-}
 
 std::optional<long long> ParseNumber(std::string_view token) {
   long long value = 0;
@@ -68,6 +63,7 @@ std::optional<Point> LevelSession::Undo() {
     node->Angle = turn.angleBefore;
     node->SetOuts(board);
   }
+  SetLocked(turn.square, turn.lockedBefore);
   return turn.square;
 }
 
@@ -78,6 +74,7 @@ std::optional<Point> LevelSession::Redo() {
     node->Angle = turn.angleAfter;
     node->SetOuts(board);
   }
+  SetLocked(turn.square, turn.lockedAfter);
   return turn.square;
 }
 
@@ -90,7 +87,13 @@ void LevelSession::AppendTurn(const Turn& turn) {
   history_.push_back(turn);
   historyLineStarts_.push_back(historyLines_.size());
   historyLines_ += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
-                   std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
+                   std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter);
+  // A turn's line keeps the form saves have always had; a lock's says what it changed.
+  if (turn.lockedBefore || turn.lockedAfter) {
+    historyLines_ +=
+        std::string(turn.lockedBefore ? " 1" : " 0") + (turn.lockedAfter ? " 1" : " 0");
+  }
+  historyLines_ += "\n";
 }
 
 void LevelSession::TruncateHistory(std::size_t kept) {
@@ -101,10 +104,20 @@ void LevelSession::TruncateHistory(std::size_t kept) {
 }
 
 bool LevelSession::ToggleLock(const Point& pos) {
-  if (board.ElementAt(pos) == nullptr) return false;
-  if (locked_.Size() != board.GameField.Size()) locked_.Reset(board.GameField.Size());
-  locked_[pos] = locked_[pos] != 0 ? 0 : 1;
+  const Node* node = board.ElementAt(pos);
+  if (node == nullptr || IsOpened(pos)) return false;
+  const bool locked = IsLocked(pos);
+  SetLocked(pos, !locked);
+  TruncateHistory(done_);
+  AppendTurn({pos, node->Angle, node->Angle, locked, !locked});
+  done_ = history_.size();
   return true;
+}
+
+void LevelSession::SetLocked(const Point& pos, bool locked) {
+  if (board.ElementAt(pos) == nullptr) return;
+  if (locked_.Size() != board.GameField.Size()) locked_.Reset(board.GameField.Size());
+  locked_[pos] = locked ? 1 : 0;
 }
 
 bool LevelSession::IsLocked(const Point& pos) const {
@@ -130,12 +143,137 @@ bool LevelSession::OpenHint(const Point& pos) {
   Node* node = board.ElementAt(pos);
   if (node == nullptr) return false;
   node->Angle = board.GameFieldAngles[pos];
+  node->SetOuts(board);
   // A hint ends the history, and the opened piece is held by the hint, not by a lock.
   EndHistory();
-  if (IsLocked(pos)) ToggleLock(pos);
+  SetLocked(pos, false);
   if (opened_.Size() != board.GameField.Size()) opened_.Reset(board.GameField.Size());
   opened_[pos] = 1;
   return true;
+}
+
+// ---- The play --------------------------------------------------------------------------------
+
+void LevelSession::Open(platform::RandomSource& random, const platform::PreferenceStore& store,
+                        bool restored) {
+  if (level.Mixed && !restored) {
+    // An unsolved level always opens from the same scramble; a replay's is new.
+    if (!LevelSolved(store)) random.Seed(1);
+    ScrambleUntilDark(board, random);
+  }
+  board.SetAllOuts();
+  board.PropagatePower();
+  GameOver = IsSolved();
+}
+
+void LevelSession::StartPlay(const PlayContext& context, bool restored, bool paused) {
+  // The play's own scramble: the first one (restored with a saved game), or a replay's new one.
+  playStart = board.GameFieldMixedAngles;
+  const std::optional<PlayTally::Stored> stored =
+      restored && level.Tutorialed
+          ? PlayTally::Parse(context.store.GetString(state::Keys::SetPlay(SaveStem()).name))
+          : std::nullopt;
+  if (stored) {
+    tally.Start(context.now, stored->turns, stored->hints, stored->seconds);
+  } else {
+    tally.Start(context.now);
+  }
+  if (paused) tally.Pause(context.now);
+  SearchFewest();
+}
+
+MoveResult LevelSession::Play(const SessionMove& move, const PlayContext& context) {
+  MoveResult result;
+  if (complete || GameOver) return result;
+  switch (move.kind) {
+    case SessionMove::Kind::Turn:
+      if (!TakeTurn(move.square, move.direction)) return result;
+      ++tally.turns;
+      result.squares = {move.square};
+      result.anglesChanged = true;
+      break;
+    case SessionMove::Kind::Lock:
+      if (!ToggleLock(move.square)) return result;
+      result.squares = {move.square};
+      result.locksChanged = true;
+      break;
+    case SessionMove::Kind::Undo:
+    case SessionMove::Kind::Redo: {
+      if (move.kind == SessionMove::Kind::Undo ? !CanUndo() : !CanRedo()) return result;
+      const Turn& step = history_[move.kind == SessionMove::Kind::Undo ? done_ - 1 : done_];
+      result.anglesChanged = step.angleBefore != step.angleAfter;
+      result.locksChanged = step.lockedBefore != step.lockedAfter;
+      const std::optional<Point> square = move.kind == SessionMove::Kind::Undo ? Undo() : Redo();
+      result.squares = {*square};
+      break;
+    }
+    case SessionMove::Kind::Hint:
+      if (board.ElementAt(move.square) == nullptr || IsOpened(move.square)) return result;
+      if (!PayForHint(context.store, context.log)) {
+        result.coinsShort = true;
+        return result;
+      }
+      result.locksChanged = IsLocked(move.square);
+      OpenHint(move.square);
+      ++tally.hints;
+      result.squares = {move.square};
+      result.anglesChanged = true;
+      break;
+    case SessionMove::Kind::Reshuffle: {
+      if (context.random == nullptr) return result;
+      const bool replay = LevelSolved(context.store);
+      // The set's save belongs to its unsolved level: a replay's reshuffle leaves it alone.
+      if (!replay) DeleteSave(context.store);
+      Reshuffle(replay, *context.random);
+      // The play starts again from the reshuffled board, its own scramble; the clock goes on.
+      tally.turns = tally.hints = 0;
+      playStart = board.GameFieldMixedAngles;
+      for (int r = 0; r < board.Size; ++r) {
+        for (int c = 0; c < board.Size; ++c) {
+          if (const Node* node = board.At(r, c)) {
+            playStart(r, c) = node->Angle;
+            result.squares.emplace_back(r, c);
+          }
+        }
+      }
+      SearchFewest();
+      result.anglesChanged = result.locksChanged = true;
+      break;
+    }
+  }
+  result.applied = true;
+  board.PropagatePower();
+  result.housesLit = board.PoweredHouseCount();
+  GameOver = result.won = IsSolved();
+  // A move that solves the level writes nothing: the completion stores what it gave.
+  if (!GameOver && level.Tutorialed && !LevelSolved(context.store)) {
+    SaveGame(context.store, context.now);
+    result.saved = true;
+  }
+  return result;
+}
+
+void LevelSession::SearchFewest() {
+  StopSearch();
+  if (!level.Tutorialed) return;
+  stopSearch_ = std::make_shared<std::atomic<bool>>(false);
+  // The search works on copies: nothing it reads changes while the player plays.
+  fewest_ =
+      std::async(std::launch::async, [searched = board, from = playStart, stop = stopSearch_] {
+        const FewestTurnsResult found = SearchFewestTurns(searched, from, 20000, stop.get());
+        return found.exact ? std::optional<int>(found.turns) : std::nullopt;
+      }).share();
+}
+
+void LevelSession::StopSearch() {
+  if (stopSearch_ != nullptr) stopSearch_->store(true);
+}
+
+std::optional<int> LevelSession::ProvenFewest() const {
+  // The search has had the whole play to end; a play solved sooner waits for it, within its
+  // budget.
+  if (!fewest_.valid()) return std::nullopt;
+  return fewest_.get();
 }
 
 // ---- The set's progress and its saved game -------------------------------------------------
@@ -195,35 +333,62 @@ LevelSession::Completion LevelSession::Complete(platform::PreferenceStore& store
   return done;
 }
 
-void LevelSession::SaveGame(platform::PreferenceStore& store) const {
-  if (LevelSolved(store)) return;
+std::string LevelSession::SavedLevelId() const {
+  return generated ? generated->ToString() : level.LevelString;
+}
+
+void LevelSession::SaveGame(platform::PreferenceStore& store,
+                            std::optional<PlayTally::Clock::time_point> now) const {
+  // The tutorial is never saved, nor a level once solved (its save belongs to the next one).
+  if (!level.Tutorialed || complete || GameOver || LevelSolved(store)) return;
   const int size = board.GameField.Size();
   Grid<std::uint8_t> opened(size);
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) opened(r, c) = IsOpened(Point(r, c)) ? 1 : 0;
   }
   const std::string set = SaveStem();
-  if (generated) store.SetString(state::Keys::GeneratedLevel(set).name, generated->ToString());
+  store.SetString(state::Keys::SaveLevel(set).name, SavedLevelId());
   store.SetString(state::Keys::SetSave(set).name, FormatSave(board, opened, level.LevelScore));
   store.SetString(state::Keys::SetMixedAnglesSave(set).name,
                   FormatMixedAngles(board, board.GameFieldMixedAngles));
   store.SetString(state::Keys::SetHistory(set).name, FormatHistory());
   store.SetString(state::Keys::SetLocks(set).name, FormatLocks());
+  if (now) store.SetString(state::Keys::SetPlay(set).name, tally.Format(*now));
+}
+
+void LevelSession::KeepPlay(platform::PreferenceStore& store,
+                            PlayTally::Clock::time_point now) const {
+  if (!level.Tutorialed || complete || GameOver || !HasSave(store) || LevelSolved(store)) return;
+  store.SetString(state::Keys::SetPlay(SaveStem()).name, tally.Format(now));
 }
 
 bool LevelSession::HasSave(const platform::PreferenceStore& store) const {
   const std::string set = SaveStem();
-  // A generated board's save is its own only when it was saved for this very board.
-  if (generated &&
-      store.GetString(state::Keys::GeneratedLevel(set).name) != generated->ToString()) {
-    return false;
-  }
-  return store.HasKey(state::Keys::SetSave(set).name);
+  if (!store.HasKey(state::Keys::SetSave(set).name)) return false;
+  // A save is this game's only when it names this very level; a generated board's always names
+  // it, a shipped level's save from before the name is the set's current level's.
+  const std::string levelKey = state::Keys::SaveLevel(set).name;
+  if (!generated && !store.HasKey(levelKey)) return true;
+  return store.GetString(levelKey) == SavedLevelId();
+}
+
+bool LevelSession::SavesAnotherLevel(const platform::PreferenceStore& store) const {
+  return store.HasKey(state::Keys::SetSave(SaveStem()).name) && !HasSave(store);
 }
 
 bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string* error,
                             platform::Log* log) {
   const std::string set = SaveStem();
+  // A save names the level it belongs to (one written before that names none): another level's
+  // game is never laid on this board.
+  const state::FamilyTextKey levelKey = state::Keys::SaveLevel(set);
+  if (store.HasKey(levelKey.name) && store.GetString(levelKey.name) != SavedLevelId()) {
+    if (error != nullptr) {
+      *error = levelKey.name + " says it is the game of level \"" + store.GetString(levelKey.name) +
+               "\", not of " + SavedLevelId();
+    }
+    return false;
+  }
   const std::optional<SavedGame> saved =
       ParseSave(store.GetString(state::Keys::SetSave(set).name),
                 store.GetString(state::Keys::SetMixedAnglesSave(set).name), board, error);
@@ -235,12 +400,15 @@ bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string*
   const int size = board.GameField.Size();
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      if (board.At(r, c) == nullptr) continue;
+      Node* node = board.At(r, c);
+      if (node == nullptr) continue;
       GameFieldSave(r, c) = saved->angles(r, c);
+      node->Angle = saved->angles(r, c);
       board.GameFieldMixedAngles(r, c) = saved->mixedAngles(r, c);
       opened_(r, c) = saved->opened(r, c) != 0 ? 1 : 0;
     }
   }
+  board.SetAllOuts();
   // A level is never worth more than when it opened; a larger saved score was not the game's.
   level.LevelScore = std::min(saved->levelScore, level.StartLevelScore);
   const auto warn = [&](const std::string& text) {
@@ -266,8 +434,9 @@ bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string*
 
 void LevelSession::DeleteSave(platform::PreferenceStore& store) const {
   const std::string set = SaveStem();
-  if (generated) store.DeleteKey(state::Keys::GeneratedLevel(set).name);
+  store.DeleteKey(state::Keys::SaveLevel(set).name);
   store.DeleteKey(state::Keys::SetSave(set).name);
+  store.DeleteKey(state::Keys::SetPlay(set).name);
   store.DeleteKey(state::Keys::SetHistory(set).name);
   store.DeleteKey(state::Keys::SetLocks(set).name);
 }
@@ -288,17 +457,26 @@ bool LevelSession::ParseHistory(std::string_view text) {
   std::vector<Turn> turns;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string_view> tokens = SplitStored(lines[i], ' ');
-    if (tokens.size() != 4) return false;
-    long long values[4] = {};
-    for (std::size_t k = 0; k < 4; ++k) {
+    if (tokens.size() != 4 && tokens.size() != 6) return false;
+    long long values[6] = {};
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
       const std::optional<long long> value = ParseNumber(tokens[k]);
       if (!value || *value < -1000 || *value > 1000) return false;
+      if (k >= 4 && *value != 0 && *value != 1) return false;
       values[k] = *value;
     }
     const Turn turn{Point(static_cast<int>(values[0]), static_cast<int>(values[1])),
-                    static_cast<int>(values[2]), static_cast<int>(values[3])};
-    if (board.ElementAt(turn.square) == nullptr || !IsGameAngle(turn.angleBefore) ||
-        !IsGameAngle(turn.angleAfter)) {
+                    static_cast<int>(values[2]), static_cast<int>(values[3]), values[4] == 1,
+                    values[5] == 1};
+    const Node* node = board.ElementAt(turn.square);
+    if (node == nullptr || !IsAngleOf(node->Type, turn.angleBefore) ||
+        !IsAngleOf(node->Type, turn.angleAfter)) {
+      return false;
+    }
+    // A step either turns a free piece or changes its lock where it stands.
+    const bool lock = tokens.size() == 6;
+    if (lock ? turn.angleBefore != turn.angleAfter || turn.lockedBefore == turn.lockedAfter
+             : false) {
       return false;
     }
     turns.push_back(turn);

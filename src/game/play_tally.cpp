@@ -73,26 +73,27 @@ std::optional<PlayTally::Stored> PlayTally::Parse(std::string_view text) {
 }
 
 void RecordPlay(platform::PreferenceStore& store, platform::Log& log, std::string_view levelId,
-                int turns, int fewest, int seconds, bool hinted) {
+                int turns, std::optional<int> fewest, int seconds, bool hinted) {
   const state::FamilyIntKey bestTurns = state::Keys::BestTurns(levelId);
   if (!state::Has(store, bestTurns) || turns < state::Get(store, bestTurns, log))
     state::Set(store, bestTurns, turns);
   const state::FamilyIntKey bestTime = state::Keys::BestTime(levelId);
   if (!state::Has(store, bestTime) || seconds < state::Get(store, bestTime, log))
     state::Set(store, bestTime, seconds);
-  if (turns <= fewest && !hinted) state::Set(store, state::Keys::InPar(levelId));
+  if (fewest && turns <= *fewest && !hinted) state::Set(store, state::Keys::InPar(levelId));
   AppendRecentPlay(store, log, levelId, turns, fewest, seconds);
 }
 
 void AppendRecentPlay(platform::PreferenceStore& store, platform::Log& log,
-                      std::string_view levelId, int turns, int fewest, int seconds) {
+                      std::string_view levelId, int turns, std::optional<int> fewest, int seconds) {
   std::vector<std::string_view> lines;
   const std::string recent = state::Get(store, state::Keys::RecentPlays, log);
   for (const std::string_view line : Split(recent, '\n')) {
     if (!line.empty()) lines.push_back(line);
   }
   const std::string played = std::string(levelId) + " " + std::to_string(turns) + " " +
-                             std::to_string(fewest) + " " + std::to_string(seconds);
+                             (fewest ? std::to_string(*fewest) : "-") + " " +
+                             std::to_string(seconds);
   lines.push_back(played);
   const std::size_t drop =
       lines.size() > static_cast<std::size_t>(kRecentPlays) ? lines.size() - kRecentPlays : 0;

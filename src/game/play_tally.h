@@ -52,21 +52,21 @@ class PlayTally {
 };
 
 // Stores a solved play of level `levelId`: the level's best turns and best time only ever
-// improve, the in-par mark is set when the play took no more turns than the fewest of its own
-// scramble (and no hint turned a piece for it), and "level turns fewest seconds" joins the
-// recent plays, the oldest dropped past 30.
+// improve, the in-par mark is set when the play took no more turns than the proven fewest of its
+// own scramble (and no hint turned a piece for it), and "level turns fewest seconds" joins the
+// recent plays, the oldest dropped past 30 ("-" for a fewest that is not known).
 void RecordPlay(platform::PreferenceStore& store, platform::Log& log, std::string_view levelId,
-                int turns, int fewest, int seconds, bool hinted);
+                int turns, std::optional<int> fewest, int seconds, bool hinted);
 
 // Adds "level turns fewest seconds" to the recent plays alone, the oldest dropped past 30: a
 // board the game made itself keeps no records of its own.
 void AppendRecentPlay(platform::PreferenceStore& store, platform::Log& log,
-                      std::string_view levelId, int turns, int fewest, int seconds);
+                      std::string_view levelId, int turns, std::optional<int> fewest, int seconds);
 
-// What a solved play took, as the completion shows it.
+// What a solved play took, as the completion shows it: the fewest only when it is proven.
 struct SolvedPlay {
   int turns = 0;
-  int fewest = 0;
+  std::optional<int> fewest;
   int seconds = 0;
 };
 

@@ -58,13 +58,6 @@ std::optional<int> ParseDecimal(std::string_view token) {
   return value;
 }
 
-// The angles the game itself gives a piece: a scramble or a counter-clockwise turn (0 to 270), a
-// clockwise turn (-90), and the level files' T pieces "rdl" and "urd" (-180 and -90), which a hint
-// sets and a save keeps as they are.
-bool IsGameAngle(int angle) {
-  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90 || angle == -180;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Where(std::string_view name, int row, int column) {
@@ -97,15 +90,15 @@ bool SplitRows(std::string_view name, const std::vector<std::string_view>& lines
 
 // Reads the angle in token, the token as written less any "o" mark, of an element square.
 bool ReadAngle(std::string_view name, int row, int column, std::string_view written,
-               std::string_view token, int& angle, std::string& error) {
+               std::string_view token, NodeType type, int& angle, std::string& error) {
   const std::optional<int> value = ParseDecimal(token);
   if (!value) {
     error = Where(name, row, column) + Quoted(written) + " is not a decimal angle";
     return false;
   }
-  if (!IsGameAngle(*value)) {
-    error = Where(name, row, column) + "angle " + std::to_string(*value) +
-            " is not 0, 90, 180, 270, -90 or -180";
+  if (!IsAngleOf(type, *value)) {
+    error = Where(name, row, column) + "angle " + std::to_string(*value) + " is not one a " +
+            std::string(NodeTypeName(type)) + " can stand at";
     return false;
   }
   angle = *value;
@@ -118,6 +111,11 @@ std::optional<SavedGame> Fail(std::string* error, std::string message) {
 }
 
 }  // namespace
+
+bool IsAngleOf(NodeType type, int angle) {
+  if (angle == -180) return type == NodeType::TLink || type == NodeType::Cross;
+  return angle == 0 || angle == 90 || angle == 180 || angle == 270 || angle == -90;
+}
 
 std::vector<std::string_view> SplitStored(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
@@ -191,9 +189,11 @@ std::optional<SavedGame> ParseSave(std::string_view save, std::string_view mixed
                                " has an \"o\" that is not its last letter");
       }
       const std::string_view mixedToken = mixedRows[static_cast<std::size_t>(row)][index];
-      if (!ReadAngle(kSaveName, row, column, written, token, game.angles(row, column), message) ||
-          !ReadAngle(kMixedName, row, column, mixedToken, mixedToken, game.mixedAngles(row, column),
-                     message)) {
+      const NodeType type = field.At(row, column)->Type;
+      if (!ReadAngle(kSaveName, row, column, written, token, type, game.angles(row, column),
+                     message) ||
+          !ReadAngle(kMixedName, row, column, mixedToken, mixedToken, type,
+                     game.mixedAngles(row, column), message)) {
         return Fail(error, message);
       }
     }

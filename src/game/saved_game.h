@@ -20,6 +20,11 @@ struct SavedGame {
   int levelScore = 0;         // the score the level is still worth
 };
 
+// True when `angle` is one the game or the level reader can give a piece of this kind: a
+// scramble or a turn either way (0, 90, 180, 270, -90) for every kind, and -180 only for the T
+// piece and the cross, whose level forms the reader gives it.
+bool IsAngleOf(NodeType type, int angle);
+
 // The "Save" text of a board: one line per row, tokens "0" for an empty square or the element's
 // angle with "o" appended when opened, each line ending in a line feed, then the score with
 // nothing after it. Squares outside opened count as not opened.

@@ -32,10 +32,12 @@ std::optional<RecentPlay> ParsePlay(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.size() != 4) return std::nullopt;
   const std::optional<int> turns = ParseDecimal(words[1]);
-  const std::optional<int> fewest = ParseDecimal(words[2]);
+  // A fewest the game could not prove is kept as "-".
+  const bool unknown = words[2] == "-";
+  const std::optional<int> fewest = unknown ? std::nullopt : ParseDecimal(words[2]);
   const std::optional<int> seconds = ParseDecimal(words[3]);
-  if (!turns || !fewest || !seconds) return std::nullopt;
-  return RecentPlay{std::string(words[0]), *turns, *fewest, *seconds};
+  if (!turns || (!fewest && !unknown) || !seconds) return std::nullopt;
+  return RecentPlay{std::string(words[0]), *turns, fewest, *seconds};
 }
 
 PackStatistics ReadPack(const LevelPack& pack, const platform::PreferenceStore& store,

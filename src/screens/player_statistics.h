@@ -18,11 +18,11 @@ namespace sparkhollow::screens {
 struct RecentPlay {
   std::string level;
   int turns = 0;
-  int fewest = 0;   // the fewest turns that solve the level's first scramble
-  int seconds = 0;  // how long the play took
+  std::optional<int> fewest;  // the proven fewest turns that solve its scramble ("-": unknown)
+  int seconds = 0;            // how long the play took
 
-  // A play that took no more turns than the fewest.
-  bool InPar() const { return turns <= fewest; }
+  // A play that took no more turns than the proven fewest.
+  bool InPar() const { return fewest && turns <= *fewest; }
   bool operator==(const RecentPlay&) const = default;
 };
 

@@ -181,7 +181,7 @@ void StatsScreen::ShowChart() {
 
   // The tallest column or mark fills the chart's height; the scale's top says what that is.
   int top = 1;
-  for (const RecentPlay& play : plays) top = std::max({top, play.turns, play.fewest});
+  for (const RecentPlay& play : plays) top = std::max({top, play.turns, play.fewest.value_or(0)});
   const float unit = ChartHeight / static_cast<float>(top);
   SetText(chart, "ChartTop", plays.empty() ? "" : std::to_string(top));
   if (SceneObject* guide = chart->Find("ChartGuide")) guide->SetActive(!plays.empty());
@@ -203,8 +203,10 @@ void StatsScreen::ShowChart() {
     // A play in par stands gold, one that took more turns blue.
     if (auto* sprite = bar->Get<Sprite>())
       sprite->spriteName = play.InPar() ? "chart_par" : "chart_turns";
-    Stretch(mark, {x, ChartFoot + unit * static_cast<float>(play.fewest), 0},
+    Stretch(mark, {x, ChartFoot + unit * static_cast<float>(play.fewest.value_or(0)), 0},
             {slot * kMarkShare, kMarkHeight});
+    // A play whose fewest is not proven has no mark.
+    if (!play.fewest) mark->Hide();
   }
 }
 

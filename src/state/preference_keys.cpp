@@ -73,7 +73,7 @@ FamilyIntKey Keys::EndlessSolved(std::string_view setName) {
   return {Join(setName, "EndlessSolved"), 0, 0, MaxCount};
 }
 
-FamilyTextKey Keys::GeneratedLevel(std::string_view stem) { return {Join(stem, "Level")}; }
+FamilyTextKey Keys::SaveLevel(std::string_view stem) { return {Join(stem, "Level")}; }
 
 std::string Keys::GeneratedStem(bool daily, std::string_view setName) {
   return daily ? std::string("Daily") : "Endless" + std::string(setName);

@@ -192,6 +192,9 @@ class Keys {
   static FamilyTextKey SetHistory(std::string_view setName);
   // The pieces the player has locked on the set's unsolved level.
   static FamilyTextKey SetLocks(std::string_view setName);
+  // The level whose game in progress the set's save holds: a level identifier ("1-5"), or under
+  // a generated board's stem its text form ("E9-42"). A save written before it names none.
+  static FamilyTextKey SaveLevel(std::string_view stem);
   // The end-of-set rating prompt was shown for this set.
   static FamilyFlagKey SetRate(std::string_view setName);
   // The level's best score, stored under the level identifier itself; at most what a level of its
@@ -217,11 +220,9 @@ class Keys {
 
   // The endless boards of the set solved so far.
   static FamilyIntKey EndlessSolved(std::string_view setName);
-  // The text form of the generated board whose game is in progress under this stem ("E9-42").
-  static FamilyTextKey GeneratedLevel(std::string_view stem);
   // The stem a generated board's game in progress is kept under: "Endless" and the set's name for
-  // endless play, "Daily" for the daily puzzle. GeneratedLevel and the set-save family (SetSave,
-  // SetMixedAnglesSave, SetHistory, SetLocks) take it in place of a set's name.
+  // endless play, "Daily" for the daily puzzle. The set-save family (SaveLevel, SetSave,
+  // SetMixedAnglesSave, SetHistory, SetLocks, SetPlay) takes it in place of a set's name.
   static std::string GeneratedStem(bool daily, std::string_view setName);
 
   // The text of every key that is not formed from a set or a level: the constants above and the

@@ -65,7 +65,8 @@ TEST_F(GameSceneTest, ATapTurnsThePieceCostsFivePointsAndIsSaved) {
     Node* node = LiveBoard().At(pos.X, pos.Y);
     // The board drawn again with the piece where the case starts it.
     node->Angle = c.from;
-    TheGame().view.bReshuffle = true;
+    node->SetOuts(LiveBoard());
+    LiveBoard().PropagatePower();
     TheGame().view.DrawField();
     harness->Tap(cell);
     harness->StepSeconds(0.3f);
@@ -399,6 +400,91 @@ TEST_F(GameSceneTest, WithTheAnimationOffTwoTapsInOneFrameBothTurn) {
     harness->Step(2);
     const int turned = ((LiveBoard().ElementAt(pos)->Angle - before) % 360 + 360) % 360;
     EXPECT_EQ(turned, 180) << "two quarter turns";
+  }
+}
+
+}  // namespace
+}  // namespace sparkhollow::game
+
+namespace sparkhollow::game {
+namespace {
+
+class HintThatSolvesTest : public GameSceneTest {
+ protected:
+  // Turns the live board to its solution but for one piece, turned off it so that a house stays
+  // dark, and draws it; the cell of that piece.
+  std::string AllButOneSolved() {
+    for (int r = 0; r < Level().Size; ++r) {
+      for (int c = 0; c < Level().Size; ++c) {
+        const Node* node = LiveBoard().At(r, c);
+        if (node == nullptr || node->Type == NodeType::Host || node->Type == NodeType::Source)
+          continue;
+        Board trial = LiveBoard().AtSolution();
+        trial.Apply(Move{Point(r, c), TurnDirection::CounterClockwise});
+        if (trial.LightsEveryHouse()) continue;
+        LiveBoard() = trial;
+        TheGame().view.DrawField();
+        return std::to_string(r + 1) + std::to_string(c + 1);
+      }
+    }
+    ADD_FAILURE() << "every piece can be left as it stands";
+    return "";
+  }
+
+  // Holds the cell and buys its hint.
+  void HintAt(const std::string& cell) {
+    harness->Hold(cell, 0.6f);
+    harness->StepSeconds(0.3f);
+    TapObject(*harness->Object("TipPanel").Find("UseTipBtn"));
+    harness->StepSeconds(0.5f);
+  }
+
+  // The angles every piece of the live board stands at.
+  std::vector<int> Angles() {
+    std::vector<int> angles;
+    for (Node* node : BoardElements()) {
+      if (node != nullptr) angles.push_back(node->Angle);
+    }
+    return angles;
+  }
+};
+
+TEST_F(HintThatSolvesTest, AFirstSolutionByAHintLeavesTheNextLevelToOpenFresh) {
+  store->SetInt(state::Keys::SetDone("Easy").name, 1);
+  store->SetInt(state::Keys::Money.name, 50);
+  Open("1-2");
+  HintAt(AllButOneSolved());
+  ASSERT_TRUE(TheGame().session.complete);
+  EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Easy").name))
+      << "the solved board was stored as the next level's game";
+  Open("1-3");
+  std::vector<int> first;
+  for (Node* node : BoardElements()) {
+    if (node == nullptr) continue;
+    first.push_back(LiveBoard().GameFieldMixedAngles[node->Position]);
+    EXPECT_FALSE(TheGame().session.IsOpened(node->Position)) << "no hinted piece came along";
+  }
+  EXPECT_EQ(Angles(), first) << "1-3 opens from its own first scramble";
+}
+
+TEST_F(HintThatSolvesTest, AReplaySolvedByAHintKeepsTheNextLevelsGameInProgress) {
+  store->SetInt(state::Keys::SetDone("Easy").name, 2);
+  store->SetInt(state::Keys::Money.name, 50);
+  Open("1-3");
+  harness->Tap(FirstPieceCell());
+  harness->StepSeconds(0.3f);
+  const std::vector<int> played = Angles();
+  const std::string saved = store->GetString(state::Keys::SetSave("Easy").name);
+  ASSERT_FALSE(saved.empty());
+
+  Open("1-2");
+  HintAt(AllButOneSolved());
+  ASSERT_TRUE(TheGame().session.complete);
+  EXPECT_EQ(store->GetString(state::Keys::SetSave("Easy").name), saved);
+  Open("1-3");
+  EXPECT_EQ(Angles(), played) << "1-3 comes back as it was left";
+  for (Node* node : BoardElements()) {
+    if (node != nullptr) EXPECT_FALSE(TheGame().session.IsOpened(node->Position));
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(EndlessSceneTest, AnEndlessGameInProgressSurvivesAQuit) {
   const std::vector<int> played = Angles();
   const int score = Level().LevelScore;
   const std::string stem = state::Keys::GeneratedStem(false, "Hard");
-  EXPECT_EQ(store->GetString(state::Keys::GeneratedLevel(stem).name), level.ToString());
+  EXPECT_EQ(store->GetString(state::Keys::SaveLevel(stem).name), level.ToString());
   EXPECT_FALSE(store->HasKey(state::Keys::SetSave("Hard").name))
       << "the shipped set's own game in progress is left alone";
 

@@ -90,7 +90,8 @@ TEST_F(LevelSessionTest, LockedPiecesAndEmptySquaresDoNotTurn) {
   EXPECT_FALSE(session.TurnAt(kTee, TurnDirection::Clockwise, score, 5));
   EXPECT_EQ(AngleAt(kTee), -180);
   EXPECT_EQ(score, 100);
-  EXPECT_TRUE(session.History().empty());
+  ASSERT_EQ(session.History().size(), 1u) << "a lock is a step of the history, a refused turn not";
+  EXPECT_EQ(session.History().back(), (LevelSession::Turn{kTee, -180, -180, false, true}));
   ASSERT_TRUE(session.ToggleLock(kTee));
   EXPECT_TRUE(session.TurnAt(kTee, TurnDirection::Clockwise, score, 5));
 }
@@ -102,7 +103,7 @@ TEST_F(LevelSessionTest, TheHistoryAndTheLocksRoundTripThroughTheirTexts) {
   session.ToggleLock(kCorner);
   const std::string history = session.FormatHistory();
   const std::string locks = session.FormatLocks();
-  EXPECT_EQ(history, "1\n0 1 -180 270\n1 1 0 -90\n");
+  EXPECT_EQ(history, "2\n0 1 -180 270\n1 1 0 0 0 1\n") << "the lock took the undone turn's place";
   EXPECT_EQ(locks, "0 0 0 0 0\n0 1 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n");
 
   LevelSession restored;
@@ -110,7 +111,7 @@ TEST_F(LevelSessionTest, TheHistoryAndTheLocksRoundTripThroughTheirTexts) {
   ASSERT_TRUE(restored.ParseHistory(history));
   ASSERT_TRUE(restored.ParseLocks(locks));
   EXPECT_EQ(restored.History(), session.History());
-  EXPECT_EQ(restored.TurnsMade(), 1u);
+  EXPECT_EQ(restored.TurnsMade(), 2u);
   EXPECT_TRUE(restored.IsLocked(kCorner));
   EXPECT_FALSE(restored.IsLocked(kTee));
 
@@ -120,16 +121,19 @@ TEST_F(LevelSessionTest, TheHistoryAndTheLocksRoundTripThroughTheirTexts) {
     std::string text = std::to_string(game.TurnsMade()) + "\n";
     for (const LevelSession::Turn& turn : game.History()) {
       text += std::to_string(turn.square.X) + " " + std::to_string(turn.square.Y) + " " +
-              std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter) + "\n";
+              std::to_string(turn.angleBefore) + " " + std::to_string(turn.angleAfter);
+      if (turn.lockedBefore != turn.lockedAfter)
+        text += std::string(turn.lockedBefore ? " 1" : " 0") + (turn.lockedAfter ? " 1" : " 0");
+      text += "\n";
     }
     return text;
   };
   session.TurnAt(kTee, TurnDirection::Clockwise, score, 5);
-  EXPECT_EQ(session.History().size(), 2u);
+  EXPECT_EQ(session.History().size(), 3u);
   EXPECT_EQ(session.FormatHistory(), written(session));
-  restored.TurnAt(kCorner, TurnDirection::CounterClockwise, score, 5);
+  restored.ToggleLock(kCorner);
   EXPECT_EQ(restored.FormatHistory(), written(restored));
-  EXPECT_EQ(restored.History().size(), 2u);
+  EXPECT_EQ(restored.History().size(), 3u);
   restored.Begin(LoadBoard(kLevel));
   restored.TurnAt(kTee, TurnDirection::Clockwise, score, 5);
   EXPECT_EQ(restored.FormatHistory(), written(restored));
@@ -146,6 +150,10 @@ TEST_F(LevelSessionTest, TextsThatDoNotFitTheBoardRestoreNothing) {
       "x\n0 1 0 90\n",          // no count
       "0\n9 9 0 90\n",          // off the board
       "0\n0 1 0 9999999999\n",  // a number out of range
+      "0\n0 0 -180 90\n",       // a station at a T piece's read angle
+      "0\n1 1 0 0 1 1\n",       // a lock step that changes nothing
+      "0\n1 1 0 90 0 1\n",      // a lock step that turns the piece
+      "0\n1 1 0 0 0 2\n",       // a lock that is neither set nor free
   };
   for (const std::string& text : histories) {
     EXPECT_FALSE(session.ParseHistory(text)) << text;
@@ -375,6 +383,102 @@ TEST(LevelRules, TheSetsGameInProgressComesBackWholeAndASolvedLevelKeepsNone) {
   replayed.TakeTurn(kTee, TurnDirection::Clockwise);
   replayed.SaveGame(store);
   EXPECT_FALSE(replayed.HasSave(store)) << "a solved level is replayed, never saved";
+}
+
+// ---- One path for every move ----------------------------------------------------------------
+
+// Turns the board of `played` to its solution but for one piece, turned off it so that a house
+// stays dark; the square of that piece.
+Point AllButOneSolved(LevelSession& played) {
+  for (int r = 0; r < played.board.Size; ++r) {
+    for (int c = 0; c < played.board.Size; ++c) {
+      const Node* node = played.board.At(r, c);
+      if (node == nullptr || node->Type == NodeType::Host || node->Type == NodeType::Source)
+        continue;
+      Board trial = played.board.AtSolution();
+      trial.Apply(Move{Point(r, c), TurnDirection::CounterClockwise});
+      if (trial.LightsEveryHouse()) continue;
+      played.board = trial;
+      return Point(r, c);
+    }
+  }
+  ADD_FAILURE() << "every piece can be left as it stands";
+  return Point();
+}
+
+TEST(SessionMoves, EveryMoveRunsThePowerAndSavesUntilOneSolvesTheLevel) {
+  platform::MemoryPreferenceStore store;
+  platform::MemoryLog log;
+  store.SetInt(state::Keys::SetDone("Easy").name, 3);
+  store.SetInt(state::Keys::Money.name, 20);
+  LevelSession played = Playing("1-4");
+  const PlayContext context{store, log, {}, nullptr};
+  const Point last = AllButOneSolved(played);
+
+  ASSERT_EQ(last, kTee) << "the corner lights no house";
+  const MoveResult turned =
+      played.Play(SessionMove::Turn(kCorner, TurnDirection::Clockwise), context);
+  EXPECT_TRUE(turned.applied);
+  EXPECT_EQ(turned.squares, std::vector<Point>{kCorner});
+  EXPECT_EQ(turned.housesLit, played.board.PoweredHouseCount()) << "the power is passed";
+  EXPECT_TRUE(turned.saved);
+  EXPECT_EQ(store.GetString(state::Keys::SaveLevel("Easy").name), "1-4")
+      << "the save names its level";
+  const MoveResult locked = played.Play(SessionMove::Lock(kCorner), context);
+  EXPECT_TRUE(locked.locksChanged && locked.saved);
+  // The lock and the turn come back off in the order they were made.
+  EXPECT_TRUE(played.Play(SessionMove::Undo(), context).locksChanged);
+  EXPECT_FALSE(played.IsLocked(kCorner));
+  const MoveResult undone = played.Play(SessionMove::Undo(), context);
+  EXPECT_TRUE(undone.anglesChanged) << "a piece once locked still undoes its own turn";
+  EXPECT_FALSE(played.CanUndo());
+
+  // The hint that solves the level saves nothing: the completion keeps what it gave.
+  const std::string before = store.GetString(state::Keys::SetSave("Easy").name);
+  const MoveResult hinted = played.Play(SessionMove::Hint(last), context);
+  EXPECT_TRUE(hinted.won);
+  EXPECT_FALSE(hinted.saved);
+  EXPECT_EQ(store.GetString(state::Keys::SetSave("Easy").name), before);
+  EXPECT_FALSE(played.Play(SessionMove::Turn(kCorner, TurnDirection::Clockwise), context).applied)
+      << "a solved board takes no more moves";
+  played.Complete(store, log);
+  EXPECT_FALSE(store.HasKey(state::Keys::SetSave("Easy").name));
+  played.SaveGame(store);
+  EXPECT_FALSE(store.HasKey(state::Keys::SetSave("Easy").name))
+      << "a completed level never saves, not even as the next level it moved on to";
+}
+
+TEST(SessionMoves, AReplaySolvedByAHintLeavesTheNextLevelsGameAsItWas) {
+  platform::MemoryPreferenceStore store;
+  platform::MemoryLog log;
+  store.SetInt(state::Keys::SetDone("Easy").name, 2);
+  store.SetInt(state::Keys::Money.name, 20);
+  const PlayContext context{store, log, {}, nullptr};
+  LevelSession next = Playing("1-3");
+  next.Play(SessionMove::Turn(kTee, TurnDirection::Clockwise), context);
+  const std::string saved = store.GetString(state::Keys::SetSave("Easy").name);
+  ASSERT_FALSE(saved.empty());
+
+  LevelSession replay = Playing("1-2");
+  const Point last = AllButOneSolved(replay);
+  EXPECT_TRUE(replay.Play(SessionMove::Hint(last), context).won);
+  replay.Complete(store, log);
+  EXPECT_EQ(replay.level.LevelString, "1-3");
+  replay.SaveGame(store);
+  EXPECT_EQ(store.GetString(state::Keys::SetSave("Easy").name), saved);
+  EXPECT_EQ(store.GetString(state::Keys::SaveLevel("Easy").name), "1-3");
+
+  // Another level's game is never laid on this board; one saved before saves named their level
+  // still is.
+  LevelSession other = Playing("1-5");
+  std::string error;
+  EXPECT_FALSE(other.HasSave(store));
+  EXPECT_TRUE(other.SavesAnotherLevel(store));
+  EXPECT_FALSE(other.LoadSave(store, &error));
+  EXPECT_NE(error.find("1-3"), std::string::npos) << error;
+  store.DeleteKey(state::Keys::SaveLevel("Easy").name);
+  EXPECT_TRUE(other.HasSave(store));
+  EXPECT_TRUE(other.LoadSave(store, &error)) << error;
 }
 
 }  // namespace

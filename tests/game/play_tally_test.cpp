@@ -137,7 +137,7 @@ TEST_F(PlayTallyTest, TurnsAndTimeAreCountedPausedInTheBackgroundAndRestoredWith
   harness->Pause(false);
   harness->SetNow(kStart + 20min + 10s);
   TapAndSettle(cell);
-  EXPECT_EQ(TheGame().tally.turns, 3);
+  EXPECT_EQ(TheGame().session.tally.turns, 3);
   EXPECT_EQ(store->GetString(state::Keys::SetPlay("Easy").name), "3 30 0");
   // Back to the grid and in again: the game and its tally come back.
   harness->SetNow(kStart + 20min + 15s);
@@ -146,12 +146,14 @@ TEST_F(PlayTallyTest, TurnsAndTimeAreCountedPausedInTheBackgroundAndRestoredWith
   harness->SetNow(kStart + 2h);
   Open("1-4");
   Settle(*harness);
-  EXPECT_EQ(TheGame().tally.turns, 3);
+  EXPECT_EQ(TheGame().session.tally.turns, 3);
   harness->SetNow(kStart + 2h + 60s);
-  EXPECT_EQ(static_cast<int>(TheGame().tally.Seconds(kStart + 2h + 60s)), 35 + 60);
+  EXPECT_EQ(static_cast<int>(TheGame().session.tally.Seconds(kStart + 2h + 60s)), 35 + 60);
   const int turns = 3 + SolveTheShortWay();
   ASSERT_TRUE(TheGame().session.complete);
-  const int fewest = FewestTurns(LiveBoard(), scramble);
+  const FewestTurnsResult searched = SearchFewestTurns(LiveBoard(), scramble);
+  ASSERT_TRUE(searched.exact) << "a 5 x 5 board's fewest is always proven";
+  const int fewest = searched.turns;
   EXPECT_EQ(harness->Text("CompleteTallyLabel"), "Turns: " + std::to_string(turns) + ", fewest: " +
                                                      std::to_string(fewest) + ", time: 1:35");
   EXPECT_EQ(state::Get(*store, state::Keys::BestTurns("1-4")), turns);
@@ -167,7 +169,9 @@ TEST_F(PlayTallyTest, AReplayCountsTheFewestOfItsOwnScrambleAndAPlayInTheFewestI
   Open("1-2");  // solved before: a replay, scrambled anew
   Settle(*harness);
   const Grid<int> own = CurrentAngles();
-  const int fewest = FewestTurns(LiveBoard(), own);
+  const FewestTurnsResult searched = SearchFewestTurns(LiveBoard(), own);
+  ASSERT_TRUE(searched.exact) << "a 5 x 5 board's fewest is always proven";
+  const int fewest = searched.turns;
   harness->SetNow(kStart + 42s);
   const int turns = SolveTheShortWay();
   ASSERT_TRUE(TheGame().session.complete);

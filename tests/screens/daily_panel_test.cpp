@@ -108,7 +108,7 @@ TEST_F(DailyPanelTest, SpeaksThePlayersLanguage) {
 
 TEST_F(DailyPanelTest, WarnsInThePlayersLanguageThatTodaysBoardEndsAnEarlierGame) {
   const std::string stem = state::Keys::GeneratedStem(true, "");
-  store->SetString(state::Keys::GeneratedLevel(stem).name, "D6-20261222");
+  store->SetString(state::Keys::SaveLevel(stem).name, "D6-20261222");
   store->SetString(state::Keys::SetSave(stem).name, "saved");
   const struct {
     const char* language;
@@ -182,7 +182,7 @@ TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
   // The puzzle of the 22nd was left half played. A text that is not that day's board (another
   // set) is no game to finish.
   const std::string stem = state::Keys::GeneratedStem(true, "");
-  store->SetString(state::Keys::GeneratedLevel(stem).name, "D2-20261222");
+  store->SetString(state::Keys::SaveLevel(stem).name, "D2-20261222");
   store->SetString(state::Keys::SetSave(stem).name, "saved");
   Load("main");
   harness->Tap("DailyBtn");
@@ -190,7 +190,7 @@ TEST_F(DailyPanelTest, AnEarlierDaysGameInProgressIsOfferedBesideTodaysBoard) {
   EXPECT_FALSE(Shown("DailyFinishBtn"));
   EXPECT_FALSE(Shown("DailyEndsEarlier"));
   harness->Tap("CloseDailyBtn");
-  store->SetString(state::Keys::GeneratedLevel(stem).name, "D6-20261222");
+  store->SetString(state::Keys::SaveLevel(stem).name, "D6-20261222");
   store->SetString(state::Keys::SetSave(stem).name, "saved");
   Load("main");
   harness->Tap("DailyBtn");

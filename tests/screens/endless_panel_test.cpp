@@ -123,7 +123,7 @@ TEST_F(EndlessPanelTest, PlayOpensABoardMadeAheadAndTheChoiceIsOfferedAgain) {
 TEST_F(EndlessPanelTest, AnEndlessGameInProgressIsContinued) {
   const GeneratedLevel inProgress{Kind::Endless, Difficulties::Normal, 4242};
   const std::string stem = state::Keys::GeneratedStem(false, "Normal");
-  store->SetString(state::Keys::GeneratedLevel(stem).name, inProgress.ToString());
+  store->SetString(state::Keys::SaveLevel(stem).name, inProgress.ToString());
   store->SetString(state::Keys::SetSave(stem).name, "a saved board");
   OpenPanel();
   EXPECT_EQ(harness->Text(EndlessPanel::kPlayName), "endlessPlay");

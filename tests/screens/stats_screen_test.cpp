@@ -70,15 +70,15 @@ void ExpectChartOf(platform::SceneHarness& harness, const std::vector<RecentPlay
   EXPECT_EQ(harness.Object("ChartEmpty").ActiveInHierarchy(), plays.empty());
   if (plays.empty()) return;
   int top = 1;
-  for (const RecentPlay& play : plays) top = std::max({top, play.turns, play.fewest});
+  for (const RecentPlay& play : plays) top = std::max({top, play.turns, play.fewest.value_or(0)});
   EXPECT_EQ(harness.Text("ChartTop"), std::to_string(top));
   const float unit = StatsScreen::ChartHeight / static_cast<float>(top);
   for (std::size_t i = 0; i < plays.size(); ++i) {
     SCOPED_TRACE("column " + std::to_string(i + 1));
     EXPECT_NEAR(columns[i].foot, 0, 0.01);
     EXPECT_NEAR(columns[i].height, unit * static_cast<float>(plays[i].turns), 0.01);
-    EXPECT_NEAR(columns[i].fewest, unit * static_cast<float>(plays[i].fewest), 0.01);
-    EXPECT_EQ(columns[i].sprite, plays[i].turns <= plays[i].fewest ? "chart_par" : "chart_turns");
+    EXPECT_NEAR(columns[i].fewest, unit * static_cast<float>(plays[i].fewest.value_or(0)), 0.01);
+    EXPECT_EQ(columns[i].sprite, plays[i].InPar() ? "chart_par" : "chart_turns");
   }
 }
 

@@ -291,12 +291,12 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
     bool hasTitleAndCredits;
   };
   const Case cases[] = {
-      {"Russian", 167, false}, {"Ukrainian", 167, false},  {"Polish", 167, false},
-      {"Spanish", 174, true},  {"Portuguese", 167, false},
+      {"Russian", 169, false}, {"Ukrainian", 169, false},  {"Polish", 169, false},
+      {"Spanish", 176, true},  {"Portuguese", 169, false},
   };
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  EXPECT_EQ(english.size(), 175u);
+  EXPECT_EQ(english.size(), 177u);
   ASSERT_EQ(object->AllTables().size(), 6u);
 
   for (const Case& c : cases) {
