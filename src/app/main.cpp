@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "assets_folder.h"
+#include "board/calendar.h"
+#include "board/daily_puzzle.h"
 #include "board/difficulties.h"
 #include "board/generated_level.h"
 #include "board/level_id.h"
@@ -122,11 +125,32 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
+// The computer's date today, as the daily puzzle counts days.
+std::chrono::local_days LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::chrono::local_days{std::chrono::year{local.tm_year + 1900} /
+                                 std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                                 std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
 // What is wrong with a level identifier given on the command line, or nothing when the level is
 // there to play.
 std::optional<std::string> LevelProblem(std::string_view text) {
-  // A generated board ("E9-42") is there to play for every set and seed.
-  if (GeneratedLevel::Parse(text)) return std::nullopt;
+  if (const std::optional<GeneratedLevel> generated = GeneratedLevel::Parse(text)) {
+    // An endless board ("E9-42") is there to play for every set and seed; a daily puzzle only
+    // as the day's own board, on a day that has come.
+    if (generated->kind != GeneratedLevel::Kind::Daily) return std::nullopt;
+    const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(generated->seed);
+    if (!day) return "not a daily puzzle; its number must be a date, for example D2-20261222";
+    if (*day > LocalToday()) return "the daily puzzle of " + FormatDate(*day) + " is not out yet";
+    const GeneratedLevel real = DailyPuzzle::LevelOf(*day);
+    if (real != *generated) {
+      return "not the daily puzzle of " + FormatDate(*day) + ", which is " + real.ToString();
+    }
+    return std::nullopt;
+  }
   const std::size_t dash = text.find('-');
   const auto setNumber =
       dash != std::string_view::npos ? ParseDecimal(text.substr(0, dash)) : std::optional<int>();

@@ -33,7 +33,8 @@ void DailyCompletion::Start() {
 void DailyCompletion::OnSolved(const LevelSession& session, const SolvedPlay& play) {
   if (!session.generated || session.generated->kind != GeneratedLevel::Kind::Daily) return;
   const std::optional<std::chrono::local_days> day = DailyPuzzle::DayOf(session.generated->seed);
-  if (!day) return;
+  // Only the day's own board counts for its day.
+  if (!day || DailyPuzzle::LevelOf(*day) != *session.generated) return;
   platform::Engine& engine = GetEngine();
   const DailyResult result =
       DailyResult::Record(engine.Store(), engine.GetLog(), *day, engine.LocalToday());

@@ -11,6 +11,7 @@
 
 #include "board/calendar.h"
 #include "board/daily_puzzle.h"
+#include "board/fewest_turns.h"
 #include "board_fixture.h"
 #include "game/daily_result.h"
 #include "game_scene_fixture.h"
@@ -79,21 +80,31 @@ TEST_F(DailyPlayTest, ASolvedDailyCountsItsDayShowsTheStreakAndSharesNothingOfTh
 
   harness->Tap("DailyShareBtn");
   const std::string shared = harness->Backend().clipboard;
+  // The fewest is shared only when the search proved it, and then it is the proven count.
+  const FewestTurnsResult searched = SearchFewestTurns(LiveBoard(), TheGame().session.playStart);
   int seconds = -1, turns = -1, fewest = -1, end = 0;
-  ASSERT_EQ(std::sscanf(shared.c_str(),
-                        "Sparkhollow daily 2026-12-24: solved in 0:%2d, %d turns (fewest %d), "
-                        "3-day streak%n",
-                        &seconds, &turns, &fewest, &end),
-            3)
-      << shared;
+  if (searched.exact) {
+    ASSERT_EQ(std::sscanf(shared.c_str(),
+                          "Sparkhollow daily 2026-12-24: solved in 0:%2d, %d turns (fewest %d), "
+                          "3-day streak%n",
+                          &seconds, &turns, &fewest, &end),
+              3)
+        << shared;
+    EXPECT_EQ(fewest, searched.turns);
+    EXPECT_GE(turns, fewest) << "no play takes fewer than the fewest";
+  } else {
+    ASSERT_EQ(std::sscanf(shared.c_str(),
+                          "Sparkhollow daily 2026-12-24: solved in 0:%2d, %d turns, 3-day streak%n",
+                          &seconds, &turns, &end),
+              2)
+        << shared;
+  }
   EXPECT_EQ(static_cast<std::size_t>(end), shared.size()) << shared;
   EXPECT_GE(seconds, 3) << "the seconds before the first turn count";
-  EXPECT_GE(turns, fewest) << "no play takes fewer than the fewest";
-  EXPECT_GT(fewest, 0);
   // The shared result is the play the completion panel shows.
-  EXPECT_EQ(harness->Text("CompleteTallyLabel"), "Turns: " + std::to_string(turns) +
-                                                     ", fewest: " + std::to_string(fewest) +
-                                                     ", time: " + FormatDuration(seconds));
+  const std::string fewestText = searched.exact ? ", fewest: " + std::to_string(fewest) : "";
+  EXPECT_EQ(harness->Text("CompleteTallyLabel"),
+            "Turns: " + std::to_string(turns) + fewestText + ", time: " + FormatDuration(seconds));
   EXPECT_EQ(harness->GetEngine().ToastText(), "Copied to the clipboard");
 
   // Solved once more (a replay of the day's board), the day is not counted twice.
@@ -159,6 +170,42 @@ TEST_F(DailyPlayTest, AShippedLevelOffersNoShareAndCountsNoDay) {
   EXPECT_FALSE(harness->Object("DailyShareBtn").ActiveInHierarchy());
   EXPECT_FALSE(harness->Object("CompleteDailyLabel").ActiveInHierarchy());
   EXPECT_EQ(Solved(), "");
+}
+
+}  // namespace
+}  // namespace sparkhollow::game
+
+namespace sparkhollow::game {
+namespace {
+
+TEST_F(DailyPlayTest, AGeneratedPlaySplitByAQuitKeepsItsTurnsAndTime) {
+  for (const char* id : {"D11-20261224", "E1-7"}) {
+    SCOPED_TRACE(id);
+    harness->SetNow(December(24, 12));
+    Open(id);
+    const std::string cell = FirstPieceCell();
+    for (int tap = 0; tap < 3; ++tap) {
+      harness->Tap(cell);
+      harness->StepSeconds(0.3f);
+    }
+    // The window goes away forty seconds in, as it does when the game is quit.
+    harness->SetNow(December(24, 12) + chrono::seconds{40});
+    harness->Pause(true);
+    harness->SetNow(December(24, 18));
+    harness->Pause(false);
+    Open(id);
+    EXPECT_EQ(TheGame().session.tally.turns, 3) << "the turns before the quit still count";
+    EXPECT_EQ(static_cast<int>(TheGame().session.tally.Seconds(December(24, 18))), 40);
+    harness->SetNow(December(24, 18) + chrono::seconds{5});
+    Solve();
+    harness->StepSeconds(0.5f);
+    ASSERT_TRUE(TheGame().session.complete);
+    const PlayTally& tally = TheGame().session.tally;
+    EXPECT_GE(tally.turns, 3);
+    if (const std::optional<int> fewest = TheGame().session.ProvenFewest()) {
+      EXPECT_GE(tally.turns, *fewest) << "no play shows fewer turns than its fewest";
+    }
+  }
 }
 
 }  // namespace

@@ -166,14 +166,24 @@ TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
   EXPECT_FALSE(TheGame().input.ToggleLock(Point(-1, 0)));
 }
 
-TEST_F(UndoLockTest, AnUndoLeavesALockedPieceAsItStands) {
+TEST_F(UndoLockTest, ALockIsUndoneLikeATurnAndThenItsPiecesTurnToo) {
   Open(kLevel);
   const std::string cell = TwoPieces()[0];
+  const int before = AngleOf(cell);
   TapAndSettle(cell);
   const int turned = AngleOf(cell);
   ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(cell)));
-  EXPECT_FALSE(TheGame().input.Undo());
+  ASSERT_TRUE(TheGame().input.Undo());
+  EXPECT_FALSE(LockShown(cell)) << "the lock goes first, its piece stays";
   EXPECT_EQ(AngleOf(cell), turned);
+  ASSERT_TRUE(TheGame().input.Undo());
+  EXPECT_EQ(AngleOf(cell), before) << "a piece once locked still undoes its own turn";
+  CheckBoardPictures(harness->GetEngine(), "both undone");
+  ASSERT_TRUE(TheGame().input.Redo());
+  ASSERT_TRUE(TheGame().input.Redo());
+  EXPECT_EQ(AngleOf(cell), turned);
+  EXPECT_TRUE(LockShown(cell)) << "the lock comes back with the redo";
+  EXPECT_TRUE(TheGame().session.IsLocked(PosOf(cell)));
 }
 
 TEST_F(UndoLockTest, TheOtherDirectionTurnsAgainstTheChosenOneAtTheSameCost) {

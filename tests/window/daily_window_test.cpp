@@ -80,14 +80,20 @@ TEST(WindowTest, APlayerSolvesTodaysDailyPuzzleAndSharesTheResult) {
   const std::string shared = Shell("timeout 5 xclip -o -selection clipboard");
   EXPECT_TRUE(game.Stop()) << "the game ends cleanly";
 
-  // "Sparkhollow daily DATE: solved in M:SS, T turns (fewest F)", and nothing else.
+  // "Sparkhollow daily DATE: solved in M:SS, T turns (fewest F)", and nothing else; without the
+  // fewest when the game could not prove it.
   const std::string start = "Sparkhollow daily " + FormatDate(today) + ": solved in ";
   int minutes = -1, seconds = -1, taken = -1, fewest = -1, end = 0;
-  const bool shape = shared.starts_with(start) &&
-                     std::sscanf(shared.c_str() + start.size(), "%d:%2d, %d turns (fewest %d)%n",
-                                 &minutes, &seconds, &taken, &fewest, &end) == 4 &&
+  const char* rest = shared.c_str() + start.size();
+  const bool withFewest = std::sscanf(rest, "%d:%2d, %d turns (fewest %d)%n", &minutes, &seconds,
+                                      &taken, &fewest, &end) == 4;
+  const bool withoutFewest =
+      !withFewest && std::sscanf(rest, "%d:%2d, %d turns%n", &minutes, &seconds, &taken, &end) == 3;
+  const bool shape = shared.starts_with(start) && (withFewest || withoutFewest) &&
                      start.size() + static_cast<std::size_t>(end) == shared.size();
-  EXPECT_TRUE(shape && taken >= fewest && fewest > 0) << shared << "\nthe log:\n" << game.Log();
+  EXPECT_TRUE(shape && taken > 0 && (withoutFewest || (taken >= fewest && fewest > 0)))
+      << shared << "\nthe log:\n"
+      << game.Log();
   platform::MemoryLog log;
   const auto saved = platform::SqlitePreferenceStore::Open(game.Store(), log);
   EXPECT_EQ(saved->GetString(state::Keys::DailySolved.name), FormatDate(today));
