@@ -60,7 +60,6 @@ void Game::Remap(const platform::ObjectRemap& remap) {
                                &StepInvis,
                                &StepGreedy,
                                &_GetRewardButton,
-                               &RateApp,
                                &ReshuffleBtn,
                                &ClockwiseBtn,
                                &UndoBtn,
@@ -76,8 +75,8 @@ void Game::Remap(const platform::ObjectRemap& remap) {
                                &F9t2}) {
     *object = remap(*object);
   }
-  for (platform::Label** label :
-       {&rateHeader, &rateNotNow, &rateDo, &lvlLabel, &diffLabel, &help1, &help2, &help3}) {
+  ratePrompt.Remap(remap);
+  for (platform::Label** label : {&lvlLabel, &diffLabel, &help1, &help2, &help3}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
   }
@@ -130,8 +129,8 @@ void Game::Start() {
     SetLabel(engine, object, Text(key));
   }
   for (const auto& [label, key] :
-       {std::pair{rateHeader, "rateHeader"}, std::pair{rateNotNow, "rateNotNow"},
-        std::pair{rateDo, "rateDo"}, std::pair{help1, "help1"}, std::pair{help2, "help2"},
+       {std::pair{ratePrompt.header, "rateHeader"}, std::pair{ratePrompt.notNow, "rateNotNow"},
+        std::pair{ratePrompt.rate, "rateDo"}, std::pair{help1, "help1"}, std::pair{help2, "help2"},
         std::pair{help3, "help3"}}) {
     if (label != nullptr) label->text = Text(key);
   }
@@ -356,12 +355,10 @@ namespace {
 
 // Shows the rating prompt over the dimming layer; false (and nothing shown) when the game has
 // no page to rate it on.
-bool OfferRating(const services::Services& services, platform::Engine& engine, SceneObject* fog) {
+bool OfferRating(const services::Services& services, const ui::RatePrompt& prompt,
+                 SceneObject* fog) {
   if (services.StorePage().empty()) return false;
-  if (SceneObject* rate = engine.Find("RateApp")) {
-    if (auto* tween = rate->Get<platform::ScaleTween>()) tween->PlayForward();
-  }
-  if (fog != nullptr) fog->Show();
+  prompt.Open(fog);
   return true;
 }
 
@@ -405,7 +402,7 @@ void Game::OnLvlComplete() {
   const services::RatingOffer rating = services::RatingAfterLevel(
       store, DifficultiesName(solvedSet), solvedNumber + 1, done.nextSet,
       level.LevelCount < level.LevelNumber && level.Diff == Difficulties::HardGreedy);
-  if (rating.offer && OfferRating(*services, engine, FogPanel) && !rating.rememberKey.empty())
+  if (rating.offer && OfferRating(*services, ratePrompt, FogPanel) && !rating.rememberKey.empty())
     store.SetInt(rating.rememberKey, 1);
   if (done.nextSet) services->journey.levelGridSet = level.Diff;
   services->journey.level = level.LevelString;
@@ -500,9 +497,8 @@ bool Game::CloseInfoPanel() {
     PlayPanel(engine, "HelpPanel", false);
     return true;
   }
-  if (RateApp != nullptr && RateApp->localScale.x > 0) {
-    if (FogPanel != nullptr) FogPanel->Hide();
-    RateApp->localScale = {0, 0, 0};
+  if (ratePrompt.Shown()) {
+    ratePrompt.Close(FogPanel);
     return true;
   }
   if (SceneObject* step1 = engine.Find("Step1"); step1 != nullptr && step1->ActiveSelf()) {
@@ -583,14 +579,12 @@ void Game::OnRateApp() {
   GetEngine().Store().SetInt(state::Keys::Rated.name, 1);
   const std::string rateUrl = services->StorePage();
   if (!rateUrl.empty()) GetEngine().OpenUrl(rateUrl);
-  if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};
-  if (FogPanel != nullptr) FogPanel->Hide();
+  ratePrompt.Close(FogPanel);
 }
 
 void Game::OnNotNow() {
   PlayEffect("button");
-  if (FogPanel != nullptr) FogPanel->Hide();
-  if (RateApp != nullptr) RateApp->localScale = {0, 0, 0};
+  ratePrompt.Close(FogPanel);
 }
 
 void Game::OnLederBoard() {

@@ -25,6 +25,7 @@
 #include "platform/text_source.h"
 #include "services/coins_screen.h"
 #include "services/services.h"
+#include "ui/rate_prompt.h"
 #include "ui/screen.h"
 
 namespace sparkhollow::game {
@@ -60,7 +61,6 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   platform::SceneObject* StepInvis = nullptr;
   platform::SceneObject* StepGreedy = nullptr;
   platform::SceneObject* _GetRewardButton = nullptr;
-  platform::SceneObject* RateApp = nullptr;
   platform::SceneObject* ReshuffleBtn = nullptr;
   platform::SceneObject* ClockwiseBtn = nullptr;
   platform::SceneObject* UndoBtn = nullptr;
@@ -74,9 +74,8 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   platform::SceneObject* F5t2 = nullptr;
   platform::SceneObject* F7t2 = nullptr;
   platform::SceneObject* F9t2 = nullptr;
-  platform::Label* rateHeader = nullptr;
-  platform::Label* rateNotNow = nullptr;
-  platform::Label* rateDo = nullptr;
+  // The prompt that asks for a rating after a level.
+  ui::RatePrompt ratePrompt;
   platform::Label* lvlLabel = nullptr;
   platform::Label* diffLabel = nullptr;
   platform::Label* help1 = nullptr;

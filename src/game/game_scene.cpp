@@ -302,16 +302,8 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   game.HelpPanel = &help;
 
   // The rating prompt.
-  SceneObject& rate = GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
-  game.rateHeader =
-      WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
-  TextButton(
-      rate, "RateBtn", "btn_wide", {0, -20, 0}, [&game] { game.OnRateApp(); }, &game.rateDo);
-  TextButton(
-      rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&game] { game.OnNotNow(); },
-      &game.rateNotNow);
-  rate.Add<platform::Dismissable>([&game] { game.OnNotNow(); });
-  game.RateApp = &rate;
+  game.ratePrompt.Build(
+      scene, tinted, [&game] { game.OnRateApp(); }, [&game] { game.OnNotNow(); });
 
   // The promotion of our word game, offered after a level to Spanish players. The completion
   // panel fills the bottom of the screen, so the strip runs along the top edge, above the level

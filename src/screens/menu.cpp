@@ -67,16 +67,16 @@ void Grow(SceneObject* panel) {
 
 void Menu::Remap(const platform::ObjectRemap& remap) {
   ui::Screen::Remap(remap);
-  for (SceneObject** object :
-       {&FogPanel, &RatePanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
+  ratePrompt.Remap(remap);
+  for (SceneObject** object : {&FogPanel, &AdPanel, &DrAdPanel, &PairTrailBtn, &ConsentPanel}) {
     *object = remap(*object);
   }
   if (dailyPanel != nullptr) {
     SceneObject* panel = remap(&dailyPanel->Object());
     dailyPanel = panel != nullptr ? panel->Get<DailyPanel>() : nullptr;
   }
-  for (platform::Label** label : {&rateHeader, &rateNotNow, &rateDo, &AdText, &AdPlayText,
-                                  &AdDrPlayText, &consentText, &consentYes, &consentNo}) {
+  for (platform::Label** label :
+       {&AdText, &AdPlayText, &AdDrPlayText, &consentText, &consentYes, &consentNo}) {
     SceneObject* owner = *label != nullptr ? remap(&(*label)->Object()) : nullptr;
     *label = owner != nullptr ? owner->Get<platform::Label>() : nullptr;
   }
@@ -102,9 +102,9 @@ void Menu::Start() {
   // The daily puzzle waits until the tutorial has shown how to play.
   if (SceneObject* daily = engine.Find("DailyBtn"))
     daily->SetActive(services->journey.pastTutorial);
-  if (rateHeader != nullptr) rateHeader->text = services->Text("rateHeader");
-  if (rateNotNow != nullptr) rateNotNow->text = services->Text("rateNotNow");
-  if (rateDo != nullptr) rateDo->text = services->Text("rateDo");
+  if (ratePrompt.header != nullptr) ratePrompt.header->text = services->Text("rateHeader");
+  if (ratePrompt.notNow != nullptr) ratePrompt.notNow->text = services->Text("rateNotNow");
+  if (ratePrompt.rate != nullptr) ratePrompt.rate->text = services->Text("rateDo");
   if (SceneObject* logo = engine.Find("logo")) {
     if (auto* sprite = logo->Get<Sprite>()) sprite->MakePixelPerfect();
   }
@@ -278,10 +278,7 @@ void Menu::OfferRating() {
       return;
     }
   }
-  if (FogPanel != nullptr) FogPanel->Show();
-  if (RatePanel != nullptr) {
-    if (auto* tween = RatePanel->Get<platform::ScaleTween>()) tween->PlayForward();
-  }
+  ratePrompt.Open(FogPanel);
   store.SetString(state::Keys::RateSug.name, FormatDateTime(now));
 }
 
@@ -341,21 +338,12 @@ void Menu::OnRateApp() {
     services->Store().SetInt(state::Keys::Rated.name, 1);
     GetEngine().OpenUrl(page);
   }
-  CloseRateDialog();
+  ratePrompt.Close(FogPanel);
 }
 
 void Menu::OnNotNow() {
   ui::PlayEffect(GetEngine(), "button");
-  CloseRateDialog();
-}
-
-void Menu::CloseRateDialog() {
-  // The dialog may still be growing: its tween stops too, or it would grow back over the menu.
-  if (RatePanel != nullptr) {
-    if (auto* tween = RatePanel->Get<platform::ScaleTween>()) tween->ResetToBeginning();
-    RatePanel->localScale = {0, 0, 0};
-  }
-  if (FogPanel != nullptr) FogPanel->Hide();
+  ratePrompt.Close(FogPanel);
 }
 
 void Menu::CloseConsent() {
@@ -554,18 +542,10 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   });
   fog.Hide();
   menu.FogPanel = &fog;
-  SceneObject& rate = ui::GrowingPanel(scene, "RateApp", "panel", {420, 260}, tinted);
-  menu.rateHeader =
-      ui::WrappedLabel(rate, "rateHeader", {0, 60, 0}, 26, 360, 94).Get<platform::Label>();
-  ui::TextButton(
-      rate, "RateBtn", "btn_wide", {0, -20, 0}, [&menu] { menu.OnRateApp(); }, &menu.rateDo);
-  ui::TextButton(
-      rate, "NotNowBtn", "btn_wide_alt", {0, -85, 0}, [&menu] { menu.OnNotNow(); },
-      &menu.rateNotNow);
-  rate.Add<platform::Dismissable>([&menu] { menu.OnNotNow(); });
-  menu.RatePanel = &rate;
+  menu.ratePrompt.Build(
+      scene, tinted, [&menu] { menu.OnRateApp(); }, [&menu] { menu.OnNotNow(); });
   // The rate dialog takes on the theme's colour.
-  menu.ThemeBgs.push_back(rate.Get<Sprite>());
+  menu.ThemeBgs.push_back(menu.ratePrompt.panel->Get<Sprite>());
 
   // The advertising consent dialog, asked at the end of the menu's start where the law wants it.
   SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);

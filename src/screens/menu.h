@@ -12,6 +12,7 @@
 #include "platform/engine/scene_object.h"
 #include "screens/daily_panel.h"
 #include "services/services.h"
+#include "ui/rate_prompt.h"
 #include "ui/screen.h"
 
 namespace sparkhollow::screens {
@@ -25,7 +26,6 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   services::Services* services = nullptr;
   // ---- Scene references -----------------------------------------------------------------
   platform::SceneObject* FogPanel = nullptr;
-  platform::SceneObject* RatePanel = nullptr;
   platform::SceneObject* AdPanel = nullptr;
   platform::SceneObject* DrAdPanel = nullptr;
   platform::SceneObject* PairTrailBtn = nullptr;
@@ -34,9 +34,8 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   DailyPanel* dailyPanel = nullptr;
   // A share was started from this screen and has not been rewarded yet.
   bool shared = false;
-  platform::Label* rateHeader = nullptr;
-  platform::Label* rateNotNow = nullptr;
-  platform::Label* rateDo = nullptr;
+  // The prompt that asks for a rating.
+  ui::RatePrompt ratePrompt;
   platform::Label* AdText = nullptr;
   platform::Label* AdPlayText = nullptr;
   platform::Label* AdDrPlayText = nullptr;
@@ -69,7 +68,6 @@ class Menu : public ui::ScreenOf<Menu>, public platform::BackHandler {
   void OnRateApp();
   void OnNotNow();
   // Shuts the rate dialog at once and lifts the dimming layer.
-  void CloseRateDialog();
   // Shuts the consent dialog unanswered and lifts the dimming layer (the back key).
   void CloseConsent();
   void OnShare();

@@ -484,8 +484,21 @@ TEST_F(HintThatSolvesTest, AReplaySolvedByAHintKeepsTheNextLevelsGameInProgress)
   Open("1-3");
   EXPECT_EQ(Angles(), played) << "1-3 comes back as it was left";
   for (Node* node : BoardElements()) {
-    if (node != nullptr) EXPECT_FALSE(TheGame().session.IsOpened(node->Position));
+    if (node == nullptr) continue;
+    EXPECT_FALSE(TheGame().session.IsOpened(node->Position));
   }
+}
+
+TEST_F(GameSceneTest, TheRatingPromptClosedWhileItGrowsStaysClosed) {
+  Open("1-2");
+  TheGame().ratePrompt.Open(TheGame().FogPanel);
+  harness->StepSeconds(0.05f);
+  ASSERT_TRUE(TheGame().ratePrompt.Shown()) << "still growing";
+  harness->Tap("NotNowBtn");
+  harness->StepSeconds(1.0f);
+  EXPECT_FALSE(TheGame().ratePrompt.Shown());
+  EXPECT_EQ(harness->Object("RateApp").localScale.x, 0) << "it grew back over the board";
+  EXPECT_FALSE(harness->Object("FogPanel").ActiveInHierarchy());
 }
 
 }  // namespace

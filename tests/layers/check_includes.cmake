@@ -1,0 +1,36 @@
+# Every quoted include names its header from the top of the layers ("game/level_session.h"), so
+# the build's include folders decide what a library sees: one that climbs out of its folder
+# ("../game/game.h") or names a file of another folder would reach a layer above it unseen. A
+# program (the game's main, the level tool) may also name the headers beside its own sources.
+# Run as: cmake -DSOURCE_DIR=<repository> -P check_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+set(layers board platform state ui services game screens app)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp"
+     "${SOURCE_DIR}/tools/*.h" "${SOURCE_DIR}/tools/*.cpp")
+set(problems "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(folder "${source}" DIRECTORY)
+  set(program FALSE)
+  if(folder STREQUAL "src/app" OR folder MATCHES "^tools/")
+    set(program TRUE)
+  endif()
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    string(REGEX MATCH "^[^/]+" top "${header}")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      string(APPEND problems "${source}: \"${header}\" climbs out of its folder\n")
+    elseif(header MATCHES "/")
+      if(NOT top IN_LIST layers)
+        string(APPEND problems "${source}: \"${header}\" does not start with a layer's folder\n")
+      endif()
+    elseif(NOT program OR NOT EXISTS "${SOURCE_DIR}/${folder}/${header}")
+      string(APPEND problems "${source}: \"${header}\" does not start with a layer's folder\n")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "Quoted includes that get past the layers:\n${problems}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files name their headers from the top of the layers")
