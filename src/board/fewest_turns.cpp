@@ -324,6 +324,60 @@ class Search {
     return needed;
   }
 
+  // The turns the pieces not yet chosen must still take, each on its own square, so they add up:
+  // a house must turn so that every port faces a piece that can open back, and a piece that a
+  // chosen house's port faces must open towards it and on towards some other piece. -1 when some
+  // square has no such way to stand.
+  int LocallyNeeded() const {
+    static constexpr SideMask kSides[4] = {kUp, kRight, kDown, kLeft};
+    // The piece on the square beside a piece's square, or -1.
+    const auto beside = [&](int piece, SideMask side) {
+      const int next = Neighbour(Index(pieces_[static_cast<std::size_t>(piece)].square), side);
+      return next < 0 ? -1 : cellOf_[static_cast<std::size_t>(next)];
+    };
+    const auto isHouse = [&](int piece) {
+      return pieces_[static_cast<std::size_t>(piece)].type == NodeType::Host;
+    };
+    int total = 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      if (chosen_[i] >= 0) continue;
+      const int piece = static_cast<int>(i);
+      const Piece& p = pieces_[i];
+      SideMask forced = 0;
+      SideMask onward = 0;  // the sides towards a piece that could pass power on
+      for (const SideMask side : kSides) {
+        const int other = beside(piece, side);
+        if (other < 0) continue;
+        if (!isHouse(other)) {
+          if (MayOpen(other) & Opposite(side)) onward |= side;
+          continue;
+        }
+        const int choice = chosen_[static_cast<std::size_t>(other)];
+        if (choice >= 0 && (pieces_[static_cast<std::size_t>(other)]
+                                .options[static_cast<std::size_t>(choice)]
+                                .sides &
+                            Opposite(side)) != 0) {
+          forced |= side;
+        }
+      }
+      int fewest = -1;
+      for (const Option& option : p.options) {
+        bool fits = (option.sides & forced) == forced;
+        if (p.type == NodeType::Host) {
+          // Every port must face a piece that can open back and is not a house.
+          fits = fits && (option.sides & ~onward) == 0;
+        } else if (forced != 0 && p.type != NodeType::Source) {
+          // Fed to a house, the piece needs power from another side.
+          fits = fits && (option.sides & ~forced & onward) != 0;
+        }
+        if (fits && (fewest < 0 || option.turns < fewest)) fewest = option.turns;
+      }
+      if (fewest < 0) return -1;
+      total += fewest;
+    }
+    return total;
+  }
+
   // Every piece chosen: the game's own power pass decides.
   bool LightsEveryHouse() {
     Board trial = board_;
@@ -353,7 +407,8 @@ class Search {
       const int spent = turns + piece.options[k].turns;
       if (HousesReachable()) {
         const int needed = StillNeeded();
-        if (needed >= 0 && spent + needed < best_) Visit(next + 1, spent);
+        const int local = needed >= 0 ? LocallyNeeded() : -1;
+        if (local >= 0 && spent + std::max(needed, local) < best_) Visit(next + 1, spent);
       }
       if (visited_ > limit_) break;
     }
