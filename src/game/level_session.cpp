@@ -246,10 +246,7 @@ MoveResult LevelSession::Play(const SessionMove& move, const PlayContext& contex
   result.housesLit = board.PoweredHouseCount();
   GameOver = result.won = IsSolved();
   // A move that solves the level writes nothing: the completion stores what it gave.
-  if (!GameOver && level.Tutorialed && !LevelSolved(context.store)) {
-    SaveGame(context.store, context.now);
-    result.saved = true;
-  }
+  result.saved = SaveGame(context.store, context.now);
   return result;
 }
 
@@ -337,10 +334,10 @@ std::string LevelSession::SavedLevelId() const {
   return generated ? generated->ToString() : level.LevelString;
 }
 
-void LevelSession::SaveGame(platform::PreferenceStore& store,
+bool LevelSession::SaveGame(platform::PreferenceStore& store,
                             std::optional<PlayTally::Clock::time_point> now) const {
   // The tutorial is never saved, nor a level once solved (its save belongs to the next one).
-  if (!level.Tutorialed || complete || GameOver || LevelSolved(store)) return;
+  if (!level.Tutorialed || complete || GameOver || LevelSolved(store)) return false;
   const int size = board.GameField.Size();
   Grid<std::uint8_t> opened(size);
   for (int r = 0; r < size; ++r) {
@@ -354,6 +351,7 @@ void LevelSession::SaveGame(platform::PreferenceStore& store,
   store.SetString(state::Keys::SetHistory(set).name, FormatHistory());
   store.SetString(state::Keys::SetLocks(set).name, FormatLocks());
   if (now) store.SetString(state::Keys::SetPlay(set).name, tally.Format(*now));
+  return true;
 }
 
 void LevelSession::KeepPlay(platform::PreferenceStore& store,
@@ -381,11 +379,10 @@ bool LevelSession::LoadSave(const platform::PreferenceStore& store, std::string*
   const std::string set = SaveStem();
   // A save names the level it belongs to (one written before that names none): another level's
   // game is never laid on this board.
-  const state::FamilyTextKey levelKey = state::Keys::SaveLevel(set);
-  if (store.HasKey(levelKey.name) && store.GetString(levelKey.name) != SavedLevelId()) {
+  if (SavesAnotherLevel(store)) {
     if (error != nullptr) {
-      *error = levelKey.name + " says it is the game of level \"" + store.GetString(levelKey.name) +
-               "\", not of " + SavedLevelId();
+      *error = state::Keys::SaveLevel(set).name + " says it is the game of level \"" +
+               store.GetString(state::Keys::SaveLevel(set).name) + "\", not of " + SavedLevelId();
     }
     return false;
   }

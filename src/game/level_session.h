@@ -197,8 +197,8 @@ class LevelSession {
   Completion Complete(platform::PreferenceStore& store, platform::Log& log);
 
   // Writes the set's game in progress with the level it belongs to (nothing once the level is
-  // solved); the play's tally at `now` joins it when a play has started.
-  void SaveGame(platform::PreferenceStore& store,
+  // solved); the play's tally at `now` joins it when a play has started. True when it wrote.
+  bool SaveGame(platform::PreferenceStore& store,
                 std::optional<PlayTally::Clock::time_point> now = std::nullopt) const;
 
   // Keeps the play's turns and time with the game in progress (the window goes to the background,
