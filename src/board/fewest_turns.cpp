@@ -6,67 +6,18 @@
 #include <functional>
 #include <vector>
 
+#include "board/frontier_search.h"
 #include "board/sides.h"
+#include "board/turn_options.h"
 
 namespace sparkhollow {
-namespace {
-
-// The sides one element opens at an angle, as side bits (up, right, down, left); a cross gives
-// the sides of each channel apart, so that its two pairings differ.
-struct Opening {
-  std::array<unsigned, 2> lines{};  // channel sides for a cross; lines[0] alone otherwise
-
-  bool operator==(const Opening& other) const = default;
-};
-
-unsigned SideBit(const Point& from, const Point& to) {
-  if (to.IsNoOut()) return 0;
-  if (to.X < from.X) return 1u;  // up
-  if (to.Y > from.Y) return 2u;  // right
-  if (to.X > from.X) return 4u;  // down
-  return 8u;                     // left
-}
-
-unsigned OutBits(const Node& node) {
-  unsigned bits = 0;
-  for (int k = 1; k <= 4; ++k) bits |= SideBit(node.Position, node.Out(k));
-  return bits;
-}
-
-Opening OpeningAt(const Node& element, int angle) {
-  // The element's own outs at the angle, with no wrapping: a square on an edge keeps all four
-  // sides apart.
-  Node turned = element;
-  turned.Angle = angle;
-  turned.SetOuts(0, false);
-  Opening opening;
-  if (turned.Type == NodeType::Cross && turned.AngleNode1() != nullptr &&
-      turned.AngleNode2() != nullptr) {
-    const unsigned a = OutBits(*turned.AngleNode1());
-    const unsigned b = OutBits(*turned.AngleNode2());
-    opening.lines = {std::min(a, b), std::max(a, b)};
-  } else {
-    opening.lines[0] = OutBits(turned);
-  }
-  return opening;
-}
-
-}  // namespace
 
 int TurnsToMatch(const Node& element, int fromAngle, int toAngle) {
-  const Opening goal = OpeningAt(element, toAngle);
-  int angle = fromAngle;
-  int fewest = 0;  // an angle the game never gives leaves nothing to count
-  bool found = false;
-  // Turned 0, 1, 2 or 3 quarter turns one way; three one way are one the other way.
-  for (int turns = 0; turns < 4; ++turns) {
-    if (OpeningAt(element, angle) == goal && (!found || std::min(turns, 4 - turns) < fewest)) {
-      fewest = std::min(turns, 4 - turns);
-      found = true;
-    }
-    angle = Board::TurnedAngle(angle, TurnDirection::CounterClockwise);
+  const TurnOpening goal = OpeningAt(element, toAngle);
+  for (const TurnOption& option : TurnOptions(element, fromAngle)) {
+    if (option.opening == goal) return option.turns;
   }
-  return fewest;
+  return 0;  // an angle the game never gives leaves nothing to count
 }
 
 int TurnsToSolution(const Board& board, const Grid<int>& from) {
@@ -110,10 +61,13 @@ class Search {
     chosen_.assign(pieces_.size(), -1);
   }
 
-  FewestTurnsResult Run(int upperBound) {
+  // The fewest below `upperBound` (a count known to light every house), down to `lowerBound`,
+  // below which none can be.
+  FewestTurnsResult Run(int upperBound, int lowerBound) {
     best_ = upperBound;
+    floor_ = lowerBound;
     Visit(0, 0);
-    return {best_, visited_ <= limit_};
+    return {best_, visited_ <= limit_ || best_ <= floor_};
   }
 
  private:
@@ -133,27 +87,9 @@ class Search {
         const Node* element = board_.At(row, column);
         if (element == nullptr) continue;
         Piece piece{Point(row, column), element->Type, {}};
-        std::vector<Opening> seen;
-        int angle = from.Contains(row, column) ? from(row, column) : element->Angle;
-        for (int turns = 0; turns < 4; ++turns) {
-          const Opening opening = OpeningAt(*element, angle);
-          const int cost = std::min(turns, 4 - turns);
-          bool known = false;
-          for (std::size_t k = 0; k < seen.size(); ++k) {
-            if (!(seen[k] == opening)) continue;
-            known = true;
-            if (cost < piece.options[k].turns)
-              piece.options[k] = {angle, cost, piece.options[k].sides};
-          }
-          if (!known) {
-            seen.push_back(opening);
-            piece.options.push_back(
-                {angle, cost, static_cast<SideMask>(opening.lines[0] | opening.lines[1])});
-          }
-          angle = Board::TurnedAngle(angle, TurnDirection::CounterClockwise);
-        }
-        std::stable_sort(piece.options.begin(), piece.options.end(),
-                         [](const Option& a, const Option& b) { return a.turns < b.turns; });
+        const int angle = from.Contains(row, column) ? from(row, column) : element->Angle;
+        for (const TurnOption& option : TurnOptions(*element, angle))
+          piece.options.push_back({option.angle, option.turns, option.opening.Sides()});
         pieces_.push_back(std::move(piece));
       }
     }
@@ -390,7 +326,7 @@ class Search {
   }
 
   void Visit(std::size_t next, int turns) {
-    if (turns >= best_ || ++visited_ > limit_) return;
+    if (turns >= best_ || best_ <= floor_ || ++visited_ > limit_) return;
     // The stop is looked at on the first position and every 64th after it.
     if (stop_ != nullptr && (visited_ & 63) == 1 && stop_->load(std::memory_order_relaxed)) {
       visited_ = limit_ + 1;
@@ -421,6 +357,7 @@ class Search {
   long visited_ = 0;
   int size_ = 0;
   int best_ = 0;
+  int floor_ = 0;
   std::vector<Piece> pieces_;
   std::vector<int> cellOf_;  // per square: its piece, or -1
   std::vector<int> chosen_;  // per piece: its option, or -1 while open
@@ -432,14 +369,58 @@ class Search {
 
 }  // namespace
 
+namespace {
+
+// The game's own power pass on the board with its elements at `angles`.
+bool LightsEveryHouseAt(const Board& board, const Grid<int>& angles) {
+  Board trial = board;
+  const int size = trial.GameField.Size();
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      Node* element = trial.At(row, column);
+      if (element == nullptr) continue;
+      element->Angle = angles(row, column);
+      element->SetOuts(trial);
+    }
+  }
+  return trial.LightsEveryHouse();
+}
+
+}  // namespace
+
 FewestTurnsResult SearchFewestTurns(const Board& board, const Grid<int>& from, long searchLimit,
                                     const std::atomic<bool>* stop) {
-  Search search(board, from, searchLimit, stop);
-  return search.Run(TurnsToSolution(board, from));
+  using Outcome = SweepResult::Outcome;
+  const int solution = TurnsToSolution(board, from);
+  // Counted channel by channel, the cheapest position lights every house in the game too; the
+  // power pass confirms it.
+  const SweepResult strict = FewestTurnsBySweep(board, from, TouchingCrosses::ChannelByChannel,
+                                                solution, searchLimit, stop);
+  const bool confirmed =
+      strict.outcome == Outcome::Found && LightsEveryHouseAt(board, strict.position.angles);
+  const int upper = confirmed ? strict.position.turns : solution;
+  // Without crosses side by side the game's rule is the sweep's: nothing cheaper exists.
+  if (!HasTouchingCrosses(board)) return {upper, confirmed};
+  // With them, the game may light a little more than channel by channel: the looser rule, under
+  // which everything the game lights is lit, says how far below the count can be.
+  const SweepResult loose =
+      FewestTurnsBySweep(board, from, TouchingCrosses::Joined, upper - 1, searchLimit, stop);
+  switch (loose.outcome) {
+    case Outcome::GaveUp:
+      return {upper, false};
+    case Outcome::NoneWithinLimit:
+      return {upper, true};
+    case Outcome::Found:
+      break;
+  }
+  if (LightsEveryHouseAt(board, loose.position.angles)) return {loose.position.turns, true};
+  // A branch and bound position costs about as much as 32 sweep patterns.
+  Search search(board, from, searchLimit / 32, stop);
+  return search.Run(upper, loose.position.turns);
 }
 
 int FewestTurns(const Board& board, const Grid<int>& from, const std::atomic<bool>* stop) {
-  return SearchFewestTurns(board, from, 20000, stop).turns;
+  return SearchFewestTurns(board, from, kFewestSearchBudget, stop).turns;
 }
 
 int FewestTurns(const Board& board) { return FewestTurns(board, board.GameFieldMixedAngles); }

@@ -23,18 +23,23 @@ int TurnsToSolution(const Board& board, const Grid<int>& from);
 // How far the search for the fewest turns got.
 struct FewestTurnsResult {
   int turns = 0;       // the fewest turns found that light every house
-  bool exact = false;  // the search ended: no fewer turns light every house
+  bool exact = false;  // proven: no fewer turns light every house
 };
+
+// The patterns (about 4 bytes each) a search may keep in the game: what a worker may spend on
+// one board, some tens of megabytes at most.
+inline constexpr long kFewestSearchBudget = 6'000'000;
 
 // The fewest quarter turns, from the angles `from`, to any position in which one power pass
 // lights every house: the position the game counts as solved. That may take fewer turns than
-// the solution, since pieces that no house needs may stay as they are. The search starts from
-// the solution's count and looks for fewer by branch and bound, leaving out every position in
-// which some house can no longer be reached; after `searchLimit` positions it gives the fewest
-// it has found (never more than TurnsToSolution), marked as not exact; so it does, at once, when
-// `stop` (if given) turns true.
+// the solution, since pieces that no house needs may stay as they are. A sweep over the board
+// (FewestTurnsBySweep) finds the count exactly; where two crosses stand side by side, the
+// game's power pass may light a little more than the sweep counts, and a second sweep under a
+// looser rule and a branch and bound between the two settle it. Beyond `searchLimit` patterns
+// (or branch and bound positions), or at once when `stop` (if given) turns true, it gives the
+// fewest found so far (never more than TurnsToSolution), marked as not exact.
 FewestTurnsResult SearchFewestTurns(const Board& board, const Grid<int>& from,
-                                    long searchLimit = 20000,
+                                    long searchLimit = kFewestSearchBudget,
                                     const std::atomic<bool>* stop = nullptr);
 
 // The fewest turns that solve the board from the angles `from`: SearchFewestTurns' count.

@@ -257,7 +257,8 @@ void LevelSession::SearchFewest() {
   // The search works on copies: nothing it reads changes while the player plays.
   fewest_ =
       std::async(std::launch::async, [searched = board, from = playStart, stop = stopSearch_] {
-        const FewestTurnsResult found = SearchFewestTurns(searched, from, 20000, stop.get());
+        const FewestTurnsResult found =
+            SearchFewestTurns(searched, from, kFewestSearchBudget, stop.get());
         return found.exact ? std::optional<int>(found.turns) : std::nullopt;
       }).share();
 }

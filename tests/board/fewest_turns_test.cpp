@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/frontier_search.h"
 #include "board/level_reader.h"
 #include "board/scramble.h"
 
@@ -41,11 +44,17 @@ class BruteForce {
     return best_;
   }
 
+  // The angles of the position Fewest found, on a grid of the board's size.
+  const Grid<int>& BestAngles() const { return bestAngles_; }
+
  private:
   void Visit(std::size_t next, int turns) {
     if (turns >= best_) return;
     if (next == squares_.size()) {
-      if (board_.LightsEveryHouse()) best_ = turns;
+      if (!board_.LightsEveryHouse()) return;
+      best_ = turns;
+      bestAngles_ = Grid<int>(board_.Size);
+      for (const Point& square : squares_) bestAngles_[square] = board_.ElementAt(square)->Angle;
       return;
     }
     Node* node = board_.ElementAt(squares_[next]);
@@ -64,7 +73,51 @@ class BruteForce {
   std::vector<Point> squares_;
   std::vector<int> start_;
   int best_ = 0;
+  Grid<int> bestAngles_;
 };
+
+// The angles the board's elements stand at now.
+Grid<int> AnglesOf(const Board& board) {
+  Grid<int> angles(board.Size);
+  for (int row = 0; row < board.Size; ++row) {
+    for (int column = 0; column < board.Size; ++column) {
+      if (const Node* node = board.At(row, column)) angles(row, column) = node->Angle;
+    }
+  }
+  return angles;
+}
+
+// A board of random elements at random angles: links, crosses (often side by side), houses with
+// one or two ports and one or two stations, on a board that may wrap. Most cannot be solved.
+Board RandomBoard(PortableRandom& random, int size, int filled) {
+  static constexpr std::string_view kTokens[] = {
+      "rl",   "ud", "ur", "rd", "dl", "ul", "rdl", "udl", "url", "urd", "urdl",
+      "rdlu", "hu", "hr", "hd", "hl", "hu", "hr",  "hrd", "hrl", "su",  "srd"};
+  std::string text;
+  int stations = 0;
+  for (int square = 0; square < size * size; ++square) {
+    std::string_view token = "0";
+    if (random.Range(0, 99) < filled) {
+      token = kTokens[static_cast<std::size_t>(
+          random.Range(0, static_cast<std::int32_t>(std::size(kTokens)) - 1))];
+      if (token.front() == 's' && stations == 2) token = "rl";
+      stations += token.front() == 's' ? 1 : 0;
+    }
+    if (square == size * size - 1 && stations == 0) token = "sl";
+    text += std::string(token) + (square % size == size - 1 ? "\n" : " ");
+  }
+  Board board = Read(text, size, random.Range(0, 1) == 1);
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      Node* node = board.At(row, column);
+      if (node == nullptr) continue;
+      for (int quarter = random.Range(0, 3); quarter > 0; --quarter)
+        node->Angle = Board::TurnedAngle(node->Angle, TurnDirection::CounterClockwise);
+      node->SetOuts(board);
+    }
+  }
+  return board;
+}
 
 TEST(FewestTurnsTest, APieceTurnsOnlyAsFarAsItsLookNeedsEitherWayRound) {
   struct Case {
@@ -131,20 +184,105 @@ TEST(FewestTurnsTest, MatchesTheFewestTurnsToAnySolvedPositionOnSmallBoards) {
   EXPECT_TRUE(someBelowTheSolution) << "the shortcut boards solve in fewer turns than the solution";
 }
 
-TEST(FewestTurnsTest, AStoppedSearchNeverCountsMoreThanTheSolution) {
+// Random boards, most of them unsolvable, against every position tried: the sweep channel by
+// channel gives a position the game lights, at the fewest turns wherever no two crosses touch;
+// the looser sweep never counts more than the fewest; and the whole search is exact.
+TEST(FewestTurnsTest, TheSweepAgreesWithEveryPositionTriedOnRandomBoards) {
+  using Outcome = SweepResult::Outcome;
+  constexpr int kLimit = 7;
+  PortableRandom random(11);
+  int solvable = 0;
+  int touching = 0;
+  for (int trial = 0; trial < 340; ++trial) {
+    const int size = trial < 300 ? 3 : 4;
+    Board board = RandomBoard(random, size, size == 3 ? 85 : 50);
+    const Grid<int> from = AnglesOf(board);
+    BruteForce brute(board);
+    const int fewest = brute.Fewest(kLimit);
+    const bool crossesTouch = HasTouchingCrosses(board);
+    const std::string name = "board " + std::to_string(trial);
+
+    const SweepResult strict =
+        FewestTurnsBySweep(board, from, TouchingCrosses::ChannelByChannel, kLimit, 1'000'000);
+    ASSERT_NE(strict.outcome, Outcome::GaveUp) << name;
+    if (strict.outcome == Outcome::Found) {
+      EXPECT_GE(strict.position.turns, fewest) << name;
+      Board shown = board;
+      for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+          if (Node* node = shown.At(row, column)) {
+            node->Angle = strict.position.angles(row, column);
+            node->SetOuts(shown);
+          }
+        }
+      }
+      EXPECT_TRUE(shown.LightsEveryHouse()) << name;
+    }
+    if (!crossesTouch) {
+      EXPECT_EQ(strict.outcome == Outcome::Found ? strict.position.turns : kLimit + 1, fewest)
+          << name;
+    }
+    const SweepResult loose =
+        FewestTurnsBySweep(board, from, TouchingCrosses::Joined, kLimit, 1'000'000);
+    if (fewest <= kLimit) {
+      ASSERT_EQ(loose.outcome, Outcome::Found) << name;
+      EXPECT_LE(loose.position.turns, fewest) << name;
+      // Given a solution to start from, the whole search proves the fewest.
+      board.GameFieldAngles = brute.BestAngles();
+      const FewestTurnsResult found = SearchFewestTurns(board, from);
+      EXPECT_TRUE(found.exact) << name;
+      EXPECT_EQ(found.turns, fewest) << name;
+      ++solvable;
+      touching += crossesTouch ? 1 : 0;
+    }
+  }
+  EXPECT_GT(solvable, 60);
+  EXPECT_GT(touching, 5) << "some solvable boards have crosses side by side";
+}
+
+// Shipped levels at the first scramble the game opens them with, against counts from an exact
+// integer program (the first also against every position tried): each far below the turns
+// that set every piece as the level was made.
+TEST(FewestTurnsTest, ShippedLevelsOpenWithTheirKnownFewest) {
+  struct Case {
+    Difficulties set;
+    int number;
+    int fewest;
+  };
+  const Case cases[] = {{Difficulties::Easy, 120, 5},
+                        {Difficulties::EasyHard, 106, 11},
+                        {Difficulties::EasyInvis, 137, 13}};
+  for (const Case& c : cases) {
+    LevelReadResult read =
+        LevelReader::FillField(SPARKHOLLOW_ASSETS_DIR, {c.set, c.number}, Board::ForSet(c.set));
+    ASSERT_TRUE(read.Loaded()) << read.error;
+    Board board = std::move(read.board);
+    PortableRandom random(1);
+    ScrambleUntilDark(board, random);
+    const FewestTurnsResult found = SearchFewestTurns(board, board.GameFieldMixedAngles);
+    EXPECT_TRUE(found.exact) << c.number;
+    EXPECT_EQ(found.turns, c.fewest) << c.number;
+    EXPECT_LT(found.turns, TurnsToSolution(board, board.GameFieldMixedAngles)) << c.number;
+    if (c.set == Difficulties::Easy) {
+      EXPECT_EQ(BruteForce(board).Fewest(c.fewest), c.fewest);
+    }
+  }
+}
+
+TEST(FewestTurnsTest, AStoppedSearchIsNotExactAndNeverCountsMoreThanTheSolution) {
   Board board = Read("0 0 rd hl\n0 0 ud 0\n0 hr surl dl\n0 0 hr ul\n", 4, false);
   PortableRandom random(3);
   ScrambleUntilDark(board, random);
-  const FewestTurnsResult stopped = SearchFewestTurns(board, board.GameFieldMixedAngles, 1);
-  EXPECT_FALSE(stopped.exact);
-  EXPECT_LE(stopped.turns, TurnsToSolution(board, board.GameFieldMixedAngles));
-  EXPECT_GE(stopped.turns, FewestTurns(board));
-  // A search told to stop (the play it counted for is over) ends the same way.
+  const int solution = TurnsToSolution(board, board.GameFieldMixedAngles);
+  // Told to stop (the play it counted for is over), or out of room for its patterns.
   const std::atomic<bool> stop{true};
-  const FewestTurnsResult told =
-      SearchFewestTurns(board, board.GameFieldMixedAngles, 1'000'000, &stop);
-  EXPECT_FALSE(told.exact);
-  EXPECT_LE(told.turns, TurnsToSolution(board, board.GameFieldMixedAngles));
+  for (const FewestTurnsResult& stopped :
+       {SearchFewestTurns(board, board.GameFieldMixedAngles, kFewestSearchBudget, &stop),
+        SearchFewestTurns(board, board.GameFieldMixedAngles, 1)}) {
+    EXPECT_FALSE(stopped.exact);
+    EXPECT_LE(stopped.turns, solution);
+    EXPECT_GE(stopped.turns, FewestTurns(board));
+  }
 }
 
 }  // namespace

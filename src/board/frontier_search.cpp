@@ -1,0 +1,512 @@
+#include "board/frontier_search.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/turn_options.h"
+
+namespace sparkhollow {
+namespace {
+
+// ---- What crosses the sweep's edge -----------------------------------------------------------
+//
+// The squares are visited row after row. Each side between a visited square and one still to
+// come is a slot holding what the visited square leaves there: nothing open, a house's port, a
+// line of pieces already joined to a station, or a line of a group not yet joined (by a label,
+// and whether some house hangs on that group). Slots: one per column for the side below the
+// column's last visited square, one for the side right of the last visited square, and on a
+// board whose edges wrap one per column for the top row's upper sides and one for the row's
+// first left side, which meet the bottom row and the row's last square.
+
+constexpr std::uint8_t kClosed = 0;
+constexpr std::uint8_t kHousePort = 1;
+constexpr std::uint8_t kPowered = 2;
+constexpr std::uint8_t kFirstGroup = 3;  // 3 + 2 * label + (1 when a house needs the group)
+
+constexpr int kMaxSlots = 20;  // 9 x 9 with wrapping edges
+constexpr int kBitsPerSlot = 6;
+constexpr int kSlotsPerWord = 10;
+
+using Slots = std::array<std::uint8_t, kMaxSlots>;
+
+struct Key {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bool operator==(const Key& other) const = default;
+};
+
+Key Pack(const Slots& slots, int count) {
+  Key key;
+  for (int s = 0; s < count; ++s) {
+    std::uint64_t& word = s < kSlotsPerWord ? key.low : key.high;
+    word |= std::uint64_t{slots[static_cast<std::size_t>(s)]}
+            << (kBitsPerSlot * (s % kSlotsPerWord));
+  }
+  return key;
+}
+
+void Unpack(const Key& key, int count, Slots& slots) {
+  for (int s = 0; s < count; ++s) {
+    const std::uint64_t word = s < kSlotsPerWord ? key.low : key.high;
+    slots[static_cast<std::size_t>(s)] =
+        static_cast<std::uint8_t>((word >> (kBitsPerSlot * (s % kSlotsPerWord))) & 63u);
+  }
+}
+
+enum class Kind { Empty, Link, Cross, House, Station };
+
+struct SweepSquare {
+  Kind kind = Kind::Empty;
+  std::vector<TurnOption> options;           // an empty square has one, opening nothing
+  std::array<int, 4> read{-1, -1, -1, -1};   // per side (up, right, down, left): slot it meets
+  std::array<int, 4> write{-1, -1, -1, -1};  // per side: slot it leaves its line in
+};
+
+constexpr std::array<SideMask, 4> kSides = {kUp, kRight, kDown, kLeft};
+
+// The groups of one step: the labels of the slots read (0..19), the square's own channels (20,
+// 21) and the stations (22), joined as the square's open sides meet the lines facing them.
+class Groups {
+ public:
+  static constexpr int kChannel = 20;
+  static constexpr int kStation = 22;
+
+  Groups() {
+    for (int i = 0; i < kCount; ++i)
+      parent_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  }
+
+  int Find(int id) {
+    while (parent_[static_cast<std::size_t>(id)] != id) {
+      parent_[static_cast<std::size_t>(id)] =
+          parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(id)])];
+      id = parent_[static_cast<std::size_t>(id)];
+    }
+    return id;
+  }
+
+  // Joins two groups; one joined to a station stays the root, so it is seen as powered.
+  void Join(int a, int b) {
+    int ra = Find(a);
+    int rb = Find(b);
+    if (ra == rb) return;
+    if (rb == kStation) std::swap(ra, rb);
+    parent_[static_cast<std::size_t>(rb)] = static_cast<std::uint8_t>(ra);
+    needs_[static_cast<std::size_t>(ra)] |= needs_[static_cast<std::size_t>(rb)];
+  }
+
+  void Need(int id) { needs_[static_cast<std::size_t>(Find(id))] = 1; }
+  bool Needs(int id) { return needs_[static_cast<std::size_t>(Find(id))] != 0; }
+
+ private:
+  static constexpr int kCount = 23;
+  std::array<std::uint8_t, kCount> parent_{};
+  std::array<std::uint8_t, kCount> needs_{};
+};
+
+int GroupOf(std::uint8_t value) {
+  return value == kPowered ? Groups::kStation : (value - kFirstGroup) >> 1;
+}
+
+// ---- The sweep -------------------------------------------------------------------------------
+
+class Sweep {
+ public:
+  Sweep(const Board& board, const Grid<int>& from, TouchingCrosses crosses)
+      : size_(board.GameField.Size()),
+        wraps_(board.Wrapping),
+        slotCount_(board.Wrapping ? 2 * size_ + 2 : size_ + 1) {
+    if (wraps_) ChooseSeams(board);
+    for (int row = 0; row < size_; ++row) {
+      for (int column = 0; column < size_; ++column)
+        squares_.push_back(Square(board, from, crosses, row, column));
+    }
+    // A house whose port faces the edge, an empty square or another house can never be lit.
+    for (std::size_t i = 0; i < squares_.size(); ++i) {
+      SweepSquare& square = squares_[i];
+      if (square.kind != Kind::House) continue;
+      std::erase_if(square.options, [&](const TurnOption& option) {
+        for (int side = 0; side < 4; ++side) {
+          if ((option.opening.Sides() & kSides[static_cast<std::size_t>(side)]) == 0) continue;
+          const int next = Neighbour(static_cast<int>(i), side);
+          if (next < 0) return true;
+          const Kind kind = squares_[static_cast<std::size_t>(next)].kind;
+          if (kind == Kind::Empty || kind == Kind::House) return true;
+        }
+        return false;
+      });
+    }
+    // The least the squares from each one on must still cost.
+    stillToPay_.assign(squares_.size() + 1, 0);
+    for (std::size_t i = squares_.size(); i-- > 0;) {
+      const std::vector<TurnOption>& options = squares_[i].options;
+      stillToPay_[i] = stillToPay_[i + 1] + (options.empty() ? 0 : options.front().turns);
+    }
+  }
+
+  SweepResult Run(int turnLimit, long patternLimit, const std::atomic<bool>* stop) {
+    using Outcome = SweepResult::Outcome;
+    if (size_ < 3 || slotCount_ > kMaxSlots) return {};
+    long kept = 0;
+    std::vector<State> layer{{Key{}, 0}};
+    std::vector<std::vector<std::uint32_t>> steps(squares_.size());
+    Slots in{};
+    Slots out{};
+    for (std::size_t i = 0; i < squares_.size(); ++i) {
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
+      const SweepSquare& square = squares_[i];
+      Begin(layer.size() * square.options.size());
+      for (std::size_t from = 0; from < layer.size(); ++from) {
+        Unpack(layer[from].key, slotCount_, in);
+        for (std::size_t k = 0; k < square.options.size(); ++k) {
+          const int turns = layer[from].cost + square.options[k].turns;
+          if (turns + stillToPay_[i + 1] > turnLimit) continue;
+          if (!Step(in, square, square.options[k], out)) continue;
+          Offer(Pack(out, slotCount_), turns, static_cast<std::uint32_t>(from << 2 | k));
+        }
+      }
+      layer.swap(next_);
+      steps[i].swap(nextSteps_);
+      if (layer.empty()) return {Outcome::NoneWithinLimit, {}};
+      kept += static_cast<long>(layer.size());
+      if (kept > patternLimit) return {};
+    }
+    // Every line has met its square by the end: the one pattern left crosses nothing.
+    const State& last = layer.front();
+    FrontierPosition position{last.cost, Grid<int>(size_)};
+    std::uint32_t at = 0;
+    for (std::size_t i = squares_.size(); i-- > 0;) {
+      const std::uint32_t step = steps[i][at];
+      const TurnOption& option = squares_[i].options[step & 3u];
+      position.angles[OnBoard(static_cast<int>(i) / size_, static_cast<int>(i) % size_)] =
+          option.angle;
+      at = step >> 2;
+    }
+    return {Outcome::Found, std::move(position)};
+  }
+
+ private:
+  struct State {
+    Key key;
+    int cost = 0;
+  };
+
+  // On a board whose edges wrap the sweep may start on any row and column: it starts where the
+  // fewest lines can cross, since every line across the first row's top and the first column's
+  // left side waits in a slot until the sweep comes round to the other side.
+  void ChooseSeams(const Board& board) {
+    const auto mayJoin = [&](const Point& a, const Point& b) {
+      const Node* one = board.ElementAt(a);
+      const Node* other = board.ElementAt(b);
+      return one != nullptr && other != nullptr &&
+             !(one->Type == NodeType::Host && other->Type == NodeType::Host);
+    };
+    int fewestAcross = -1;
+    for (int seam = 0; seam < size_; ++seam) {
+      int across = 0;
+      for (int k = 0; k < size_; ++k)
+        across += mayJoin(Point((seam + size_ - 1) % size_, k), Point(seam, k)) ? 1 : 0;
+      if (fewestAcross < 0 || across < fewestAcross) {
+        fewestAcross = across;
+        firstRow_ = seam;
+      }
+    }
+    fewestAcross = -1;
+    for (int seam = 0; seam < size_; ++seam) {
+      int across = 0;
+      for (int k = 0; k < size_; ++k)
+        across += mayJoin(Point(k, (seam + size_ - 1) % size_), Point(k, seam)) ? 1 : 0;
+      if (fewestAcross < 0 || across < fewestAcross) {
+        fewestAcross = across;
+        firstColumn_ = seam;
+      }
+    }
+  }
+
+  // The board's square at the sweep's row and column.
+  Point OnBoard(int row, int column) const {
+    return Point((row + firstRow_) % size_, (column + firstColumn_) % size_);
+  }
+
+  // The square beside square i on one side (0 up, 1 right, 2 down, 3 left), or -1 off the board.
+  int Neighbour(int i, int side) const {
+    int row = i / size_ + (side == 2) - (side == 0);
+    int column = i % size_ + (side == 1) - (side == 3);
+    if (wraps_) {
+      row = (row + size_) % size_;
+      column = (column + size_) % size_;
+    }
+    if (row < 0 || column < 0 || row >= size_ || column >= size_) return -1;
+    return row * size_ + column;
+  }
+
+  SweepSquare Square(const Board& board, const Grid<int>& from, TouchingCrosses crosses, int row,
+                     int column) const {
+    SweepSquare square;
+    const int n = size_;
+    const int below = column;        // the side below the column's last visited square
+    const int right = n;             // the side right of the last visited square
+    const int top = n + 1 + column;  // the top row's upper side, met by the bottom row
+    const int first = 2 * n + 1;     // the row's first left side, met by its last square
+    square.read[0] = row > 0 ? below : -1;
+    square.write[0] = row == 0 && wraps_ ? top : -1;
+    square.read[3] = column > 0 ? right : -1;
+    square.write[3] = column == 0 && wraps_ ? first : -1;
+    square.write[2] = row < n - 1 ? below : -1;
+    square.read[2] = row == n - 1 && wraps_ ? top : -1;
+    square.write[1] = column < n - 1 ? right : -1;
+    square.read[1] = column == n - 1 && wraps_ ? first : -1;
+
+    const Point at = OnBoard(row, column);
+    const Node* element = board.ElementAt(at);
+    if (element == nullptr) {
+      square.options.push_back({});
+      return square;
+    }
+    square.options = TurnOptions(*element, from.Contains(at.X, at.Y) ? from[at] : element->Angle);
+    switch (element->Type) {
+      case NodeType::Host:
+        square.kind = Kind::House;
+        break;
+      case NodeType::Source:
+        square.kind = Kind::Station;
+        break;
+      case NodeType::Cross:
+        square.kind = Kind::Cross;
+        if (crosses == TouchingCrosses::Joined && TouchesCross(board, at.X, at.Y)) {
+          // One junction of all four sides, however it stands: it need never turn.
+          square.kind = Kind::Link;
+          square.options.resize(1);
+          square.options[0].opening.channels = {0xF, 0};
+        }
+        break;
+      default:
+        square.kind = Kind::Link;
+        break;
+    }
+    return square;
+  }
+
+  bool TouchesCross(const Board& board, int row, int column) const {
+    for (int side = 0; side < 4; ++side) {
+      const int next = Neighbour(row * size_ + column, side);
+      if (next < 0) continue;
+      const Node* other = board.At(next / size_, next % size_);
+      if (other != nullptr && other->Type == NodeType::Cross) return true;
+    }
+    return false;
+  }
+
+  // One square standing one way, after the slots `in`: the slots it leaves, or false when some
+  // house can no longer be lit.
+  bool Step(const Slots& in, const SweepSquare& square, const TurnOption& option,
+            Slots& out) const {
+    Groups groups;
+    for (int s = 0; s < slotCount_; ++s) {
+      const std::uint8_t value = in[static_cast<std::size_t>(s)];
+      if (value >= kFirstGroup && ((value - kFirstGroup) & 1) != 0) groups.Need(GroupOf(value));
+    }
+    // Per side: the group the square opens it into, -1 when closed, kPort for a house's port.
+    constexpr int kPort = -2;
+    std::array<int, 4> opened{-1, -1, -1, -1};
+    for (int side = 0; side < 4; ++side) {
+      const SideMask bit = kSides[static_cast<std::size_t>(side)];
+      int& group = opened[static_cast<std::size_t>(side)];
+      switch (square.kind) {
+        case Kind::Empty:
+          break;
+        case Kind::House:
+          if (option.opening.Sides() & bit) group = kPort;
+          break;
+        case Kind::Station:
+          if (option.opening.Sides() & bit) group = Groups::kStation;
+          break;
+        case Kind::Link:
+          if (option.opening.Sides() & bit) group = Groups::kChannel;
+          break;
+        case Kind::Cross:
+          if (option.opening.channels[0] & bit) group = Groups::kChannel;
+          if (option.opening.channels[1] & bit) group = Groups::kChannel + 1;
+          break;
+      }
+    }
+    // The lines the visited squares leave facing this one.
+    for (int side = 0; side < 4; ++side) {
+      const int slot = square.read[static_cast<std::size_t>(side)];
+      if (slot < 0) continue;
+      const std::uint8_t value = in[static_cast<std::size_t>(slot)];
+      const int group = opened[static_cast<std::size_t>(side)];
+      if (group == -1) {
+        if (value == kHousePort) return false;  // a house's port faces a closed side
+        continue;
+      }
+      if (group == kPort) {
+        if (value == kClosed || value == kHousePort) return false;
+        groups.Need(GroupOf(value));
+        continue;
+      }
+      if (value == kHousePort) {
+        groups.Need(group);
+      } else if (value != kClosed) {
+        groups.Join(group, GroupOf(value));
+      }
+    }
+    // What this square leaves for the squares still to come; a read slot is used up.
+    std::array<int, kMaxSlots> held{};  // a group, or -1 - the value of a special slot
+    for (int s = 0; s < slotCount_; ++s) {
+      const std::uint8_t value = in[static_cast<std::size_t>(s)];
+      held[static_cast<std::size_t>(s)] =
+          value < kFirstGroup && value != kPowered ? -1 - value : GroupOf(value);
+    }
+    for (int side = 0; side < 4; ++side) {
+      const int slot = square.read[static_cast<std::size_t>(side)];
+      if (slot >= 0) held[static_cast<std::size_t>(slot)] = -1 - kClosed;
+    }
+    for (int side = 0; side < 4; ++side) {
+      const int slot = square.write[static_cast<std::size_t>(side)];
+      if (slot < 0) continue;
+      const int group = opened[static_cast<std::size_t>(side)];
+      held[static_cast<std::size_t>(slot)] = group == -1      ? -1 - kClosed
+                                             : group == kPort ? -1 - kHousePort
+                                                              : group;
+    }
+    // A group that no slot holds any more is finished: it must not leave a house unlit.
+    std::array<bool, 23> present{};
+    for (int s = 0; s < slotCount_; ++s) {
+      const int group = held[static_cast<std::size_t>(s)];
+      if (group >= 0) present[static_cast<std::size_t>(groups.Find(group))] = true;
+    }
+    const auto finished = [&](int group) {
+      const int root = groups.Find(group);
+      return root != Groups::kStation && !present[static_cast<std::size_t>(root)] &&
+             groups.Needs(root);
+    };
+    for (int s = 0; s < slotCount_; ++s) {
+      const std::uint8_t value = in[static_cast<std::size_t>(s)];
+      if (value >= kFirstGroup && finished(GroupOf(value))) return false;
+    }
+    if (finished(Groups::kChannel) || finished(Groups::kChannel + 1)) return false;
+    // A group not joined to a station that no house needs, with one line left, can carry power
+    // nowhere: power could only come in by that line. Closing it makes equal patterns equal.
+    std::array<std::uint8_t, 23> lines{};
+    for (int s = 0; s < slotCount_; ++s) {
+      const int group = held[static_cast<std::size_t>(s)];
+      if (group >= 0) ++lines[static_cast<std::size_t>(groups.Find(group))];
+    }
+    for (int s = 0; s < slotCount_; ++s) {
+      const int group = held[static_cast<std::size_t>(s)];
+      if (group < 0) continue;
+      const int root = groups.Find(group);
+      if (root != Groups::kStation && !groups.Needs(root) &&
+          lines[static_cast<std::size_t>(root)] == 1) {
+        held[static_cast<std::size_t>(s)] = -1 - kClosed;
+      }
+    }
+    // Labels in the order the slots first hold them, so that equal patterns pack equally.
+    std::array<int, 23> label;
+    label.fill(-1);
+    int labels = 0;
+    for (int s = 0; s < slotCount_; ++s) {
+      const int group = held[static_cast<std::size_t>(s)];
+      std::uint8_t& value = out[static_cast<std::size_t>(s)];
+      if (group < 0) {
+        value = static_cast<std::uint8_t>(-1 - group);
+        continue;
+      }
+      const int root = groups.Find(group);
+      if (root == Groups::kStation) {
+        value = kPowered;
+        continue;
+      }
+      int& mine = label[static_cast<std::size_t>(root)];
+      if (mine < 0) mine = labels++;
+      value = static_cast<std::uint8_t>(kFirstGroup + 2 * mine + (groups.Needs(root) ? 1 : 0));
+    }
+    return true;
+  }
+
+  // ---- One layer of patterns, each at its cheapest cost --------------------------------------
+
+  void Begin(std::size_t expected) {
+    next_.clear();
+    nextSteps_.clear();
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected && capacity < (std::size_t{1} << 22)) capacity <<= 1;
+    table_.assign(capacity, -1);
+  }
+
+  void Offer(const Key& key, int cost, std::uint32_t step) {
+    if (2 * (next_.size() + 1) > table_.size()) Grow();
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = Hash(key) & mask;
+    while (table_[at] >= 0) {
+      State& held = next_[static_cast<std::size_t>(table_[at])];
+      if (held.key == key) {
+        if (cost < held.cost) {
+          held.cost = cost;
+          nextSteps_[static_cast<std::size_t>(table_[at])] = step;
+        }
+        return;
+      }
+      at = (at + 1) & mask;
+    }
+    table_[at] = static_cast<std::int32_t>(next_.size());
+    next_.push_back({key, cost});
+    nextSteps_.push_back(step);
+  }
+
+  void Grow() {
+    table_.assign(table_.size() * 2, -1);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = 0; i < next_.size(); ++i) {
+      std::size_t at = Hash(next_[i].key) & mask;
+      while (table_[at] >= 0) at = (at + 1) & mask;
+      table_[at] = static_cast<std::int32_t>(i);
+    }
+  }
+
+  static std::size_t Hash(const Key& key) {
+    std::uint64_t h = key.low * 0x9E3779B97F4A7C15ull ^ (key.high + 0x632BE59BD9B4E019ull);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+
+  int size_ = 0;
+  bool wraps_ = false;
+  int slotCount_ = 0;
+  int firstRow_ = 0;
+  int firstColumn_ = 0;
+  std::vector<SweepSquare> squares_;
+  std::vector<int> stillToPay_;
+  std::vector<State> next_;
+  std::vector<std::uint32_t> nextSteps_;
+  std::vector<std::int32_t> table_;
+};
+
+}  // namespace
+
+SweepResult FewestTurnsBySweep(const Board& board, const Grid<int>& from, TouchingCrosses crosses,
+                               int turnLimit, long patternLimit, const std::atomic<bool>* stop) {
+  return Sweep(board, from, crosses).Run(turnLimit, patternLimit, stop);
+}
+
+bool HasTouchingCrosses(const Board& board) {
+  const int size = board.GameField.Size();
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      const Node* element = board.At(row, column);
+      if (element == nullptr || element->Type != NodeType::Cross) continue;
+      // Looking right and down covers every pair once.
+      for (const Point next : {Point(row, column + 1), Point(row + 1, column)}) {
+        const Point there = board.Wrapping ? Node::TransitOut(size, next) : next;
+        const Node* other = board.ElementAt(there);
+        if (other != nullptr && other->Type == NodeType::Cross) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace sparkhollow
