@@ -1,7 +1,8 @@
-// How the fewest-turns search does on the levels the game ships: for the first scramble of the
-// first 40 levels of a set, the median and worst time of one search within the game's budget,
-// and as counters how often it proved its count the fewest (ended before the budget) and how
-// many turns on average it found below the turns that set every piece as the level was made.
+// How the fewest-turns search does on the levels the game ships: for the position each of the
+// first 40 levels of a set first opens in, the median and worst time of one search within the
+// game's budget (what a replay's or a generated board's search may spend), and as counters how
+// often it proved its count the fewest and how many turns on average the fewest is below the
+// turns that set every piece as the level was made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,8 +13,7 @@
 #include "board/board.h"
 #include "board/fewest_turns.h"
 #include "board/level_id.h"
-#include "board/portable_random.h"
-#include "board/scramble.h"
+#include "board/shipped_fewest.h"
 #include "level_file.h"
 
 namespace {
@@ -31,8 +31,8 @@ std::vector<Board> FirstScrambles(Difficulties set) {
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / LevelId{set, n}.FilePath();
     LevelReadResult read = tools::LoadLevelFile(file, set);
     if (!read.Loaded()) continue;
-    PortableRandom random(1);
-    ScrambleBoard(read.board, random);
+    const Grid<int> first = FirstScramble(read.board);
+    read.board.GameFieldMixedAngles = first;
     boards.push_back(std::move(read.board));
   }
   return boards;

@@ -202,31 +202,50 @@ class Sweep {
       return one != nullptr && other != nullptr &&
              !(one->Type == NodeType::Host && other->Type == NodeType::Host);
     };
-    int fewestAcross = -1;
-    for (int seam = 0; seam < size_; ++seam) {
-      int across = 0;
-      for (int k = 0; k < size_; ++k)
-        across += mayJoin(Point((seam + size_ - 1) % size_, k), Point(seam, k)) ? 1 : 0;
-      if (fewestAcross < 0 || across < fewestAcross) {
-        fewestAcross = across;
-        firstRow_ = seam;
+    // Lines across the seam above row `seam`, or left of column `seam`.
+    const auto across = [&](int seam, bool columns) {
+      int lines = 0;
+      for (int k = 0; k < size_; ++k) {
+        const int before = (seam + size_ - 1) % size_;
+        lines += columns ? mayJoin(Point(k, before), Point(k, seam))
+                         : mayJoin(Point(before, k), Point(seam, k));
       }
-    }
-    fewestAcross = -1;
-    for (int seam = 0; seam < size_; ++seam) {
-      int across = 0;
-      for (int k = 0; k < size_; ++k)
-        across += mayJoin(Point(k, (seam + size_ - 1) % size_), Point(k, seam)) ? 1 : 0;
-      if (fewestAcross < 0 || across < fewestAcross) {
-        fewestAcross = across;
-        firstColumn_ = seam;
+      return lines;
+    };
+    const auto fewest = [&](bool columns, int& at) {
+      int best = -1;
+      for (int seam = 0; seam < size_; ++seam) {
+        const int lines = across(seam, columns);
+        if (best < 0 || lines < best) {
+          best = lines;
+          at = seam;
+        }
       }
-    }
+      return best;
+    };
+    int firstRow = 0;
+    int firstColumn = 0;
+    const int rowSeam = fewest(false, firstRow);
+    const int columnSeam = fewest(true, firstColumn);
+    // The seam the whole sweep carries is the one above its first row: the sweep goes column by
+    // column when the columns have the narrower one.
+    transposed_ = columnSeam < rowSeam;
+    firstRow_ = transposed_ ? firstColumn : firstRow;
+    firstColumn_ = transposed_ ? firstRow : firstColumn;
   }
 
   // The board's square at the sweep's row and column.
   Point OnBoard(int row, int column) const {
-    return Point((row + firstRow_) % size_, (column + firstColumn_) % size_);
+    const Point at((row + firstRow_) % size_, (column + firstColumn_) % size_);
+    return transposed_ ? Point(at.Y, at.X) : at;
+  }
+
+  // A side of the board's square as the sweep sees it.
+  SideMask Seen(SideMask sides) const {
+    if (!transposed_) return sides;
+    // Rows and columns trade places: up and left trade, and so do down and right.
+    return static_cast<SideMask>(((sides & kUp) ? kLeft : 0) | ((sides & kLeft) ? kUp : 0) |
+                                 ((sides & kDown) ? kRight : 0) | ((sides & kRight) ? kDown : 0));
   }
 
   // The square beside square i on one side (0 up, 1 right, 2 down, 3 left), or -1 off the board.
@@ -265,6 +284,9 @@ class Sweep {
       return square;
     }
     square.options = TurnOptions(*element, from.Contains(at.X, at.Y) ? from[at] : element->Angle);
+    for (TurnOption& option : square.options) {
+      for (SideMask& channel : option.opening.channels) channel = Seen(channel);
+    }
     switch (element->Type) {
       case NodeType::Host:
         square.kind = Kind::House;
@@ -478,6 +500,7 @@ class Sweep {
   int slotCount_ = 0;
   int firstRow_ = 0;
   int firstColumn_ = 0;
+  bool transposed_ = false;
   std::vector<SweepSquare> squares_;
   std::vector<int> stillToPay_;
   std::vector<State> next_;

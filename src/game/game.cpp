@@ -6,6 +6,7 @@
 #include "board/fewest_turns.h"
 #include "board/level_id.h"
 #include "board/level_reader.h"
+#include "board/shipped_fewest.h"
 #include "board/tutorial.h"
 #include "game/buttons.h"
 #include "game/daily_completion.h"
@@ -275,14 +276,9 @@ bool Game::FillField() {
                              Board(level.Size, Wraps(level.Diff)));
   if (result.Loaded()) {
     session.Begin(std::move(result.board));
+    session.shippedFewest = ShippedFewest(services->assets, LevelId{level.Diff, level.LevelNumber});
     // The tutorial keeps its own table of solution angles.
-    Board& board = session.board;
-    if (!level.Tutorialed) {
-      for (int r = 0; r < 5 && r < level.Size; ++r) {
-        for (int c = 0; c < 5 && c < level.Size; ++c)
-          board.GameFieldAngles(r, c) = kTutorialAngles[r][c];
-      }
-    }
+    if (!level.Tutorialed) UseTutorialSolution(session.board);
   }
   // A board without houses would count as solved the moment it opens.
   if (result.Loaded() && session.board.HostCount == 0) {

@@ -6,6 +6,7 @@
 
 #include "board/fewest_turns.h"
 #include "board/level_id.h"
+#include "board/shipped_fewest.h"
 #include "game/generated_play.h"
 #include "game/saved_game.h"
 #include "state/preference_keys.h"
@@ -42,6 +43,7 @@ void LevelSession::Begin(Board played) {
   locked_.Reset(board.GameField.Size());
   opened_.Reset(board.GameField.Size());
   EndHistory();
+  shippedFewest.reset();
 }
 
 bool LevelSession::TurnAt(const Point& pos, TurnDirection direction, int& score, int stepCost) {
@@ -253,6 +255,12 @@ MoveResult LevelSession::Play(const SessionMove& move, const PlayContext& contex
 void LevelSession::SearchFewest() {
   StopSearch();
   if (!level.Tutorialed) return;
+  if (shippedFewest && !generated && playStart == FirstScramble(board, level.Mixed)) {
+    std::promise<std::optional<int>> shipped;
+    shipped.set_value(shippedFewest);
+    fewest_ = shipped.get_future().share();
+    return;
+  }
   stopSearch_ = std::make_shared<std::atomic<bool>>(false);
   // The search works on copies: nothing it reads changes while the player plays.
   fewest_ =

@@ -212,6 +212,9 @@ class LevelSession {
   // The fewest turns that solve the board from playStart when the search has proven them (it
   // is waited for when it still runs); nothing when it could not prove them.
   std::optional<int> ProvenFewest() const;
+  // The level's shipped proven count from the position it first opens in: a play from there
+  // takes it instead of searching.
+  std::optional<int> shippedFewest;
   // Stops a search still running (the scene ends).
   void StopSearch();
 

@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "board/difficulties.h"
 #include "board/frontier_search.h"
 #include "board/level_reader.h"
 #include "board/scramble.h"
+#include "board/shipped_fewest.h"
+#include "board/tutorial.h"
 
 namespace sparkhollow {
 namespace {
@@ -282,6 +285,52 @@ TEST(FewestTurnsTest, AStoppedSearchIsNotExactAndNeverCountsMoreThanTheSolution)
     EXPECT_FALSE(stopped.exact);
     EXPECT_LE(stopped.turns, solution);
     EXPECT_GE(stopped.turns, FewestTurns(board));
+  }
+}
+
+TEST(FewestTurnsTest, AFewestFileIsReadWholeOrRefusedByItsLine) {
+  struct Case {
+    std::string_view text;
+    FewestTable table;
+    std::string_view error;  // empty when read
+  };
+  const Case cases[] = {
+      {"# counts\n1 5\n\n2 8\r\n0 3\n", {{0, 3}, {1, 5}, {2, 8}}, ""},
+      {"", {}, ""},
+      {"1 5\n1 6\n", {}, "line 2: level 1 is listed twice"},
+      {"1 -5\n", {}, "line 1: not a level number"},
+      {"1 5 7\n", {}, "line 1: not a level number"},
+      {"1\n", {}, "line 1: not a level number"},
+      {"one 5\n", {}, "line 1: not a level number"},
+  };
+  for (const Case& c : cases) {
+    const FewestTableRead read = ParseFewestTable(c.text);
+    EXPECT_EQ(read.error.substr(0, c.error.size()), c.error) << c.text;
+    EXPECT_EQ(read.Read(), c.error.empty()) << c.text;
+    if (read.Read()) {
+      EXPECT_EQ(read.table, c.table) << c.text;
+      EXPECT_EQ(ParseFewestTable(FewestTableText(read.table)).table, read.table) << c.text;
+    }
+  }
+}
+
+// The counts the game shows for a first play are the fewest from the position the level first
+// opens in: proven again here for the first levels of every set and for the tutorial, so that
+// a change to the scramble or the levels cannot leave the shipped counts behind.
+TEST(FewestTurnsTest, TheShippedCountsAreTheFewestFromTheFirstPosition) {
+  for (const LevelSet& set : AllLevelSets()) {
+    for (const int number : {0, 1, 2}) {
+      if (number == 0 && set.value != Difficulties::Easy) continue;
+      const LevelId id{set.value, number};
+      LevelReadResult read =
+          LevelReader::FillField(SPARKHOLLOW_ASSETS_DIR, id, Board::ForSet(set.value));
+      ASSERT_TRUE(read.Loaded()) << read.error;
+      if (number == 0) UseTutorialSolution(read.board);
+      const FewestTurnsResult proven =
+          SearchFewestTurns(read.board, FirstScramble(read.board, number != 0));
+      ASSERT_TRUE(proven.exact) << id.ToString();
+      EXPECT_EQ(ShippedFewest(SPARKHOLLOW_ASSETS_DIR, id), proven.turns) << id.ToString();
+    }
   }
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/fewest_turns.h"
 #include "board/portable_random.h"
 #include "board/scramble.h"
 #include "board_fixture.h"
+#include "game/portable_random_source.h"
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "state/preference_keys.h"
@@ -482,4 +484,29 @@ TEST(SessionMoves, AReplaySolvedByAHintLeavesTheNextLevelsGameAsItWas) {
 }
 
 }  // namespace
+// A play from the position the level first opens in takes the count shipped with the level (a
+// marker here, so that a search would show); a replay's own scramble is searched.
+TEST(SessionMoves, AFirstPlayTakesTheShippedFewestAndAReplaySearchesItsOwn) {
+  platform::MemoryPreferenceStore store;
+  platform::MemoryLog log;
+  const PlayContext context{store, log, {}, nullptr};
+  PortableRandomSource random;
+  random.Seed(5);
+  LevelSession first = Playing("1-4");
+  first.shippedFewest = 99;
+  first.Open(random, store, false);
+  first.StartPlay(context, false, false);
+  EXPECT_EQ(first.ProvenFewest(), 99);
+
+  store.SetInt(state::Keys::SetDone("Easy").name, 4);
+  LevelSession replay = Playing("1-4");
+  replay.shippedFewest = 99;
+  replay.Open(random, store, false);
+  replay.StartPlay(context, false, false);
+  ASSERT_NE(replay.playStart, first.playStart);
+  const FewestTurnsResult searched = SearchFewestTurns(replay.board, replay.playStart);
+  ASSERT_TRUE(searched.exact);
+  EXPECT_EQ(replay.ProvenFewest(), searched.turns);
+}
+
 }  // namespace sparkhollow::game

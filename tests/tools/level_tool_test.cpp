@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/level_validity.h"
 #include "board/puzzle.h"
+#include "board/shipped_fewest.h"
 #include "board/solver.h"
 #include "board_fixture.h"
 #include "ends_within.h"
+#include "fewest_prover.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "level_set_maker.h"
@@ -319,6 +322,55 @@ TEST(LevelCheck, FolderNeedsExactlyTheSetsFiles) {
   EXPECT_TRUE(Mentions(report.folderProblems, "Kids/notes.txt: unexpected file"));
   EXPECT_TRUE(Mentions(report.folderProblems, "Extra: not a level set"));
   EXPECT_TRUE(Mentions(report.folderProblems, "Easy/1-0.txt: missing"));
+}
+
+// The Kids set as shipped, in a folder of its own, with its fewest file as given.
+std::filesystem::path KidsWithFewest(const std::string& name, const std::string& fewest) {
+  const std::filesystem::path dir = Scratch(name);
+  std::filesystem::copy(std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "Levels" / "Kids",
+                        dir / "Kids");
+  Write(dir / "Kids" / std::string(kFewestFileName), fewest);
+  return dir;
+}
+
+const LevelReport* ReportOf(const CheckReport& report, const std::string& file) {
+  for (const LevelReport& level : report.levels) {
+    if (level.file == file) return &level;
+  }
+  return nullptr;
+}
+
+TEST(LevelCheck, EveryLevelNeedsItsProvenFewestTurns) {
+  FewestTableRead shipped = ParseFewestTable("");
+  {
+    std::ifstream file(std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / "Levels" / "Kids" /
+                       std::string(kFewestFileName));
+    std::ostringstream text;
+    text << file.rdbuf();
+    shipped = ParseFewestTable(text.str());
+  }
+  ASSERT_TRUE(shipped.Read()) << shipped.error;
+  FewestTable table = shipped.table;
+  table.erase(2);   // a level with no count
+  table[3] = 99;    // more than the solution takes
+  table[1000] = 4;  // a level the set does not have
+  const CheckReport report =
+      LevelCheck::CheckFolder(KidsWithFewest("fewest", FewestTableText(table)));
+  ASSERT_NE(ReportOf(report, "Kids/13-2.txt"), nullptr);
+  EXPECT_TRUE(Mentions(ReportOf(report, "Kids/13-2.txt")->problems, "no proven fewest turns"));
+  EXPECT_TRUE(Mentions(ReportOf(report, "Kids/13-3.txt")->problems, "99, are more than"));
+  EXPECT_TRUE(Mentions(report.folderProblems, "Kids/fewest.txt: level 1000 is not in the set"));
+  EXPECT_TRUE(ReportOf(report, "Kids/13-4.txt")->problems.empty());
+  // A file the reader refuses leaves every level without its count.
+  const CheckReport refused = LevelCheck::CheckFolder(KidsWithFewest("refused", "1 5\n1 6\n"));
+  EXPECT_TRUE(Mentions(ReportOf(refused, "Kids/13-4.txt")->problems, "line 2: level 1 is listed"));
+  // What the tool proves for the set is what ships.
+  const std::filesystem::path proved = KidsWithFewest("proved", "");
+  for (const ProvenSet& set : ProveFewest(proved, 2)) {
+    if (set.set != Difficulties::Kids) continue;
+    EXPECT_TRUE(set.problems.empty());
+    EXPECT_EQ(set.table, shipped.table);
+  }
 }
 
 TEST(LevelStats, CorrelationOfSeries) {

@@ -1,13 +1,17 @@
 #include "level_check.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "board/fewest_turns.h"
 #include "board/level_id.h"
 #include "board/level_reader.h"
 #include "board/level_rules.h"
 #include "board/level_validity.h"
 #include "board/puzzle.h"
 #include "board/scramble.h"
+#include "board/shipped_fewest.h"
 #include "board/solver.h"
 #include "board/tutorial.h"
 #include "level_file.h"
@@ -34,6 +38,37 @@ bool SameSolution(const Puzzle& a, const Puzzle& b) {
     if (a.kinds[at] == PieceKind::Cross && a.pairing[at] != b.pairing[at]) return false;
   }
   return true;
+}
+
+// The set's fewest file, read; an error when it is missing or refused.
+FewestTableRead ReadFewestFile(const std::filesystem::path& folder) {
+  std::ifstream file(folder / kFewestFileName, std::ios::binary);
+  if (!file) return {{}, std::string(kFewestFileName) + " is missing"};
+  std::ostringstream text;
+  text << file.rdbuf();
+  FewestTableRead read = ParseFewestTable(text.str());
+  if (!read.Read()) read.error = std::string(kFewestFileName) + ", " + read.error;
+  return read;
+}
+
+// A level needs its proven count, and a count above the turns its solution takes from the same
+// position cannot be the fewest.
+std::vector<std::string> FewestProblems(const std::filesystem::path& file, Difficulties set,
+                                        int number, const FewestTableRead& fewest) {
+  if (!fewest.Read()) return {"no proven fewest turns: " + fewest.error};
+  const auto found = fewest.table.find(number);
+  if (found == fewest.table.end()) {
+    return {"no proven fewest turns in " + std::string(kFewestFileName) +
+            " (the level tool's fewest proves them)"};
+  }
+  LevelReadResult read = LoadLevelFile(file, set);
+  if (!read.Loaded()) return {};  // the file's own checks say why
+  if (number == 0) UseTutorialSolution(read.board);
+  const int solution = TurnsToSolution(read.board, FirstScramble(read.board, number != 0));
+  if (found->second <= solution) return {};
+  return {"the fewest turns in " + std::string(kFewestFileName) + ", " +
+          std::to_string(found->second) + ", are more than its solution's " +
+          std::to_string(solution)};
 }
 
 }  // namespace
@@ -160,6 +195,14 @@ CheckReport LevelCheck::CheckFolder(const std::filesystem::path& levelsDir) {
       expected.insert(LevelId{set.value, n}.ToString() + ".txt");
     const bool isTutorialSet = set.value == Difficulties::Easy;
     if (isTutorialSet) expected.insert("1-0.txt");
+    expected.insert(std::string(kFewestFileName));
+    const FewestTableRead fewest = ReadFewestFile(folder);
+    for (const auto& [number, turns] : fewest.table) {
+      if (number > set.levelCount || (number == 0 && !isTutorialSet)) {
+        report.folderProblems.push_back(std::string(set.name) + "/" + std::string(kFewestFileName) +
+                                        ": level " + std::to_string(number) + " is not in the set");
+      }
+    }
     std::set<std::string> present;
     if (std::filesystem::is_directory(folder, error)) {
       for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -178,12 +221,14 @@ CheckReport LevelCheck::CheckFolder(const std::filesystem::path& levelsDir) {
       const std::string name = LevelId{set.value, n}.ToString() + ".txt";
       if (!present.count(name)) continue;
       LevelReport level = CheckLevel(folder / name, set.value);
+      Append(level.problems, FewestProblems(folder / name, set.value, n, fewest));
       level.file = std::string(set.name) + "/" + name;
       if (!level.problems.empty()) ++report.failing;
       report.levels.push_back(std::move(level));
     }
     if (isTutorialSet && present.count("1-0.txt")) {
       LevelReport tutorial = CheckTutorial(folder / "1-0.txt");
+      Append(tutorial.problems, FewestProblems(folder / "1-0.txt", set.value, 0, fewest));
       tutorial.file = "Easy/1-0.txt";
       if (!tutorial.problems.empty()) ++report.failing;
       report.levels.push_back(std::move(tutorial));

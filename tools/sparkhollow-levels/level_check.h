@@ -27,8 +27,8 @@ struct CheckReport {
 
 // Checks every level below `levelsDir` (the folder holding one folder per set): the files and
 // their counts are exact, every file reads strictly, holds a strict solution that is the only
-// one, is solved by deduction alone, does not start solved, and keeps its pack's rules; the
-// tutorial board keeps its own rules.
+// one, is solved by deduction alone, does not start solved, keeps its pack's rules and has its
+// proven fewest turns in its set's fewest file; the tutorial board keeps its own rules.
 class LevelCheck {
  public:
   static CheckReport CheckFolder(const std::filesystem::path& levelsDir);

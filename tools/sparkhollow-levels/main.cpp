@@ -17,6 +17,7 @@
 #include "board/puzzle.h"
 #include "board/scramble.h"
 #include "board/solver.h"
+#include "fewest_prover.h"
 #include "level_check.h"
 #include "level_file.h"
 #include "level_set_maker.h"
@@ -44,6 +45,9 @@ constexpr std::string_view kUsage =
     "                                  make a set's levels (all sets: one folder each in DIR) on\n"
     "                                  N threads (default: every core); the files are the same\n"
     "                                  however many\n"
+    "  fewest [DIR] [--jobs N]         prove the fewest turns of every level below DIR (default:\n"
+    "                                  the shipped levels) from the position it first opens in,\n"
+    "                                  on N threads, and write each set's fewest.txt\n"
     "  stats [DIR]                     what each set is made of and how its difficulty rises\n"
     "  render FILE [--set NAME] [--scrambled]\n"
     "                                  an SVG picture of the level, solved or as the game first\n"
@@ -273,6 +277,32 @@ int Generate(const Args& args) {
   return WriteSet(*set, count, seed, jobs, *args.out) ? 0 : 1;
 }
 
+int Fewest(const Args& args) {
+  if (args.positional.size() > 1) {
+    std::cerr << "sparkhollow-levels: fewest takes at most one folder\n";
+    return kBadArguments;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const std::filesystem::path levels = LevelsDir(args);
+  const int jobs = static_cast<int>(std::min(args.jobs.value_or(0), 1024LL));  // 0: every core
+  int failing = 0;
+  for (const ProvenSet& proven : ProveFewest(levels, jobs)) {
+    for (const std::string& problem : proven.problems) std::cout << problem << "\n";
+    failing += static_cast<int>(proven.problems.size());
+    const std::filesystem::path file =
+        levels / DifficultiesName(proven.set) / std::string(kFewestFileName);
+    std::ofstream stream(file, std::ios::binary);
+    stream << FewestTableText(proven.table);
+    if (!stream) {
+      std::cerr << "sparkhollow-levels: cannot write " << file.generic_string() << "\n";
+      return 1;
+    }
+  }
+  std::printf("proved the fewest turns of the levels below %s: %d not proven; %.0f ms\n",
+              levels.generic_string().c_str(), failing, MillisecondsSince(start));
+  return failing == 0 ? 0 : 1;
+}
+
 int Stats(const Args& args) {
   const std::vector<SetStats> stats = MeasureSets(LevelsDir(args));
   if (stats.empty()) {
@@ -291,8 +321,13 @@ int Render(const Args& args) {
   std::string title = std::filesystem::path(args.positional[0]).filename().string();
   if (args.scrambled) {
     // As the game first draws an unsolved level.
-    PortableRandom random(1);
-    ScrambleBoard(board, random);
+    const Grid<int> first = FirstScramble(board);
+    for (int row = 0; row < board.Size; ++row) {
+      for (int column = 0; column < board.Size; ++column) {
+        if (Node* node = board.At(row, column)) node->Angle = first(row, column);
+      }
+    }
+    board.SetAllOuts();
     title += " (first scramble)";
   }
   board.PropagatePower();
@@ -322,6 +357,7 @@ int main(int argc, char** argv) {
   if (command == "solve") return Solve(*args);
   if (command == "check") return Check(*args);
   if (command == "generate") return Generate(*args);
+  if (command == "fewest") return Fewest(*args);
   if (command == "stats") return Stats(*args);
   if (command == "render") return Render(*args);
   std::cerr << "sparkhollow-levels: unknown command '" << command << "'\n\n" << kUsage;
