@@ -3,8 +3,11 @@
 #include <charconv>
 
 #include "board/generator.h"
+#include "board/level_id.h"
+#include "board/level_reader.h"
 #include "board/portable_random.h"
 #include "board/scramble.h"
+#include "board/turn_options.h"
 
 namespace sparkhollow {
 namespace {
@@ -88,6 +91,86 @@ std::optional<Board> MakeGeneratedBoard(Difficulties set, std::uint64_t seed) {
   PortableRandom first;
   ScrambleUntilDark(board, first);
   return board;
+}
+
+std::uint32_t SolutionPrint(const Board& board) {
+  // FNV-1a over the square count, then every square's kind and solved sides.
+  std::uint32_t print = 2166136261u;
+  const auto mix = [&print](std::uint32_t value) {
+    print ^= value;
+    print *= 16777619u;
+  };
+  const int size = board.GameField.Size();
+  mix(static_cast<std::uint32_t>(size));
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      const Node* element = board.At(row, column);
+      if (element == nullptr) {
+        mix(0xFFu);
+        continue;
+      }
+      const TurnOpening opening = OpeningAt(*element, board.GameFieldAngles(row, column));
+      mix(static_cast<std::uint32_t>(element->Type));
+      mix(static_cast<std::uint32_t>(opening.channels[0]) << 4 | opening.channels[1]);
+    }
+  }
+  return print;
+}
+
+RecentBoards RecentBoards::Parse(std::string_view text) {
+  RecentBoards recent;
+  for (std::size_t at = 0; at + 8 <= text.size(); at += 8) {
+    std::uint32_t print = 0;
+    const char* first = text.data() + at;
+    const auto [end, error] = std::from_chars(first, first + 8, print, 16);
+    if (error != std::errc() || end != first + 8) break;
+    recent.Add(print);
+  }
+  return recent;
+}
+
+std::string RecentBoards::ToText() const {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(order_.size() * 8);
+  for (const std::uint32_t print : order_) {
+    for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(print >> shift) & 0xFu];
+  }
+  return text;
+}
+
+void RecentBoards::Add(std::uint32_t print) {
+  order_.push_back(print);
+  ++counts_[print];
+  if (order_.size() <= kRemembered) return;
+  const auto oldest = counts_.find(order_.front());
+  if (--oldest->second == 0) counts_.erase(oldest);
+  order_.pop_front();
+}
+
+std::unordered_set<std::uint32_t> ShippedPrints(const std::filesystem::path& assetsRoot,
+                                                Difficulties set) {
+  std::unordered_set<std::uint32_t> prints;
+  for (int number = 1; number <= LevelSetOf(set).levelCount; ++number) {
+    LevelReadResult read = LevelReader::FillField(assetsRoot, {set, number}, Board::ForSet(set));
+    if (read.Loaded()) prints.insert(SolutionPrint(read.board));
+  }
+  return prints;
+}
+
+GeneratedLevel NextNewBoard(const GeneratedLevel& level, const RecentBoards& recent,
+                            const std::unordered_set<std::uint32_t>& avoided) {
+  // A board is made in microseconds on the small boards where repeats can happen at all; on the
+  // large ones the first seed is almost always new.
+  constexpr int kTries = 4000;
+  GeneratedLevel next = level.Next();
+  for (int tries = 0; tries < kTries; ++tries, next = next.Next()) {
+    const std::optional<Puzzle> puzzle = GeneratePuzzle(next.set, next.seed);
+    if (!puzzle) continue;
+    const std::uint32_t print = SolutionPrint(puzzle->ToBoard());
+    if (!recent.Contains(print) && !avoided.contains(print)) return next;
+  }
+  return level.Next();
 }
 
 }  // namespace sparkhollow

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "board/board.h"
 #include "board/difficulties.h"
@@ -51,5 +55,40 @@ std::optional<Board> MakeGeneratedBoard(Difficulties set, std::uint64_t seed);
 inline std::optional<Board> MakeGeneratedBoard(const GeneratedLevel& level) {
   return MakeGeneratedBoard(level.set, level.seed);
 }
+
+// A fingerprint of a board's solution: the kind of every square and the sides it opens solved.
+// Equal levels give equal prints, whatever angles the same look is written with.
+std::uint32_t SolutionPrint(const Board& board);
+
+// The solutions a set's endless walk showed last (at most kRemembered, oldest first), so that the
+// walk shows none of them again; kept in the store as text, eight hex digits a board.
+class RecentBoards {
+ public:
+  static constexpr std::size_t kRemembered = 10000;
+
+  // Reads the text back; anything that is not a print ends it (a damaged tail is forgotten).
+  static RecentBoards Parse(std::string_view text);
+  std::string ToText() const;
+
+  // Remembers one more board, forgetting the oldest beyond kRemembered.
+  void Add(std::uint32_t print);
+  bool Contains(std::uint32_t print) const { return counts_.contains(print); }
+  std::size_t Size() const { return order_.size(); }
+
+ private:
+  std::deque<std::uint32_t> order_;
+  std::unordered_map<std::uint32_t, int> counts_;
+};
+
+// The prints of the shipped levels of `set` below the assets folder (those that can be read).
+std::unordered_set<std::uint32_t> ShippedPrints(const std::filesystem::path& assetsRoot,
+                                                Difficulties set);
+
+// The level after `level` in its endless walk: the first of the seeds Next() leads to whose board
+// is neither among `recent` nor among `avoided` (the set's shipped levels), so a walk never shows
+// a board twice within RecentBoards::kRemembered boards. Boards that cannot be made are passed
+// over too; after many seeds it takes the next one whatever it shows.
+GeneratedLevel NextNewBoard(const GeneratedLevel& level, const RecentBoards& recent,
+                            const std::unordered_set<std::uint32_t>& avoided);
 
 }  // namespace sparkhollow

@@ -24,12 +24,30 @@ std::string GeneratedLabel(const platform::PreferenceStore& store, platform::Log
   return std::string(set.labelPrefix) + std::to_string(solved + 1);
 }
 
-bool BeginGenerated(LevelSession& session, services::BoardMaker& boards) {
+namespace {
+
+// The walk's boards solved lately, with the one now begun.
+RecentBoards SeenBoards(const platform::PreferenceStore& store, const LevelSession& session) {
+  const std::string_view set = DifficultiesName(session.generated->set);
+  RecentBoards recent = RecentBoards::Parse(store.GetString(state::Keys::EndlessRecent(set).name));
+  recent.Add(SolutionPrint(session.board));
+  return recent;
+}
+
+}  // namespace
+
+bool BeginGenerated(LevelSession& session, services::BoardMaker& boards,
+                    const platform::PreferenceStore& store, const std::filesystem::path& assets) {
   const GeneratedLevel& generated = *session.generated;
   std::optional<Board> board = boards.Take(generated);
   if (!board) return false;
   session.Begin(std::move(*board));
-  if (generated.kind == GeneratedLevel::Kind::Endless) boards.Prepare(generated.Next());
+  session.nextGenerated.reset();
+  if (generated.kind == GeneratedLevel::Kind::Endless) {
+    session.nextGenerated =
+        NextNewBoard(generated, SeenBoards(store, session), ShippedPrints(assets, generated.set));
+    boards.Prepare(*session.nextGenerated);
+  }
   return true;
 }
 
@@ -46,8 +64,10 @@ LevelSession::Completion CompleteGenerated(LevelSession& session, platform::Pref
   done.scoreGained = level.LevelScore;
   done.moneyGained = level.LevelMoney;
   if (generated.kind == GeneratedLevel::Kind::Endless) {
-    state::Add(store, state::Keys::EndlessSolved(DifficultiesName(generated.set)), 1, log);
-    level.LevelString = generated.Next().ToString();
+    const std::string_view set = DifficultiesName(generated.set);
+    state::Add(store, state::Keys::EndlessSolved(set), 1, log);
+    store.SetString(state::Keys::EndlessRecent(set).name, SeenBoards(store, session).ToText());
+    level.LevelString = session.nextGenerated.value_or(generated.Next()).ToString();
   }
   return done;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "board/chosen_level.h"
@@ -25,8 +26,11 @@ std::string GeneratedLabel(const platform::PreferenceStore& store, platform::Log
 
 // Begins the session on the generated board, from the boards made ahead (made on the spot when
 // it is not there yet), and asks for the endless board after it to be made while this one is
-// played. False when no board could be made of its seed.
-bool BeginGenerated(LevelSession& session, services::BoardMaker& boards);
+// played: the next of its walk that shows neither a board the set's walk solved lately (kept in
+// `store`) nor one of the set's shipped levels (below `assets`). False when no board could be
+// made of its seed.
+bool BeginGenerated(LevelSession& session, services::BoardMaker& boards,
+                    const platform::PreferenceStore& store, const std::filesystem::path& assets);
 
 // Stores a solved generated board: its score and coins, as a first solution of a level of its
 // set pays them, and for endless play one more board of the set solved; the set's own progress

@@ -102,6 +102,8 @@ class LevelSession {
   bool GameOver = false;    // every house is powered
   // The generated board being played (endless or daily), or nothing for a shipped level.
   std::optional<GeneratedLevel> generated;
+  // The endless board that follows it, chosen as it begins so that its walk shows nothing twice.
+  std::optional<GeneratedLevel> nextGenerated;
 
   // Chooses the level `id` to play: its set's values, its score, and how many levels its set
   // has (`levelsInGrid` when the level grid counted them, else the set's own count). The

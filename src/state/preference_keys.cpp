@@ -73,6 +73,10 @@ FamilyIntKey Keys::EndlessSolved(std::string_view setName) {
   return {Join(setName, "EndlessSolved"), 0, 0, MaxCount};
 }
 
+FamilyTextKey Keys::EndlessRecent(std::string_view setName) {
+  return {Join(setName, "EndlessRecent")};
+}
+
 FamilyTextKey Keys::SaveLevel(std::string_view stem) { return {Join(stem, "Level")}; }
 
 std::string Keys::GeneratedStem(bool daily, std::string_view setName) {

@@ -220,6 +220,9 @@ class Keys {
 
   // The endless boards of the set solved so far.
   static FamilyIntKey EndlessSolved(std::string_view setName);
+  // The solutions of the set's endless boards solved last (RecentBoards' text), which its walk
+  // does not show again.
+  static FamilyTextKey EndlessRecent(std::string_view setName);
   // The stem a generated board's game in progress is kept under: "Endless" and the set's name for
   // endless play, "Daily" for the daily puzzle. The set-save family (SaveLevel, SetSave,
   // SetMixedAnglesSave, SetHistory, SetLocks, SetPlay) takes it in place of a set's name.

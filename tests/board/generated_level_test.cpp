@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "board/level_id.h"
+#include "board/level_reader.h"
 #include "board/level_rules.h"
 #include "board/portable_random.h"
 #include "board/scramble.h"
@@ -120,6 +122,51 @@ TEST(GeneratedLevelTest, EveryBoardMeetsTheRulesOfAShippedLevel) {
       EXPECT_FALSE(opened.LightsEveryHouse());
     }
   }
+}
+
+// A walk of endless play as the game takes it: each board begun is remembered, and the next is
+// the first new one. The Kids boards are small enough that a walk by seeds alone repeats within
+// a few hundred boards and meets shipped levels.
+TEST(GeneratedLevelTest, AnEndlessWalkShowsNoBoardTwiceWithinItsMemoryNorAShippedLevel) {
+  const std::unordered_set<std::uint32_t> shipped =
+      ShippedPrints(SPARKHOLLOW_ASSETS_DIR, Difficulties::Kids);
+  ASSERT_EQ(shipped.size(), static_cast<std::size_t>(LevelSetOf(Difficulties::Kids).levelCount));
+  GeneratedLevel level{GeneratedLevel::Kind::Endless, Difficulties::Kids, 42};
+  RecentBoards recent;
+  std::unordered_set<std::uint32_t> shown;
+  for (std::size_t step = 0; step < RecentBoards::kRemembered; ++step) {
+    const std::optional<Board> board = MakeGeneratedBoard(level);
+    ASSERT_TRUE(board.has_value()) << level.ToString();
+    const std::uint32_t print = SolutionPrint(*board);
+    ASSERT_TRUE(shown.insert(print).second) << "board " << step << " repeats an earlier one";
+    ASSERT_FALSE(shipped.contains(print)) << "board " << step << " is a shipped level";
+    recent.Add(print);
+    level = NextNewBoard(level, recent, shipped);
+  }
+}
+
+TEST(GeneratedLevelTest, TheRememberedBoardsKeepTheirOrderAndForgetTheOldest) {
+  RecentBoards recent;
+  for (std::uint32_t print = 1; print <= RecentBoards::kRemembered + 2; ++print) recent.Add(print);
+  EXPECT_EQ(recent.Size(), RecentBoards::kRemembered);
+  EXPECT_FALSE(recent.Contains(1));
+  EXPECT_FALSE(recent.Contains(2));
+  EXPECT_TRUE(recent.Contains(3));
+  EXPECT_EQ(RecentBoards::Parse(recent.ToText()).ToText(), recent.ToText());
+  EXPECT_EQ(recent.ToText().substr(0, 8), "00000003");
+  // A damaged tail is forgotten, what comes before it kept.
+  const RecentBoards damaged = RecentBoards::Parse("0000000a0000000bzz000000c");
+  EXPECT_EQ(damaged.ToText(), "0000000a0000000b");
+  // The same level written with other angles for the same look has the same print; another
+  // look has another.
+  LevelReadResult read = LevelReader::ReadText("sr rl hl\n0 0 0\n0 0 0\n", "row", Board(3, false));
+  ASSERT_TRUE(read.Loaded()) << read.error;
+  Board board = std::move(read.board);
+  const std::uint32_t print = SolutionPrint(board);
+  board.GameFieldAngles(0, 1) += 180;
+  EXPECT_EQ(SolutionPrint(board), print);
+  board.GameFieldAngles(0, 1) += 90;
+  EXPECT_NE(SolutionPrint(board), print);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ TEST_F(EndlessSceneTest, ASolvedEndlessBoardPaysLikeItsSetAndTheNextIsAFreshOne)
     EXPECT_EQ(store->GetInt(state::Keys::Score.name), score);
     EXPECT_EQ(store->GetInt(state::Keys::Money.name), set.coins);
     EXPECT_EQ(store->GetInt(state::Keys::EndlessSolved(set.name).name), 1);
+    EXPECT_TRUE(RecentBoards::Parse(store->GetString(state::Keys::EndlessRecent(set.name).name))
+                    .Contains(SolutionPrint(LiveBoard())))
+        << "the walk remembers the board, so it does not come again";
     // The set's progress and the shipped levels' records stay as they were.
     EXPECT_FALSE(store->HasKey(state::Keys::SetDone(set.name).name));
     EXPECT_FALSE(store->HasKey(state::Keys::LevelBest(level.ToString()).name));
