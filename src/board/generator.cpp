@@ -841,7 +841,12 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
       continue;
     }
 
+    // A layout whose changes stop bringing deduction closer is given up for a fresh one: that
+    // costs less than changing it on, and keeps every board quick to make.
     const int maxPerturbations = 6 * layout.cells;
+    constexpr int kStepsWithoutProgress = 8;
+    std::size_t fewestUnresolved = static_cast<std::size_t>(layout.cells);
+    int sinceProgress = 0;
     for (int step = 0; step <= maxPerturbations; ++step) {
       const Puzzle puzzle = Build(layout);
       const Solver::Deduction deduction = Solver(puzzle).Deduce();
@@ -850,6 +855,13 @@ std::optional<Puzzle> Generator::Generate(Difficulties set, const Recipe& recipe
       };
       if (deduction.contradiction) {
         fail(&Effort::contradictions);
+        break;
+      }
+      if (!deduction.solved && deduction.unresolved.size() < fewestUnresolved) {
+        fewestUnresolved = deduction.unresolved.size();
+        sinceProgress = 0;
+      } else if (!deduction.solved && ++sinceProgress > kStepsWithoutProgress) {
+        fail(&Effort::stuck);
         break;
       }
       if (!deduction.solved) {
