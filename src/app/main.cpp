@@ -70,8 +70,8 @@ constexpr std::string_view kUsage =
     "  --gallery [--page N]        show every sprite of every atlas, a page at a time\n"
     "  --level ID                  play one level, for example 2-15 (set number, level number),\n"
     "                              or a board the game makes, E9-42 (endless, set 9, seed 42)\n"
-    "  --lang NAME                 play in a language (English, Russian, Ukrainian, Polish,\n"
-    "                              Spanish, Portuguese, Brazilian) instead of the system's\n"
+    "  --lang NAME                 play in a language instead of the system's:\n"
+    "                              {languages}\n"
     "  --country CODE              act as in that country (a two-letter code such as NO or US)\n"
     "                              instead of the system's, for the advertising consent\n"
     "  --settings FILE             product settings layered over assets/settings.json\n"
@@ -96,6 +96,14 @@ constexpr std::string_view kUsage =
     "  SDL_VIDEODRIVER=offscreen   draw into memory, for --screenshot without a display\n"
     "  SPARKHOLLOW_LEADERBOARD_TOKEN=TOKEN\n"
     "                              the leaderboard management credential, for --restore-progress\n";
+
+// The help, naming the languages the game has.
+std::string Usage() {
+  std::string usage(kUsage);
+  const std::string_view mark = "{languages}";
+  usage.replace(usage.find(mark), mark.size(), services::Localizations::LanguageNames());
+  return usage;
+}
 
 // When the program started, as near as static initialisation gets to the process start.
 const auto kProgramStart = std::chrono::steady_clock::now();
@@ -256,7 +264,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.width = *w;
       options.height = *h;
     } else if (word == "--help" || word == "-h") {
-      std::cout << kUsage;
+      std::cout << Usage();
       std::exit(0);
     } else if (word == "--version") {
       // The folder too: it tells a player's bug report which data the game played with.
@@ -265,7 +273,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         std::cout << "assets: " << assets->string() << "\n";
       std::exit(0);
     } else {
-      std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << kUsage;
+      std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << Usage();
       return std::nullopt;
     }
   }

@@ -5,22 +5,6 @@ namespace {
 
 using enum Difficulties;
 
-constexpr std::array<LevelSet, 13> kLevelSets = {{
-    {Easy, "Easy", Pack::Classic, 5, 250, 1, "5x5: ", 150, Normal},
-    {Normal, "Normal", Pack::Classic, 7, 500, 2, "7x7: ", 150, Hard},
-    {Hard, "Hard", Pack::Classic, 9, 1000, 3, "9x9: ", 150, std::nullopt},
-    {VeryHard, "VeryHard", Pack::NoBorders, 9, 1500, 4, "9x9: ", 125, std::nullopt},
-    {EasyHard, "EasyHard", Pack::NoBorders, 5, 500, 2, "5x5: ", 125, NormalHard},
-    {NormalHard, "NormalHard", Pack::NoBorders, 7, 1000, 3, "7x7: ", 125, VeryHard},
-    {EasyInvis, "EasyInvis", Pack::Invisible, 5, 400, 1, "5x5: ", 150, NormalInvis},
-    {NormalInvis, "NormalInvis", Pack::Invisible, 7, 800, 2, "7x7: ", 150, HardInvis},
-    {HardInvis, "HardInvis", Pack::Invisible, 9, 1200, 3, "9x9: ", 150, std::nullopt},
-    {EasyGreedy, "EasyGreedy", Pack::Greedy, 5, 250, 1, "5x5: ", 75, NormalGreedy},
-    {NormalGreedy, "NormalGreedy", Pack::Greedy, 7, 500, 2, "7x7: ", 75, HardGreedy},
-    {HardGreedy, "HardGreedy", Pack::Greedy, 9, 1000, 3, "9x9: ", 75, std::nullopt},
-    {Kids, "Kids", Pack::Kids, 4, 200, 1, "4x4: ", 150, std::nullopt},
-}};
-
 constexpr std::array<Difficulties, 3> kClassic = {Easy, Normal, Hard};
 constexpr std::array<Difficulties, 3> kNoBorders = {EasyHard, NormalHard, VeryHard};
 constexpr std::array<Difficulties, 3> kInvisible = {EasyInvis, NormalInvis, HardInvis};
@@ -37,19 +21,19 @@ constexpr std::array<LevelPack, 5> kPacks = {{
 
 }  // namespace
 
-std::span<const LevelSet> AllLevelSets() { return kLevelSets; }
+std::span<const LevelSet> AllLevelSets() { return kLevelSetTable; }
 
 const LevelSet& LevelSetOf(Difficulties set) {
-  return kLevelSets[static_cast<std::size_t>(set) - 1];
+  return kLevelSetTable[static_cast<std::size_t>(set) - 1];
 }
 
 std::optional<Difficulties> DifficultiesFromValue(std::int32_t value) {
-  if (value < 1 || value > static_cast<std::int32_t>(kLevelSets.size())) return std::nullopt;
+  if (value < 1 || value > static_cast<std::int32_t>(kLevelSetTable.size())) return std::nullopt;
   return static_cast<Difficulties>(value);
 }
 
 std::optional<Difficulties> DifficultiesFromName(std::string_view name) {
-  for (const LevelSet& set : kLevelSets) {
+  for (const LevelSet& set : kLevelSetTable) {
     if (set.name == name) return set.value;
   }
   return std::nullopt;
@@ -58,6 +42,15 @@ std::optional<Difficulties> DifficultiesFromName(std::string_view name) {
 std::string_view DifficultiesName(Difficulties set) { return LevelSetOf(set).name; }
 
 std::span<const LevelPack> AllPacks() { return kPacks; }
+
+std::string PackTitleKey(const LevelPack& pack) {
+  std::string key(pack.stem);
+  if (!key.empty() && key[0] >= 'A' && key[0] <= 'Z')
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+  return key + "Package";
+}
+
+std::string PackRuleKey(const LevelPack& pack) { return "rule" + std::string(pack.name); }
 
 const LevelPack& PackOf(Pack pack) { return kPacks[static_cast<std::size_t>(pack)]; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace sparkhollow {
@@ -67,11 +68,47 @@ struct LevelPack {
   PackRule rule;
 };
 
+// The level sets, in value order: the one table that the stored keys of the sets, the level-set
+// and endless screens and the level tool take every set from.
+inline constexpr std::array<LevelSet, 13> kLevelSetTable = {{
+    {Difficulties::Easy, "Easy", Pack::Classic, 5, 250, 1, "5x5: ", 150, Difficulties::Normal},
+    {Difficulties::Normal, "Normal", Pack::Classic, 7, 500, 2, "7x7: ", 150, Difficulties::Hard},
+    {Difficulties::Hard, "Hard", Pack::Classic, 9, 1000, 3, "9x9: ", 150, std::nullopt},
+    {Difficulties::VeryHard, "VeryHard", Pack::NoBorders, 9, 1500, 4, "9x9: ", 125, std::nullopt},
+    {Difficulties::EasyHard, "EasyHard", Pack::NoBorders, 5, 500, 2, "5x5: ", 125,
+     Difficulties::NormalHard},
+    {Difficulties::NormalHard, "NormalHard", Pack::NoBorders, 7, 1000, 3, "7x7: ", 125,
+     Difficulties::VeryHard},
+    {Difficulties::EasyInvis, "EasyInvis", Pack::Invisible, 5, 400, 1, "5x5: ", 150,
+     Difficulties::NormalInvis},
+    {Difficulties::NormalInvis, "NormalInvis", Pack::Invisible, 7, 800, 2, "7x7: ", 150,
+     Difficulties::HardInvis},
+    {Difficulties::HardInvis, "HardInvis", Pack::Invisible, 9, 1200, 3, "9x9: ", 150, std::nullopt},
+    {Difficulties::EasyGreedy, "EasyGreedy", Pack::Greedy, 5, 250, 1, "5x5: ", 75,
+     Difficulties::NormalGreedy},
+    {Difficulties::NormalGreedy, "NormalGreedy", Pack::Greedy, 7, 500, 2, "7x7: ", 75,
+     Difficulties::HardGreedy},
+    {Difficulties::HardGreedy, "HardGreedy", Pack::Greedy, 9, 1000, 3, "9x9: ", 75, std::nullopt},
+    {Difficulties::Kids, "Kids", Pack::Kids, 4, 200, 1, "4x4: ", 150, std::nullopt},
+}};
+
+// The names of the sets in value order, as the stored keys spell them.
+inline constexpr std::array<std::string_view, kLevelSetTable.size()> kSetNames = [] {
+  std::array<std::string_view, kLevelSetTable.size()> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kLevelSetTable[i].name;
+  return names;
+}();
+
 // Every set, in value order.
 std::span<const LevelSet> AllLevelSets();
 
 // Every pack, in the order the level-set selection offers them.
 std::span<const LevelPack> AllPacks();
+
+// The text keys of a pack: its title, the stem with a small first letter and "Package"
+// ("hardPackage"), and its rule, "rule" and its name ("ruleNoBorders").
+std::string PackTitleKey(const LevelPack& pack);
+std::string PackRuleKey(const LevelPack& pack);
 
 // The table row of a pack.
 const LevelPack& PackOf(Pack pack);

@@ -41,6 +41,14 @@ constexpr float kRuleStep = 97;
 constexpr platform::Vec2 kSizeFace{128, 62};
 constexpr float kSizeStep = 142;
 constexpr platform::Vec2 kPlayFace{260, 78};
+constexpr float kRowWidth = 490;  // a row of rule or size buttons never grows wider
+
+// The size buttons share the row like the rules: as many as the rule with the most sizes has.
+float SizeStep() {
+  return std::min(kSizeStep, kRowWidth / static_cast<float>(EndlessPanel::SizeSlots()));
+}
+
+platform::Vec2 SizeFace() { return {std::min(kSizeFace.x, SizeStep() - 14), kSizeFace.y}; }
 
 // A button of a face and a label that fits inside it.
 SceneObject& FaceButton(SceneObject& parent, const std::string& name, platform::Vec3 position,
@@ -106,6 +114,20 @@ std::string EndlessPanel::SizeButtonName(int slot) {
   return "EndlessSize" + std::to_string(slot + 1) + "Btn";
 }
 
+std::vector<PackRule> EndlessPanel::Rules() {
+  std::vector<PackRule> rules;
+  for (const LevelPack& pack : AllPacks()) {
+    if (std::ranges::find(rules, pack.rule) == rules.end()) rules.push_back(pack.rule);
+  }
+  return rules;
+}
+
+std::size_t EndlessPanel::SizeSlots() {
+  std::size_t most = 0;
+  for (const PackRule rule : Rules()) most = std::max(most, SetsOfRule(rule).size());
+  return most;
+}
+
 std::vector<Difficulties> EndlessPanel::SetsOfRule(PackRule rule) {
   std::vector<Difficulties> sets;
   for (const LevelSet& set : AllLevelSets()) {
@@ -125,17 +147,22 @@ void EndlessPanel::Build(SceneObject& main, Map& map) {
       .Get<Label>()
       ->color = kGold;
   ui::LabelObject(panel, "EndlessRuleHeading", {0, kRuleHeadingY, 0}, 22, {460, 30});
-  for (std::size_t i = 0; i < kRules.size(); ++i) {
-    const PackRule rule = kRules[i];
-    const float x = kRuleStep * (static_cast<float>(i) - 2.0f);
-    ruleButtons_[i] = &FaceButton(panel, RuleButtonName(rule), {x, kRuleY, 0}, kRuleFace, 17,
+  const std::vector<PackRule> rules = Rules();
+  ruleButtons_.assign(rules.size(), nullptr);
+  // The rules share the row: more of them make each button narrower.
+  const float ruleStep = std::min(kRuleStep, kRowWidth / static_cast<float>(rules.size()));
+  const platform::Vec2 ruleFace{std::min(kRuleFace.x, ruleStep - 6), kRuleFace.y};
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const PackRule rule = rules[i];
+    const float x = ruleStep * (static_cast<float>(i) - (static_cast<float>(rules.size()) - 1) / 2);
+    ruleButtons_[i] = &FaceButton(panel, RuleButtonName(rule), {x, kRuleY, 0}, ruleFace, 17,
                                   [this, rule] { ChooseRule(rule); });
   }
   ui::LabelObject(panel, "EndlessSizeHeading", {0, kSizeHeadingY, 0}, 22, {460, 30});
+  sizeButtons_.assign(SizeSlots(), nullptr);
   for (std::size_t slot = 0; slot < sizeButtons_.size(); ++slot) {
-    const float x = kSizeStep * (static_cast<float>(slot) - 1.0f);
     const int index = static_cast<int>(slot);
-    sizeButtons_[slot] = &FaceButton(panel, SizeButtonName(index), {x, kSizeY, 0}, kSizeFace, 26,
+    sizeButtons_[slot] = &FaceButton(panel, SizeButtonName(index), {0, kSizeY, 0}, SizeFace(), 26,
                                      [this, index] { ChooseSize(index); });
   }
   solved_ =
@@ -173,8 +200,9 @@ void EndlessPanel::Start(services::Services& services, bool open) {
   ui::SetLabel(engine, std::string(kPanelName) + "Title", services.Text("endlessPackage"));
   ui::SetLabel(engine, "EndlessRuleHeading", services.Text("endlessRule"));
   ui::SetLabel(engine, "EndlessSizeHeading", services.Text("endlessSize"));
-  for (std::size_t i = 0; i < kRules.size(); ++i)
-    SetWords(ruleButtons_[i], services.Text(RuleTextKey(kRules[i])));
+  const std::vector<PackRule> rules = Rules();
+  for (std::size_t i = 0; i < rules.size() && i < ruleButtons_.size(); ++i)
+    SetWords(ruleButtons_[i], services.Text(RuleTextKey(rules[i])));
   const std::int32_t stored =
       state::Get(services.Store(), state::Keys::EndlessSet, engine.GetLog());
   chosen_ = DifficultiesFromValue(stored).value_or(Difficulties::Easy);
@@ -197,7 +225,9 @@ bool EndlessPanel::IsOpen() const { return panel_ != nullptr && panel_->ActiveSe
 
 void EndlessPanel::ShowChoice() {
   const PackRule rule = RuleOf(chosen_);
-  for (std::size_t i = 0; i < kRules.size(); ++i) ShowChosen(ruleButtons_[i], kRules[i] == rule);
+  const std::vector<PackRule> rules = Rules();
+  for (std::size_t i = 0; i < rules.size() && i < ruleButtons_.size(); ++i)
+    ShowChosen(ruleButtons_[i], rules[i] == rule);
   const std::vector<Difficulties> sets = SetsOfRule(rule);
   for (std::size_t slot = 0; slot < sizeButtons_.size(); ++slot) {
     SceneObject* button = sizeButtons_[slot];
@@ -206,7 +236,7 @@ void EndlessPanel::ShowChoice() {
     button->SetActive(slot < sets.size());
     if (slot >= sets.size()) continue;
     const float offset = static_cast<float>(slot) - (static_cast<float>(sets.size()) - 1) / 2;
-    button->localPosition.x = kSizeStep * offset;
+    button->localPosition.x = SizeStep() * offset;
     SetWords(button, SizeText(sets[slot]));
     ShowChosen(button, sets[slot] == chosen_);
   }

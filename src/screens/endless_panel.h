@@ -26,9 +26,11 @@ class EndlessPanel {
   static constexpr const char* kCardName = "EndlessPackBtn";
   static constexpr const char* kPlayName = "EndlessPlayBtn";
 
-  // The rules offered, in the order of their buttons.
-  static constexpr std::array<PackRule, 5> kRules = {
-      PackRule::Classic, PackRule::Wrapping, PackRule::Invisible, PackRule::Greedy, PackRule::Kids};
+  // The rules offered, in the order of their buttons: every pack's rule once, in the packs'
+  // order.
+  static std::vector<PackRule> Rules();
+  // How many size buttons the panel holds: the sets of the rule that has the most.
+  static std::size_t SizeSlots();
 
   // The name of a rule's button ("EndlessRuleClassicBtn") and of a size slot's ("EndlessSize1Btn",
   // the smallest of the rule's sizes first).
@@ -76,8 +78,8 @@ class EndlessPanel {
   Map* map_ = nullptr;
   services::Services* services_ = nullptr;
   platform::SceneObject* panel_ = nullptr;
-  std::array<platform::SceneObject*, kRules.size()> ruleButtons_{};
-  std::array<platform::SceneObject*, 3> sizeButtons_{};
+  std::vector<platform::SceneObject*> ruleButtons_;
+  std::vector<platform::SceneObject*> sizeButtons_;
   platform::Label* solved_ = nullptr;
   platform::Label* play_ = nullptr;
   Difficulties chosen_ = Difficulties::Easy;

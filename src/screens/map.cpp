@@ -88,16 +88,6 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const CardColumn
   return card;
 }
 
-// The text key of a pack's title ("Hard" makes "hardPackage") and of its rule ("ruleNoBorders").
-std::string TitleKey(const LevelPack& pack) {
-  std::string key(pack.stem);
-  if (!key.empty() && key[0] >= 'A' && key[0] <= 'Z')
-    key[0] = static_cast<char>(key[0] - 'A' + 'a');
-  return key + "Package";
-}
-
-std::string RuleKey(const LevelPack& pack) { return "rule" + std::string(pack.name); }
-
 std::string SetProgressName(Difficulties set) {
   return std::string(DifficultiesName(set)) + "Progress";
 }
@@ -165,12 +155,12 @@ void Map::Start() {
   for (const auto& [set, label] : setProgress)
     SetText(label, Progress(DoneCount(store, engine.GetLog(), set), LevelSetOf(set).levelCount));
   for (const LevelPack& pack : AllPacks()) {
-    SetText(Lookup(packTitles, pack.value), services->Text(TitleKey(pack)));
+    SetText(Lookup(packTitles, pack.value), services->Text(PackTitleKey(pack)));
     // Each pack's card tells its rule under its title, and its panel repeats its title above
     // its sets.
-    ui::SetLabel(engine, std::string(pack.stem) + "PackRule", services->Text(RuleKey(pack)));
+    ui::SetLabel(engine, std::string(pack.stem) + "PackRule", services->Text(PackRuleKey(pack)));
     if (PanelOf(pack.value) != nullptr)
-      ui::SetLabel(engine, PackPanelName(pack.value) + "Title", services->Text(TitleKey(pack)));
+      ui::SetLabel(engine, PackPanelName(pack.value) + "Title", services->Text(PackTitleKey(pack)));
     // A pack's progress counts its sets together.
     std::int32_t done = 0;
     std::int32_t count = 0;

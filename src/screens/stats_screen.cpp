@@ -41,13 +41,6 @@ constexpr const char* kGold = "FFD34D";
 constexpr const char* kCream = "FFF7E6";
 constexpr const char* kCaption = "C9D6F2";
 
-// The title text of a pack: its stem with a small first letter, then "Package".
-std::string TitleKey(const LevelPack& pack) {
-  std::string key(pack.stem);
-  if (!key.empty()) key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-  return key + "Package";
-}
-
 // A number in the screen's gold, inside a line of text.
 std::string Gold(const std::string& text) { return std::string("[") + kGold + "]" + text + "[-]"; }
 
@@ -143,7 +136,7 @@ void StatsScreen::ShowPacks() {
   for (const PackStatistics& pack : shown.packs) {
     SceneObject* row = engine.Find(StatsRowName(pack.pack));
     if (row == nullptr) continue;
-    SetText(row, "Title", Text(TitleKey(PackOf(pack.pack))));
+    SetText(row, "Title", Text(PackTitleKey(PackOf(pack.pack))));
     SetText(row, "Count", std::to_string(pack.solved) + "/" + std::to_string(pack.levels));
     SetText(row, "Detail",
             inPar + Gold(std::to_string(pack.inPar)) + best + Gold(Time(pack.fastest)) + average +

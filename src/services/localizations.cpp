@@ -6,28 +6,41 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/languages.h"
 #include "services/po_catalog.h"
 
 namespace sparkhollow::services {
 
 namespace {
 
-// The languages the game ships, in the order of AllTables, with the stem of each one's PO file.
-struct Language {
-  std::string_view name;
-  std::string_view file;
-};
-constexpr std::array<Language, 6> kLanguages{{{"Russian", "ru"},
-                                              {"Ukrainian", "uk"},
-                                              {"English", "en"},
-                                              {"Polish", "pl"},
-                                              {"Spanish", "es"},
-                                              {"Portuguese", "pt"}}};
-constexpr std::size_t kEnglish = 2;
+using platform::GameLanguage;
+using platform::kGameLanguages;
 
-// The names a player may ask for, in the order the help lists them.
-constexpr std::array<std::string_view, 7> kLanguageNames{
-    "English", "Russian", "Ukrainian", "Polish", "Spanish", "Portuguese", "Brazilian"};
+// The tables of texts, one a PO file, in the order of AllTables: the languages' own, each once
+// (Brazilian shows Portuguese's), under the name of the first language that shows it.
+constexpr std::array<const GameLanguage*, 6> kTables = [] {
+  std::array<const GameLanguage*, 6> tables{};
+  std::size_t count = 0;
+  for (const GameLanguage& language : kGameLanguages) {
+    bool known = false;
+    for (std::size_t i = 0; i < count; ++i) known = known || tables[i]->texts == language.texts;
+    if (!known) tables[count++] = &language;
+  }
+  return tables;
+}();
+constexpr std::size_t kEnglish = 0;
+static_assert(kGameLanguages[kEnglish].texts == "en", "English is the first table");
+
+// The table a language shows.
+std::size_t TableOf(std::string_view name) {
+  for (const GameLanguage& language : kGameLanguages) {
+    if (language.name != name) continue;
+    for (std::size_t i = 0; i < kTables.size(); ++i) {
+      if (kTables[i]->texts == language.texts) return i;
+    }
+  }
+  return kEnglish;
+}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -116,8 +129,8 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
     placeholders.push_back({name, "{" + std::string(name) + "}"});
 
   std::vector<PoCatalog> catalogs;
-  for (const Language& language : kLanguages) {
-    catalogs.push_back(PoCatalog::Read(folder / (std::string(language.file) + ".po")));
+  for (const GameLanguage* table : kTables) {
+    catalogs.push_back(PoCatalog::Read(folder / (std::string(table->texts) + ".po")));
   }
 
   // English is every other language's fallback, so each of its entries must have a text and every
@@ -131,8 +144,8 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
   }
   std::set<std::string_view> englishKeys;
   for (const PoCatalog::Entry& entry : englishFile.Entries()) englishKeys.insert(entry.key);
-  tables_.resize(kLanguages.size());
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+  tables_.resize(kTables.size());
+  for (std::size_t i = 0; i < kTables.size(); ++i) {
     const PoCatalog& file = catalogs[i];
     Table& table = tables_[i];
     for (const PoCatalog::Entry& entry : file.Entries()) {
@@ -155,28 +168,24 @@ Localizations::Localizations(const std::filesystem::path& folder, std::string_vi
     }
   }
 
-  chosen_ = kEnglish;
-  const std::string_view wanted = systemLanguage == "Brazilian" ? "Portuguese" : systemLanguage;
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-    if (kLanguages[i].name == wanted) chosen_ = i;
-  }
+  chosen_ = TableOf(systemLanguage);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Choosing the language
 
 std::optional<std::string> Localizations::LanguageNamed(std::string_view name) {
-  for (const std::string_view known : kLanguageNames) {
-    if (SameLetters(known, name)) return std::string(known);
+  for (const GameLanguage& known : kGameLanguages) {
+    if (SameLetters(known.name, name)) return std::string(known.name);
   }
   return std::nullopt;
 }
 
 std::string Localizations::LanguageNames() {
   std::string names;
-  for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
-    if (i > 0) names += i + 1 == kLanguageNames.size() ? " or " : ", ";
-    names += kLanguageNames[i];
+  for (std::size_t i = 0; i < kGameLanguages.size(); ++i) {
+    if (i > 0) names += i + 1 == kGameLanguages.size() ? " or " : ", ";
+    names += kGameLanguages[i].name;
   }
   return names;
 }
@@ -209,8 +218,8 @@ void Localizations::Add(Table& table, std::string key, std::string text) {
 std::vector<std::pair<std::string_view, const Localizations::Table*>> Localizations::AllTables()
     const {
   std::vector<std::pair<std::string_view, const Table*>> result;
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-    result.emplace_back(kLanguages[i].name, &tables_[i]);
+  for (std::size_t i = 0; i < kTables.size(); ++i) {
+    result.emplace_back(kTables[i]->name, &tables_[i]);
   }
   return result;
 }

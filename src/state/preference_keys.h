@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/difficulties.h"
 #include "state/flag_key.h"
 #include "state/int_key.h"
 #include "state/text_key.h"
@@ -216,7 +217,7 @@ class Keys {
   // ---- Generated boards ----
 
   // The set (by its value) whose endless boards were played last, which the Endless pack offers.
-  static constexpr IntKey EndlessSet{"EndlessSet", 1, 1, 13};
+  static constexpr IntKey EndlessSet{"EndlessSet", 1, 1, static_cast<int>(kSetNames.size())};
 
   // The endless boards of the set solved so far.
   static FamilyIntKey EndlessSolved(std::string_view setName);
@@ -244,11 +245,8 @@ class Keys {
   static constexpr IntKey TextSize{"TextSize", 0, 0, 2, OutOfRange::Lowest};
   // ---- Continue, and the turns and time of a play ----
 
-  // The names of the level sets as the keys spell them, in set order.
-  static constexpr std::array<std::string_view, 13> SetNameChoices{
-      "Easy",         "Normal",     "Hard",        "VeryHard",  "EasyHard",
-      "NormalHard",   "EasyInvis",  "NormalInvis", "HardInvis", "EasyGreedy",
-      "NormalGreedy", "HardGreedy", "Kids"};
+  // The names of the level sets as the keys spell them, in set order (the table of sets').
+  static constexpr const std::array<std::string_view, kSetNames.size()>& SetNameChoices = kSetNames;
   // The set whose level was played last, one of the set names; the main menu's Continue opens
   // its game in progress.
   static constexpr TextKey LastPlayedSet{"LastPlayedSet", std::nullopt, SetNameChoices};

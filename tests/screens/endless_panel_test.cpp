@@ -45,7 +45,8 @@ class EndlessPanelTest : public ScreenTest {
   // The texts of the size buttons shown, left to right.
   std::vector<std::string> SizesShown() {
     std::vector<std::string> sizes;
-    for (int slot = 0; slot < 3; ++slot) {
+    // One slot past the panel's own finds that no further button exists.
+    for (int slot = 0; slot <= static_cast<int>(EndlessPanel::SizeSlots()); ++slot) {
       const std::string name = EndlessPanel::SizeButtonName(slot);
       if (Shown(name)) sizes.push_back(harness->Text(name));
     }
@@ -96,6 +97,14 @@ TEST_F(EndlessPanelTest, EveryRuleOffersItsSetsSizesAndTheirSolvedCounts) {
   // A rule that has the size chosen keeps it.
   harness->Tap(EndlessPanel::RuleButtonName(PackRule::Greedy));
   EXPECT_EQ(Panel().Chosen(), Difficulties::HardGreedy);
+  // Every pack's rule has its button, and each shows every size the table gives it, however
+  // many that is.
+  EXPECT_EQ(EndlessPanel::Rules().size(), 5u);
+  for (const PackRule rule : EndlessPanel::Rules()) {
+    SCOPED_TRACE(EndlessPanel::RuleButtonName(rule));
+    harness->Tap(EndlessPanel::RuleButtonName(rule));
+    EXPECT_EQ(SizesShown().size(), EndlessPanel::SetsOfRule(rule).size());
+  }
 }
 
 TEST_F(EndlessPanelTest, PlayOpensABoardMadeAheadAndTheChoiceIsOfferedAgain) {

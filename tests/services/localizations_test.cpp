@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/difficulties.h"
 #include "platform/log.h"
 #include "services/achievements.h"
 #include "services/po_catalog.h"
@@ -315,11 +316,17 @@ TEST_F(LocalizationsTest, EachTableHasEnglishKeysExceptItsOwnGaps) {
   }
 }
 
-TEST_F(LocalizationsTest, TheGreedyNoteThePackRulesAndTheCopyToastAreTranslated) {
+TEST_F(LocalizationsTest, EveryPacksTitleAndRuleTheGreedyNoteAndTheCopyToastAreTranslated) {
   auto object = Make("English");
   const Localizations::Table& english = TableOf(*object, "English");
-  for (const char* key : {"greedyAbout", "ruleClassic", "ruleNoBorders", "ruleInvisible",
-                          "ruleGreedy", "ruleKids", "copied"}) {
+  // Every pack of the table has its title and rule: a pack added without them fails here
+  // rather than showing its keys.
+  std::vector<std::string> keys = {"greedyAbout", "copied", "endlessPackage", "ruleEndless"};
+  for (const LevelPack& pack : AllPacks()) {
+    keys.push_back(PackTitleKey(pack));
+    keys.push_back(PackRuleKey(pack));
+  }
+  for (const std::string& key : keys) {
     ASSERT_TRUE(english.contains(key)) << key;
     for (const auto& [language, table] : object->AllTables()) {
       if (language == "English") continue;

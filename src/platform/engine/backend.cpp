@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/languages.h"
+
 namespace sparkhollow::platform {
 
 std::string LanguageName(const std::string& languageCode, const std::string& countryCode) {
@@ -12,12 +14,15 @@ std::string LanguageName(const std::string& languageCode, const std::string& cou
   std::string country = countryCode;
   std::transform(country.begin(), country.end(), country.begin(),
                  [](unsigned char c) { return std::toupper(c); });
-  if (code == "en") return "English";
-  if (code == "ru") return "Russian";
-  if (code == "uk") return "Ukrainian";
-  if (code == "pl") return "Polish";
-  if (code == "es") return "Spanish";
-  if (code == "pt") return country == "BR" ? "Brazilian" : "Portuguese";
+  // A language the game has, the country's own form first (pt_BR is Brazilian).
+  const GameLanguage* found = nullptr;
+  for (const GameLanguage& language : kGameLanguages) {
+    if (language.code != code) continue;
+    if (language.country == country) return std::string(language.name);
+    if (language.country.empty() && found == nullptr) found = &language;
+  }
+  if (found != nullptr) return std::string(found->name);
+  // Some the game has no texts in, named for the log.
   if (code == "de") return "German";
   if (code == "fr") return "French";
   if (code == "be") return "Belarusian";
