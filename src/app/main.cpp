@@ -99,9 +99,18 @@ constexpr std::string_view kUsage =
 
 // The help, naming the languages the game has.
 std::string Usage() {
+  std::string names = services::Localizations::LanguageNames();
+  // The list wraps like the rest of the help, within 80 columns.
+  constexpr std::size_t kWidth = 48;
+  for (std::size_t lineStart = 0; names.size() - lineStart > kWidth;) {
+    const std::size_t space = names.rfind(' ', lineStart + kWidth);
+    if (space == std::string::npos || space <= lineStart) break;
+    names.replace(space, 1, "\n" + std::string(30, ' '));
+    lineStart = space + 31;
+  }
   std::string usage(kUsage);
   const std::string_view mark = "{languages}";
-  usage.replace(usage.find(mark), mark.size(), services::Localizations::LanguageNames());
+  usage.replace(usage.find(mark), mark.size(), names);
   return usage;
 }
 
