@@ -24,6 +24,7 @@
 #include "screens/map.h"
 #include "screens/menu.h"
 #include "screens/player_statistics.h"
+#include "screens/scene_table.h"
 #include "screens/splash.h"
 #include "screens/stats_screen.h"
 #include "state/preference_keys.h"
@@ -36,11 +37,8 @@ namespace fs = std::filesystem;
 namespace chrono = std::chrono;
 
 void RegisterAll(platform::Engine& engine, testing::TestServices& app) {
-  app.Register(engine, "main", screens::BuildMenuScene);
-  app.Register(engine, "map", screens::BuildMapScene);
-  app.Register(engine, "levels", screens::BuildLevelsScene);
-  app.Register(engine, "game", game::BuildGameScene);
-  app.Register(engine, "stats", screens::BuildStatsScene);
+  for (const screens::SceneEntry& scene : screens::AllScenes())
+    app.Register(engine, std::string(scene.name), scene.build);
 }
 
 // A store past the tutorial with half of Normal done, on a temporary file.
@@ -194,7 +192,8 @@ void SplashToMenuFirstTime(benchmark::State& state) {
         platform::EngineServices{backend.get(), &log, store.get(), &random, &art});
     auto app = std::make_unique<testing::TestServices>(*engine);
     RegisterAll(*engine, *app);
-    app->Register(*engine, "splash", screens::BuildSplashScene);
+    for (const screens::SceneEntry& scene : screens::AllScenes())
+      app->Register(*engine, std::string(scene.name), scene.build);
     engine->LoadScene("splash");
     for (int frame = 0; frame < 28; ++frame) {  // just under half a second at 60 frames a second
       engine->Frame(1.0f / 60);

@@ -25,7 +25,6 @@
 #include "board/generated_level.h"
 #include "board/level_id.h"
 #include "game/game.h"
-#include "game/game_scene.h"
 #include "game/portable_random_source.h"
 #include "platform/device_info.h"
 #include "platform/engine/engine.h"
@@ -39,13 +38,7 @@
 #include "platform/store/sqlite_preference_store.h"
 #include "quit_signals.h"
 #include "screens/gallery_scene.h"
-#include "screens/levels.h"
-#include "screens/map.h"
-#include "screens/menu.h"
-#include "screens/settings_screen.h"
-#include "screens/shop.h"
-#include "screens/splash.h"
-#include "screens/stats_screen.h"
+#include "screens/scene_table.h"
 #include "screenshot_run.h"
 #include "services/admob.h"
 #include "services/analytics.h"
@@ -58,6 +51,7 @@
 #include "services/sound.h"
 #include "services/sound_bank.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 #include "ui/notice.h"
 
 namespace {
@@ -334,21 +328,6 @@ void MarkTutorialForLevel(const std::string& level, PreferenceStore& store, Log&
   log.Info("--level " + level + ": the tutorial counts as done from now on");
 }
 
-// Every screen, on the one services object.
-void RegisterScreens(Engine& engine, services::Services& services) {
-  const auto add = [&](const char* name, void (*build)(Scene&, services::Services&)) {
-    engine.RegisterScene(name, [build, &services](Scene& scene) { build(scene, services); });
-  };
-  add("splash", screens::BuildSplashScene);
-  add("main", screens::BuildMenuScene);
-  add("map", screens::BuildMapScene);
-  add("levels", screens::BuildLevelsScene);
-  add("game", game::BuildGameScene);
-  add("shop", screens::BuildShopScene);
-  add("settings", screens::BuildSettingsScene);
-  add("stats", screens::BuildStatsScene);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -477,7 +456,7 @@ int main(int argc, char** argv) {
     events.LogEvent("DeviceInfo", device.Fields());
     services::GameServicesPanels gameServicesViews(engine, services, *gameServices);
     gameServices->SetViews(&gameServicesViews);
-    RegisterScreens(engine, services);
+    screens::RegisterScenes(engine, services);
     engine.RegisterScene(screens::GalleryScene::kName,
                          [&services, &galleryTexts, &device](Scene& scene) {
                            screens::GalleryScene::Build(scene, services, galleryTexts, device);
@@ -514,6 +493,7 @@ int main(int argc, char** argv) {
       }
       return finished ? 0 : 1;
     }
+    ui::BackKey::Create(engine.PersistentRoot());
     if (options->gallery) {
       engine.LoadScene(screens::GalleryScene::kName);
     } else if (options->level) {

@@ -2,8 +2,8 @@
 
 namespace sparkhollow::platform {
 
-// A screen's controller that answers the device's back key (Escape on a desktop). The sound
-// object, present on every screen, hands the key to the loaded scene's handler.
+// A screen's controller that answers the device's back key (Escape on a desktop). The back-key
+// router (ui::BackKey), present on every screen, hands the key to the loaded scene's handler.
 class BackHandler {
  public:
   virtual ~BackHandler() = default;

@@ -25,6 +25,7 @@
 #include "services/sound.h"
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -118,8 +119,9 @@ void Menu::Start() {
     if (!services->advertising->HasBanner()) services->advertising->RequestBanner();
     services->advertising->RequestInterstitial();
   }
-  // The sound and music objects are made once and live for the run.
+  // The sound and music objects and the back key's router are made once and live for the run.
   if (engine.Find("Sound") == nullptr) services::CreateSoundAndMusic(engine);
+  if (engine.Find("BackKey") == nullptr) ui::BackKey::Create(engine.PersistentRoot());
   state::WritePromotionDateDefaults(store, FormatDateTime(now - chrono::days{3}));
   OfferRating();
   if (AdText != nullptr) AdText->text = services->Text("adtext");

@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "platform/back_handler.h"
-#include "platform/engine/dismissable.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "services/sound_bank.h"
@@ -22,17 +20,6 @@ std::shared_ptr<const platform::AudioClip> Clip(std::string_view name, bool musi
 bool Switch(platform::PreferenceStore& store, platform::Log& log, const state::IntKey& key) {
   if (!state::Has(store, key)) state::Set(store, key, 1);
   return state::Get(store, key, log) == 1;
-}
-
-// The first component in a hierarchy that answers the back key.
-platform::BackHandler* FindBackHandler(platform::SceneObject& object) {
-  for (const auto& component : object.Components()) {
-    if (auto* handler = dynamic_cast<platform::BackHandler*>(component.get())) return handler;
-  }
-  for (const auto& child : object.Children()) {
-    if (platform::BackHandler* handler = FindBackHandler(*child)) return handler;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -59,23 +46,6 @@ void Sound::Start() {
 void Sound::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (source_ != nullptr) source_->SetMute(!enabled_);
-}
-
-void Sound::Update(float dt) {
-  (void)dt;
-  platform::Engine& engine = GetEngine();
-  if (!engine.BackReleased()) return;
-  // An open dialog is closed first; only with none open does the screen behind hear the key.
-  if (platform::DismissTopmost(engine)) return;
-  static constexpr std::array<std::string_view, 7> kScreens{"game",     "levels", "map",  "shop",
-                                                            "settings", "main",   "stats"};
-  const std::string& scene = engine.SceneName();
-  for (std::string_view screen : kScreens) {
-    if (scene != screen) continue;
-    if (platform::BackHandler* handler = FindBackHandler(engine.CurrentScene().Root()))
-      handler->OnBackKey();
-    return;
-  }
 }
 
 void Sound::PlayEffect(std::string_view effect) {

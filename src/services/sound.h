@@ -25,9 +25,6 @@ class Sound : public platform::ComponentOf<Sound>, public platform::EffectPlayer
 
   // Takes the object's source and the stored "Sound" switch (writing 1 when it is missing).
   void Start() override;
-  // The back key: it closes the topmost open panel of the loaded scene, or else the loaded
-  // screen's controller answers it.
-  void Update(float dt) override;
 
   // The effects' source (the sound object's own), null before the object starts.
   platform::AudioSource* Source() const { return source_; }

@@ -25,6 +25,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/scene_table.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/splash.h"
@@ -125,13 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::optional<LevelId> id = LevelId::Parse(level)) {
     app.services.journey.levelGridSet = id->set;
   }
-  app.Register(harness.GetEngine(), "splash", screens::BuildSplashScene);
-  app.Register(harness.GetEngine(), "main", screens::BuildMenuScene);
-  app.Register(harness.GetEngine(), "map", screens::BuildMapScene);
-  app.Register(harness.GetEngine(), "levels", screens::BuildLevelsScene);
-  app.Register(harness.GetEngine(), "game", game::BuildGameScene);
-  app.Register(harness.GetEngine(), "shop", screens::BuildShopScene);
-  app.Register(harness.GetEngine(), "settings", screens::BuildSettingsScene);
+  for (const screens::SceneEntry& scene : screens::AllScenes())
+    app.Register(harness.GetEngine(), std::string(scene.name), scene.build);
 
   for (const char* scene : {"splash", "main", "map", "levels", "shop", "settings"}) {
     Play(harness, scene);

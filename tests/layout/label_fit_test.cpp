@@ -28,6 +28,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/scene_table.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/stats_screen.h"
@@ -185,13 +186,8 @@ class LabelFitTest : public ::testing::TestWithParam<const char*> {
     app->services.texts = texts.get();
     app->services.journey.level = "1-5";  // the game scene's level
     engine.SetLanguage(language);
-    app->Register(engine, "main", screens::BuildMenuScene);
-    app->Register(engine, "map", screens::BuildMapScene);
-    app->Register(engine, "levels", screens::BuildLevelsScene);
-    app->Register(engine, "game", game::BuildGameScene);
-    app->Register(engine, "shop", screens::BuildShopScene);
-    app->Register(engine, "settings", screens::BuildSettingsScene);
-    app->Register(engine, "stats", screens::BuildStatsScene);
+    for (const screens::SceneEntry& scene : screens::AllScenes())
+      app->Register(engine, std::string(scene.name), scene.build);
     harness->Load(screen.scene);
     harness->Step(3);
     // Texts a screen writes only when something happens.

@@ -21,6 +21,7 @@
 #include "services/no_ad_network.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -50,6 +51,7 @@ class AdvertisingTest : public ScreenTest {
   // The glue as the menu makes it, with its first video asked for.
   Admob& MakeGlue() {
     services::CreateSoundAndMusic(harness->GetEngine());
+    ui::BackKey::Create(harness->GetEngine().PersistentRoot());
     Admob& admob = Admob::Create(harness->GetEngine(), app->services);
     app->services.advertising = &admob;
     admob.RequestRewardBasedVideo();

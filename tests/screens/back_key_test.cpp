@@ -1,6 +1,8 @@
 // The back key on the screens that lead to a level: an open dialog closes first, and only then
 // does the screen itself go back (or, on the main menu, warn and quit).
 
+#include "ui/back_key.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/scene_table.h"
 #include "services/sound.h"
 
 namespace sparkhollow::screens {
@@ -23,11 +26,11 @@ class BackKeyTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Register("main", BuildMenuScene);
-    Register("map", BuildMapScene);
-    Register("levels", BuildLevelsScene);
-    // The real sound object: it hands the back key on.
+    for (const screens::SceneEntry& scene : screens::AllScenes())
+      Register(std::string(scene.name), scene.build);
+    // The real back-key router: it hands the key on.
     services::Sound::Create(harness->GetEngine().PersistentRoot());
+    ui::BackKey::Create(harness->GetEngine().PersistentRoot());
     store->SetInt("Tut", 1);
   }
 

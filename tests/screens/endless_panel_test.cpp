@@ -16,6 +16,7 @@
 #include "screens/map.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -32,6 +33,7 @@ class EndlessPanelTest : public ScreenTest {
     store->SetInt(state::Keys::Tut.name, 1);
     // The sound object hands the back key to the screen, as in the game.
     services::Sound::Create(harness->GetEngine().PersistentRoot());
+    ui::BackKey::Create(harness->GetEngine().PersistentRoot());
   }
 
   void OpenPanel() {

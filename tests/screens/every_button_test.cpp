@@ -21,6 +21,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/scene_table.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/stats_screen.h"
@@ -44,12 +45,8 @@ class EveryButtonTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Register("main", BuildMenuScene);
-    Register("map", BuildMapScene);
-    Register("levels", BuildLevelsScene);
-    Register("settings", BuildSettingsScene);
-    Register("shop", BuildShopScene);
-    Register("stats", BuildStatsScene);
+    for (const screens::SceneEntry& scene : screens::AllScenes())
+      Register(std::string(scene.name), scene.build);
     platform::ProductSettings& settings = app->services.settings;
     settings.Store.WebPagePrefix = "https://example.org/games/";
     settings.Store.PackageId = "org.example.Sparkhollow";

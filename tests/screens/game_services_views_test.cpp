@@ -16,6 +16,7 @@
 #include "services/game_services_panels.h"
 #include "services/localizations.h"
 #include "services/sound.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -32,6 +33,7 @@ class GameServicesViewsTest : public ScreenTest {
     Register("map", [](platform::Scene&) {});
     // The real sound object: it hands the back key to the topmost open panel.
     services::Sound::Create(harness->GetEngine().PersistentRoot());
+    ui::BackKey::Create(harness->GetEngine().PersistentRoot());
     store->SetInt("Tut", 1);
     recordFile = LocalGameServices::FileBeside(storeFile);
     fs::remove(recordFile);

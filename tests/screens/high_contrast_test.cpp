@@ -23,6 +23,7 @@
 #include "services/game_services_panels.h"
 #include "services/sound.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 #include "ui/notice.h"
 
 namespace sparkhollow::screens {
@@ -197,6 +198,7 @@ TEST_F(HighContrastTest, TheHouseAdvertisingCardReadsOnItsHighContrastFace) {
   ads.FailureRate = 0;
   ads.RewardedSeconds = 3;
   services::CreateSoundAndMusic(harness->GetEngine());
+  ui::BackKey::Create(harness->GetEngine().PersistentRoot());
   services::Admob& admob = services::Admob::Create(harness->GetEngine(), app->services);
   app->services.advertising = &admob;
   admob.RequestRewardBasedVideo();

@@ -108,14 +108,16 @@ TEST_F(MenuTest, AFreshInstallWritesTheFirstRunDefaultsInOrder) {
   EXPECT_EQ(store->GetString("AdDate"), "2026-11-28T12:00:00");
   EXPECT_NE(harness->Find("Sound"), nullptr);
   EXPECT_NE(harness->Find("Music"), nullptr);
+  EXPECT_NE(harness->Find("BackKey"), nullptr);
 
   // A second start on the same day writes nothing and makes no second sound object (nor a
-  // second advertising glue: sound, music and the glue are all that is kept).
+  // second advertising glue or back-key router: sound, music, the router and the glue are all
+  // that is kept).
   recording->written.clear();
   StartOn(0);
   EXPECT_EQ(recording->written, std::vector<std::string>{"FromEEA"})
       << "only the consent step writes again, since the country may have changed";
-  EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 3u);
+  EXPECT_EQ(harness->GetEngine().PersistentRoot().Children().size(), 4u);
 }
 
 TEST_F(MenuTest, AFreshInstallHoldsExactlyTheListedKeys) {

@@ -11,6 +11,7 @@
 #include "screens/levels.h"
 #include "screens/map.h"
 #include "screens/menu.h"
+#include "screens/scene_table.h"
 #include "screens/settings_screen.h"
 #include "screens/shop.h"
 #include "screens/stats_screen.h"
@@ -24,12 +25,8 @@ class ScreenShapeTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Register("main", BuildMenuScene);
-    Register("map", BuildMapScene);
-    Register("levels", BuildLevelsScene);
-    Register("shop", BuildShopScene);
-    Register("settings", BuildSettingsScene);
-    Register("stats", BuildStatsScene);
+    for (const screens::SceneEntry& scene : screens::AllScenes())
+      Register(std::string(scene.name), scene.build);
   }
 
   float CameraSize() { return harness->Object("Camera").Get<platform::Camera>()->orthographicSize; }

@@ -27,6 +27,7 @@
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -80,6 +81,7 @@ class SettingsTest : public ::testing::Test {
     app->Register(engine, "settings", BuildSettingsScene);
     engine.RegisterScene("main", [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
+    ui::BackKey::Create(engine.PersistentRoot());
     Music::Create(engine.PersistentRoot());
     harness->Load("settings");
   }

@@ -23,6 +23,7 @@
 #include "state/first_run_defaults.h"
 #include "state/preference_keys.h"
 #include "test_services.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::screens {
 namespace {
@@ -69,6 +70,7 @@ class ShopTest : public ::testing::Test {
     for (const char* name : {"main", "game", "map"})
       engine.RegisterScene(name, [](platform::Scene& scene) { scene.Create("Stand-in"); });
     Sound::Create(engine.PersistentRoot());
+    ui::BackKey::Create(engine.PersistentRoot());
   }
   void TearDown() override {
     app.reset();

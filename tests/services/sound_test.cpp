@@ -12,6 +12,7 @@
 #include "platform/random_source.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "state/preference_keys.h"
+#include "ui/back_key.h"
 
 namespace sparkhollow::services {
 namespace {
@@ -46,11 +47,15 @@ class SoundTest : public ::testing::Test {
   // Starts the app's sound and music objects on a screen named `scene`.
   void Start(const std::string& scene = "game") {
     harness = std::make_unique<platform::SceneHarness>(SPARKHOLLOW_ART_DIR, store.get(), &random);
-    for (const char* name : {"game", "levels", "main", "gallery"}) {
+    for (const char* name : {"game", "levels", "main"}) {
       harness->GetEngine().RegisterScene(
           name, [](platform::Scene& built) { built.Create("Controller").Add<CountingScreen>(); });
     }
+    // A scene with no controller that answers the key, as the sprite gallery.
+    harness->GetEngine().RegisterScene("gallery",
+                                       [](platform::Scene& built) { built.Create("Sprites"); });
     Sound::Create(harness->GetEngine().PersistentRoot());
+    ui::BackKey::Create(harness->GetEngine().PersistentRoot());
     Music::Create(harness->GetEngine().PersistentRoot());
     harness->Load(scene);
     harness->Step();
@@ -112,7 +117,7 @@ TEST_F(SoundTest, ANewEffectCutsTheOnePlaying) {
   EXPECT_EQ(TheSound().Source()->Playing()->name, "win");
 }
 
-TEST_F(SoundTest, TheBackKeyGoesToTheScreensControllerOnEveryScreenButTheGallery) {
+TEST_F(SoundTest, TheBackKeyGoesToTheScreensControllerWhereTheSceneHasOne) {
   struct Case {
     const char* scene;
     int backs;
