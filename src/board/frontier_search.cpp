@@ -1,5 +1,6 @@
 #include "board/frontier_search.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -111,13 +112,84 @@ int GroupOf(std::uint8_t value) {
 
 // ---- The sweep -------------------------------------------------------------------------------
 
+// Where the sweep starts and which way it goes. On a board whose edges wrap it may start on any
+// row and column, and go row by row or column by column: every line across the first row's top
+// and the first column's left side waits in a slot until the sweep comes round to the other
+// side, so the start decides how many patterns it keeps, by factors of ten and more.
+struct SweepOrder {
+  bool transposed = false;  // column by column
+  int firstRow = 0;         // as the sweep sees the board
+  int firstColumn = 0;
+};
+
+// The orders worth trying: on a board that does not wrap, row by row from the top; on one that
+// wraps, first the one whose seams the fewest lines can cross, then every first row either way.
+std::vector<SweepOrder> SweepOrders(const Board& board) {
+  if (!board.Wrapping) return {SweepOrder{}};
+  const int size = board.GameField.Size();
+  const auto mayJoin = [&](const Point& a, const Point& b) {
+    const Node* one = board.ElementAt(a);
+    const Node* other = board.ElementAt(b);
+    return one != nullptr && other != nullptr &&
+           !(one->Type == NodeType::Host && other->Type == NodeType::Host);
+  };
+  // Lines across the seam above row `seam` of the board, or left of its column `seam`.
+  const auto across = [&](int seam, bool columns) {
+    int lines = 0;
+    for (int k = 0; k < size; ++k) {
+      const int before = (seam + size - 1) % size;
+      lines += columns ? mayJoin(Point(k, before), Point(k, seam))
+                       : mayJoin(Point(before, k), Point(seam, k));
+    }
+    return lines;
+  };
+  const auto narrowest = [&](bool columns, int& lines) {
+    int at = 0;
+    lines = -1;
+    for (int seam = 0; seam < size; ++seam) {
+      const int count = across(seam, columns);
+      if (lines < 0 || count < lines) {
+        lines = count;
+        at = seam;
+      }
+    }
+    return at;
+  };
+  int rowLines = 0;
+  int columnLines = 0;
+  const int row = narrowest(false, rowLines);
+  const int column = narrowest(true, columnLines);
+  // The seam the whole sweep carries is the one above its first row.
+  const bool transposed = columnLines < rowLines;
+  std::vector<SweepOrder> orders{
+      {transposed, transposed ? column : row, transposed ? row : column}};
+  for (const bool byColumns : {false, true}) {
+    for (int first = 0; first < size; ++first) {
+      const SweepOrder order{byColumns, first, byColumns ? row : column};
+      if (order.transposed != orders[0].transposed || order.firstRow != orders[0].firstRow)
+        orders.push_back(order);
+    }
+  }
+  return orders;
+}
+
+// How far one sweep got: its result, the patterns it kept, and the squares it had swept when
+// it had kept `probe` patterns (every square when it ended before).
+struct SweepRun {
+  SweepResult result;
+  long kept = 0;
+  std::size_t sweptAtProbe = 0;
+};
+
 class Sweep {
  public:
-  Sweep(const Board& board, const Grid<int>& from, TouchingCrosses crosses)
+  Sweep(const Board& board, const Grid<int>& from, TouchingCrosses crosses, SweepOrder order)
       : size_(board.GameField.Size()),
         wraps_(board.Wrapping),
-        slotCount_(board.Wrapping ? 2 * size_ + 2 : size_ + 1) {
-    if (wraps_) ChooseSeams(board);
+        slotCount_(board.Wrapping ? 2 * size_ + 2 : size_ + 1),
+        firstRow_(order.firstRow),
+        firstColumn_(order.firstColumn),
+        transposed_(order.transposed) {
     for (int row = 0; row < size_; ++row) {
       for (int column = 0; column < size_; ++column)
         squares_.push_back(Square(board, from, crosses, row, column));
@@ -145,16 +217,18 @@ class Sweep {
     }
   }
 
-  SweepResult Run(int turnLimit, long patternLimit, const std::atomic<bool>* stop) {
+  SweepRun Run(int turnLimit, long patternLimit, long probe, const std::atomic<bool>* stop) {
     using Outcome = SweepResult::Outcome;
-    if (size_ < 3 || slotCount_ > kMaxSlots) return {};
-    long kept = 0;
+    SweepRun run;
+    if (size_ < 3 || slotCount_ > kMaxSlots) return run;
+    long& kept = run.kept;
+    run.sweptAtProbe = squares_.size();
     std::vector<State> layer{{Key{}, 0}};
     std::vector<std::vector<std::uint32_t>> steps(squares_.size());
     Slots in{};
     Slots out{};
     for (std::size_t i = 0; i < squares_.size(); ++i) {
-      if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) return run;
       const SweepSquare& square = squares_[i];
       Begin(layer.size() * square.options.size());
       for (std::size_t from = 0; from < layer.size(); ++from) {
@@ -168,9 +242,13 @@ class Sweep {
       }
       layer.swap(next_);
       steps[i].swap(nextSteps_);
-      if (layer.empty()) return {Outcome::NoneWithinLimit, {}};
+      if (layer.empty()) {
+        run.result.outcome = Outcome::NoneWithinLimit;
+        return run;
+      }
+      if (kept <= probe && kept + static_cast<long>(layer.size()) > probe) run.sweptAtProbe = i;
       kept += static_cast<long>(layer.size());
-      if (kept > patternLimit) return {};
+      if (kept > patternLimit) return run;
     }
     // Every line has met its square by the end: the one pattern left crosses nothing.
     const State& last = layer.front();
@@ -183,7 +261,8 @@ class Sweep {
           option.angle;
       at = step >> 2;
     }
-    return {Outcome::Found, std::move(position)};
+    run.result = {Outcome::Found, std::move(position)};
+    return run;
   }
 
  private:
@@ -191,48 +270,6 @@ class Sweep {
     Key key;
     int cost = 0;
   };
-
-  // On a board whose edges wrap the sweep may start on any row and column: it starts where the
-  // fewest lines can cross, since every line across the first row's top and the first column's
-  // left side waits in a slot until the sweep comes round to the other side.
-  void ChooseSeams(const Board& board) {
-    const auto mayJoin = [&](const Point& a, const Point& b) {
-      const Node* one = board.ElementAt(a);
-      const Node* other = board.ElementAt(b);
-      return one != nullptr && other != nullptr &&
-             !(one->Type == NodeType::Host && other->Type == NodeType::Host);
-    };
-    // Lines across the seam above row `seam`, or left of column `seam`.
-    const auto across = [&](int seam, bool columns) {
-      int lines = 0;
-      for (int k = 0; k < size_; ++k) {
-        const int before = (seam + size_ - 1) % size_;
-        lines += columns ? mayJoin(Point(k, before), Point(k, seam))
-                         : mayJoin(Point(before, k), Point(seam, k));
-      }
-      return lines;
-    };
-    const auto fewest = [&](bool columns, int& at) {
-      int best = -1;
-      for (int seam = 0; seam < size_; ++seam) {
-        const int lines = across(seam, columns);
-        if (best < 0 || lines < best) {
-          best = lines;
-          at = seam;
-        }
-      }
-      return best;
-    };
-    int firstRow = 0;
-    int firstColumn = 0;
-    const int rowSeam = fewest(false, firstRow);
-    const int columnSeam = fewest(true, firstColumn);
-    // The seam the whole sweep carries is the one above its first row: the sweep goes column by
-    // column when the columns have the narrower one.
-    transposed_ = columnSeam < rowSeam;
-    firstRow_ = transposed_ ? firstColumn : firstRow;
-    firstColumn_ = transposed_ ? firstRow : firstColumn;
-  }
 
   // The board's square at the sweep's row and column.
   Point OnBoard(int row, int column) const {
@@ -512,7 +549,44 @@ class Sweep {
 
 SweepResult FewestTurnsBySweep(const Board& board, const Grid<int>& from, TouchingCrosses crosses,
                                int turnLimit, long patternLimit, const std::atomic<bool>* stop) {
-  return Sweep(board, from, crosses).Run(turnLimit, patternLimit, stop);
+  using Outcome = SweepResult::Outcome;
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+  const std::vector<SweepOrder> orders = SweepOrders(board);
+  const auto sweep = [&](const SweepOrder& order, long limit, long probe) {
+    return Sweep(board, from, crosses, order).Run(turnLimit, limit, probe, stop);
+  };
+  // Most boards are swept at once in the first order.
+  constexpr long kFirstTry = 400'000;
+  constexpr long kProbe = 20'000;
+  const long firstLimit = orders.size() > 1 ? std::min(patternLimit, kFirstTry) : patternLimit;
+  SweepRun first = sweep(orders.front(), firstLimit, kProbe);
+  long spent = first.kept;
+  if (first.result.outcome != Outcome::GaveUp || orders.size() == 1 || stopped()) {
+    return std::move(first.result);
+  }
+  // Else every order is started, and they go on in the order of how far each got on its first
+  // patterns: the start that keeps the fewest is found for a small part of the budget.
+  struct Ranked {
+    std::size_t order;
+    std::size_t swept;
+  };
+  std::vector<Ranked> ranked{{0, first.sweptAtProbe}};
+  for (std::size_t i = 1; i < orders.size() && spent < patternLimit; ++i) {
+    SweepRun probed = sweep(orders[i], std::min(kProbe, patternLimit - spent), kProbe);
+    spent += probed.kept;
+    if (probed.result.outcome != Outcome::GaveUp) return std::move(probed.result);
+    if (stopped()) return {};
+    ranked.push_back({i, probed.sweptAtProbe});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const Ranked& a, const Ranked& b) { return a.swept > b.swept; });
+  for (const Ranked& candidate : ranked) {
+    if (spent >= patternLimit || stopped()) break;
+    SweepRun run = sweep(orders[candidate.order], patternLimit - spent, kProbe);
+    spent += run.kept;
+    if (run.result.outcome != Outcome::GaveUp) return std::move(run.result);
+  }
+  return {};
 }
 
 bool HasTouchingCrosses(const Board& board) {
