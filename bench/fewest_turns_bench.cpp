@@ -1,8 +1,8 @@
-// How the fewest-turns search does on the levels the game ships: for the position each of the
-// first 40 levels of a set first opens in, the median and worst time of one search within the
-// game's budget (what a replay's or a generated board's search may spend), and as counters how
-// often it proved its count the fewest and how many turns on average the fewest is below the
-// turns that set every piece as the level was made.
+// How the fewest-turns search does on the levels the game ships: for the position each of 40
+// levels spread evenly over a set (its easiest to its hardest) first opens in, the median and worst
+// time of one search within the game's budget (what a replay's or a generated board's search may
+// spend), and as counters how often it proved its count the fewest and how many turns on average
+// the fewest is below the turns that set every piece as the level was made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,11 +22,13 @@ using namespace sparkhollow;
 
 constexpr int kLevels = 40;
 
-// The set's first levels, each at the first scramble the game draws for it.
+// Levels spread over the set, each at the first scramble the game draws for it.
 std::vector<Board> FirstScrambles(Difficulties set) {
   std::vector<Board> boards;
-  const int count = std::min(kLevels, LevelSetOf(set).levelCount);
-  for (int n = 1; n <= count; ++n) {
+  const int levels = LevelSetOf(set).levelCount;
+  const int count = std::min(kLevels, levels);
+  for (int k = 0; k < count; ++k) {
+    const int n = 1 + (count > 1 ? k * (levels - 1) / (count - 1) : 0);
     const std::filesystem::path file =
         std::filesystem::path(SPARKHOLLOW_ASSETS_DIR) / LevelId{set, n}.FilePath();
     LevelReadResult read = tools::LoadLevelFile(file, set);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -29,31 +30,11 @@ constexpr int kMaxSlots = 20;  // 9 x 9 with wrapping edges
 constexpr int kBitsPerSlot = 6;
 constexpr int kSlotsPerWord = 10;
 
-using Slots = std::array<std::uint8_t, kMaxSlots>;
-
 struct Key {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
   bool operator==(const Key& other) const = default;
 };
-
-Key Pack(const Slots& slots, int count) {
-  Key key;
-  for (int s = 0; s < count; ++s) {
-    std::uint64_t& word = s < kSlotsPerWord ? key.low : key.high;
-    word |= std::uint64_t{slots[static_cast<std::size_t>(s)]}
-            << (kBitsPerSlot * (s % kSlotsPerWord));
-  }
-  return key;
-}
-
-void Unpack(const Key& key, int count, Slots& slots) {
-  for (int s = 0; s < count; ++s) {
-    const std::uint64_t word = s < kSlotsPerWord ? key.low : key.high;
-    slots[static_cast<std::size_t>(s)] =
-        static_cast<std::uint8_t>((word >> (kBitsPerSlot * (s % kSlotsPerWord))) & 63u);
-  }
-}
 
 enum class Kind { Empty, Link, Cross, House, Station };
 
@@ -173,12 +154,12 @@ std::vector<SweepOrder> SweepOrders(const Board& board) {
   return orders;
 }
 
-// How far one sweep got: its result, the patterns it kept, and the squares it had swept when
-// it had kept `probe` patterns (every square when it ended before).
+// How far one sweep got: its result, the patterns it kept, and the squares it swept before it
+// ended or gave up.
 struct SweepRun {
   SweepResult result;
   long kept = 0;
-  std::size_t sweptAtProbe = 0;
+  std::size_t swept = 0;
 };
 
 class Sweep {
@@ -217,27 +198,26 @@ class Sweep {
     }
   }
 
-  SweepRun Run(int turnLimit, long patternLimit, long probe, const std::atomic<bool>* stop) {
+  SweepRun Run(int turnLimit, long patternLimit, long layerLimit, const std::atomic<bool>* stop) {
     using Outcome = SweepResult::Outcome;
     SweepRun run;
     if (size_ < 3 || slotCount_ > kMaxSlots) return run;
     long& kept = run.kept;
-    run.sweptAtProbe = squares_.size();
     std::vector<State> layer{{Key{}, 0}};
     std::vector<std::vector<std::uint32_t>> steps(squares_.size());
-    Slots in{};
-    Slots out{};
+    Decoded in;
+    Key out;
     for (std::size_t i = 0; i < squares_.size(); ++i) {
       if (stop != nullptr && stop->load(std::memory_order_relaxed)) return run;
       const SweepSquare& square = squares_[i];
       Begin(layer.size() * square.options.size());
       for (std::size_t from = 0; from < layer.size(); ++from) {
-        Unpack(layer[from].key, slotCount_, in);
+        Decode(layer[from].key, in);
         for (std::size_t k = 0; k < square.options.size(); ++k) {
           const int turns = layer[from].cost + square.options[k].turns;
           if (turns + stillToPay_[i + 1] > turnLimit) continue;
           if (!Step(in, square, square.options[k], out)) continue;
-          Offer(Pack(out, slotCount_), turns, static_cast<std::uint32_t>(from << 2 | k));
+          Offer(out, turns, static_cast<std::uint32_t>(from << 2 | k));
         }
       }
       layer.swap(next_);
@@ -246,9 +226,9 @@ class Sweep {
         run.result.outcome = Outcome::NoneWithinLimit;
         return run;
       }
-      if (kept <= probe && kept + static_cast<long>(layer.size()) > probe) run.sweptAtProbe = i;
       kept += static_cast<long>(layer.size());
-      if (kept > patternLimit) return run;
+      if (kept > patternLimit || static_cast<long>(layer.size()) > layerLimit) return run;
+      run.swept = i + 1;
     }
     // Every line has met its square by the end: the one pattern left crosses nothing.
     const State& last = layer.front();
@@ -357,15 +337,44 @@ class Sweep {
     return false;
   }
 
-  // One square standing one way, after the slots `in`: the slots it leaves, or false when some
-  // house can no longer be lit.
-  bool Step(const Slots& in, const SweepSquare& square, const TurnOption& option,
-            Slots& out) const {
-    Groups groups;
+  // A pattern read back once for all the ways its next square can stand: per slot its group (a
+  // label, or the stations') or -1 - its special value, the labels a house needs, and the labels
+  // there are.
+  struct Decoded {
+    std::array<std::int8_t, kMaxSlots> held{};
+    std::uint32_t needs = 0;
+    std::uint32_t labels = 0;
+  };
+
+  void Decode(const Key& key, Decoded& decoded) const {
+    decoded.needs = decoded.labels = 0;
     for (int s = 0; s < slotCount_; ++s) {
-      const std::uint8_t value = in[static_cast<std::size_t>(s)];
-      if (value >= kFirstGroup && ((value - kFirstGroup) & 1) != 0) groups.Need(GroupOf(value));
+      const std::uint64_t word = s < kSlotsPerWord ? key.low : key.high;
+      const auto value =
+          static_cast<std::uint8_t>((word >> (kBitsPerSlot * (s % kSlotsPerWord))) & 63u);
+      std::int8_t& held = decoded.held[static_cast<std::size_t>(s)];
+      if (value == kClosed || value == kHousePort) {
+        held = static_cast<std::int8_t>(-1 - value);
+      } else if (value == kPowered) {
+        held = Groups::kStation;
+      } else {
+        const int label = GroupOf(value);
+        held = static_cast<std::int8_t>(label);
+        decoded.labels |= 1u << label;
+        if (((value - kFirstGroup) & 1) != 0) decoded.needs |= 1u << label;
+      }
     }
+  }
+
+  // One square standing one way, after the pattern `in`: the pattern it leaves, or false when
+  // some house can no longer be lit.
+  bool Step(const Decoded& in, const SweepSquare& square, const TurnOption& option,
+            Key& out) const {
+    constexpr std::int8_t kClosedHeld = -1 - kClosed;
+    constexpr std::int8_t kPortHeld = -1 - kHousePort;
+    Groups groups;
+    for (std::uint32_t needs = in.needs; needs != 0; needs &= needs - 1)
+      groups.Need(std::countr_zero(needs));
     // Per side: the group the square opens it into, -1 when closed, kPort for a house's port.
     constexpr int kPort = -2;
     std::array<int, 4> opened{-1, -1, -1, -1};
@@ -390,97 +399,85 @@ class Sweep {
           break;
       }
     }
-    // The lines the visited squares leave facing this one.
+    // The lines the visited squares leave facing this one; a read slot is used up.
+    std::array<std::int8_t, kMaxSlots> held = in.held;
     for (int side = 0; side < 4; ++side) {
       const int slot = square.read[static_cast<std::size_t>(side)];
       if (slot < 0) continue;
-      const std::uint8_t value = in[static_cast<std::size_t>(slot)];
+      const int value = held[static_cast<std::size_t>(slot)];
+      held[static_cast<std::size_t>(slot)] = kClosedHeld;
       const int group = opened[static_cast<std::size_t>(side)];
       if (group == -1) {
-        if (value == kHousePort) return false;  // a house's port faces a closed side
+        if (value == kPortHeld) return false;  // a house's port faces a closed side
         continue;
       }
       if (group == kPort) {
-        if (value == kClosed || value == kHousePort) return false;
-        groups.Need(GroupOf(value));
+        if (value < 0) return false;  // a house's port faces no line, or another house
+        groups.Need(value);
         continue;
       }
-      if (value == kHousePort) {
+      if (value == kPortHeld) {
         groups.Need(group);
-      } else if (value != kClosed) {
-        groups.Join(group, GroupOf(value));
+      } else if (value >= 0) {
+        groups.Join(group, value);
       }
     }
-    // What this square leaves for the squares still to come; a read slot is used up.
-    std::array<int, kMaxSlots> held{};  // a group, or -1 - the value of a special slot
-    for (int s = 0; s < slotCount_; ++s) {
-      const std::uint8_t value = in[static_cast<std::size_t>(s)];
-      held[static_cast<std::size_t>(s)] =
-          value < kFirstGroup && value != kPowered ? -1 - value : GroupOf(value);
-    }
-    for (int side = 0; side < 4; ++side) {
-      const int slot = square.read[static_cast<std::size_t>(side)];
-      if (slot >= 0) held[static_cast<std::size_t>(slot)] = -1 - kClosed;
-    }
+    // What this square leaves for the squares still to come.
     for (int side = 0; side < 4; ++side) {
       const int slot = square.write[static_cast<std::size_t>(side)];
       if (slot < 0) continue;
       const int group = opened[static_cast<std::size_t>(side)];
-      held[static_cast<std::size_t>(slot)] = group == -1      ? -1 - kClosed
-                                             : group == kPort ? -1 - kHousePort
-                                                              : group;
+      held[static_cast<std::size_t>(slot)] = group == -1      ? kClosedHeld
+                                             : group == kPort ? kPortHeld
+                                                              : static_cast<std::int8_t>(group);
     }
-    // A group that no slot holds any more is finished: it must not leave a house unlit.
-    std::array<bool, 23> present{};
-    for (int s = 0; s < slotCount_; ++s) {
-      const int group = held[static_cast<std::size_t>(s)];
-      if (group >= 0) present[static_cast<std::size_t>(groups.Find(group))] = true;
-    }
-    const auto finished = [&](int group) {
-      const int root = groups.Find(group);
-      return root != Groups::kStation && !present[static_cast<std::size_t>(root)] &&
-             groups.Needs(root);
-    };
-    for (int s = 0; s < slotCount_; ++s) {
-      const std::uint8_t value = in[static_cast<std::size_t>(s)];
-      if (value >= kFirstGroup && finished(GroupOf(value))) return false;
-    }
-    if (finished(Groups::kChannel) || finished(Groups::kChannel + 1)) return false;
-    // A group not joined to a station that no house needs, with one line left, can carry power
-    // nowhere: power could only come in by that line. Closing it makes equal patterns equal.
+    // Each slot's group as it stands now, and how many lines each group still has.
+    std::array<std::int8_t, kMaxSlots> root{};
     std::array<std::uint8_t, 23> lines{};
     for (int s = 0; s < slotCount_; ++s) {
       const int group = held[static_cast<std::size_t>(s)];
-      if (group >= 0) ++lines[static_cast<std::size_t>(groups.Find(group))];
-    }
-    for (int s = 0; s < slotCount_; ++s) {
-      const int group = held[static_cast<std::size_t>(s)];
       if (group < 0) continue;
-      const int root = groups.Find(group);
-      if (root != Groups::kStation && !groups.Needs(root) &&
-          lines[static_cast<std::size_t>(root)] == 1) {
-        held[static_cast<std::size_t>(s)] = -1 - kClosed;
-      }
+      const int found = groups.Find(group);
+      root[static_cast<std::size_t>(s)] = static_cast<std::int8_t>(found);
+      ++lines[static_cast<std::size_t>(found)];
     }
-    // Labels in the order the slots first hold them, so that equal patterns pack equally.
-    std::array<int, 23> label;
+    // A group with no line left is finished: it must not leave a house unlit.
+    const auto finished = [&](int group) {
+      const int found = groups.Find(group);
+      return found != Groups::kStation && lines[static_cast<std::size_t>(found)] == 0 &&
+             groups.Needs(found);
+    };
+    for (std::uint32_t labels = in.labels; labels != 0; labels &= labels - 1) {
+      if (finished(std::countr_zero(labels))) return false;
+    }
+    if (finished(Groups::kChannel) || finished(Groups::kChannel + 1)) return false;
+    // Labels in the order the slots first hold them, so that equal patterns pack equally. A
+    // group not joined to a station that no house needs, with one line left, can carry power
+    // nowhere (power could only come in by that line): it is closed.
+    std::array<std::int8_t, 23> label;
     label.fill(-1);
     int labels = 0;
+    out = Key{};
     for (int s = 0; s < slotCount_; ++s) {
       const int group = held[static_cast<std::size_t>(s)];
-      std::uint8_t& value = out[static_cast<std::size_t>(s)];
+      std::uint8_t value = 0;
       if (group < 0) {
         value = static_cast<std::uint8_t>(-1 - group);
-        continue;
+      } else {
+        const int found = root[static_cast<std::size_t>(s)];
+        const bool needed = groups.Needs(found);
+        if (found == Groups::kStation) {
+          value = kPowered;
+        } else if (!needed && lines[static_cast<std::size_t>(found)] == 1) {
+          value = kClosed;
+        } else {
+          std::int8_t& mine = label[static_cast<std::size_t>(found)];
+          if (mine < 0) mine = static_cast<std::int8_t>(labels++);
+          value = static_cast<std::uint8_t>(kFirstGroup + 2 * mine + (needed ? 1 : 0));
+        }
       }
-      const int root = groups.Find(group);
-      if (root == Groups::kStation) {
-        value = kPowered;
-        continue;
-      }
-      int& mine = label[static_cast<std::size_t>(root)];
-      if (mine < 0) mine = labels++;
-      value = static_cast<std::uint8_t>(kFirstGroup + 2 * mine + (groups.Needs(root) ? 1 : 0));
+      std::uint64_t& word = s < kSlotsPerWord ? out.low : out.high;
+      word |= std::uint64_t{value} << (kBitsPerSlot * (s % kSlotsPerWord));
     }
     return true;
   }
@@ -552,38 +549,41 @@ SweepResult FewestTurnsBySweep(const Board& board, const Grid<int>& from, Touchi
   using Outcome = SweepResult::Outcome;
   const auto stopped = [stop] { return stop != nullptr && stop->load(); };
   const std::vector<SweepOrder> orders = SweepOrders(board);
-  const auto sweep = [&](const SweepOrder& order, long limit, long probe) {
-    return Sweep(board, from, crosses, order).Run(turnLimit, limit, probe, stop);
+  // Two layers and their table are held at once: one layer may take an eighth of the budget.
+  const long layerLimit = std::max(patternLimit / 8, 1L);
+  long spent = 0;
+  const auto sweep = [&](const SweepOrder& order, long patterns, long layer) {
+    SweepRun run = Sweep(board, from, crosses, order)
+                       .Run(turnLimit, std::min(patterns, patternLimit - spent), layer, stop);
+    spent += run.kept;
+    return run;
   };
   // Most boards are swept at once in the first order.
   constexpr long kFirstTry = 400'000;
-  constexpr long kProbe = 20'000;
-  const long firstLimit = orders.size() > 1 ? std::min(patternLimit, kFirstTry) : patternLimit;
-  SweepRun first = sweep(orders.front(), firstLimit, kProbe);
-  long spent = first.kept;
+  SweepRun first = sweep(orders.front(), orders.size() > 1 ? kFirstTry : patternLimit, layerLimit);
   if (first.result.outcome != Outcome::GaveUp || orders.size() == 1 || stopped()) {
     return std::move(first.result);
   }
-  // Else every order is started, and they go on in the order of how far each got on its first
-  // patterns: the start that keeps the fewest is found for a small part of the budget.
+  // Else each order is swept while its layers stay narrow, and they go on, widest allowed, in
+  // the order of how far each got: the start that keeps the fewest patterns is found for a small
+  // part of the budget.
+  constexpr long kNarrowLayer = 3'000;
   struct Ranked {
     std::size_t order;
     std::size_t swept;
   };
-  std::vector<Ranked> ranked{{0, first.sweptAtProbe}};
-  for (std::size_t i = 1; i < orders.size() && spent < patternLimit; ++i) {
-    SweepRun probed = sweep(orders[i], std::min(kProbe, patternLimit - spent), kProbe);
-    spent += probed.kept;
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < orders.size() && spent < patternLimit; ++i) {
+    SweepRun probed = sweep(orders[i], patternLimit, kNarrowLayer);
     if (probed.result.outcome != Outcome::GaveUp) return std::move(probed.result);
     if (stopped()) return {};
-    ranked.push_back({i, probed.sweptAtProbe});
+    ranked.push_back({i, probed.swept});
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const Ranked& a, const Ranked& b) { return a.swept > b.swept; });
   for (const Ranked& candidate : ranked) {
     if (spent >= patternLimit || stopped()) break;
-    SweepRun run = sweep(orders[candidate.order], patternLimit - spent, kProbe);
-    spent += run.kept;
+    SweepRun run = sweep(orders[candidate.order], patternLimit, layerLimit);
     if (run.result.outcome != Outcome::GaveUp) return std::move(run.result);
   }
   return {};
