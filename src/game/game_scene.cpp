@@ -128,19 +128,10 @@ void BuildFrames(SceneObject& board, Game& game) {
   }
 }
 
-}  // namespace
+// ---- The scene's parts ----------------------------------------------------------------------
 
-void BuildGameScene(platform::Scene& scene, services::Services& services) {
-  scene.Create("Camera").Add<platform::Camera>();
-  SceneObject& controller = scene.Create("Game");
-  auto& game = controller.Add<Game>();
-  game.services = &services;
-  std::vector<Sprite*>& tinted = game.ThemeBgs;
-
-  SceneObject& main = ui::MainPanel(scene, game.Theme1, game.Theme2);
-  game.MainPanel = &main;
-
-  // The level, its set and the coins above the board, with the help, leaderboard and shop.
+// The level, its set and the coins above the board, with the help, leaderboard and shop.
+SceneObject& BuildTopPanel(SceneObject& main, Game& game) {
   SceneObject& top = main.CreateChild("TopPanel");
   // The level and the set run from the left edge to the coins.
   SceneObject& level = LabelObject(top, "LevelLabel", {-225, 390, 0}, 24, {360, 32});
@@ -160,14 +151,20 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   IconButton(
       top, "ShopBtn", "btn_shop", {205, 298, 0}, [&game] { game.OnShop(); }, 0.6f);
 
+  return top;
+}
+
+// The board: its frames, the field the cells go in, and the cell every square copies.
+void BuildBoard(SceneObject& main, Game& game) {
   SceneObject& board = main.CreateChild("Board");
   BuildFrames(board, game);
   board.CreateChild("GameField").localScale = {1.14f, 1.14f, 0};
   game.view.CellTemplate = &BuildCellTemplate(main);
   // Why a hint's piece stands as it does, in words, between the board and the bottom bar.
   WrappedLabel(main, "HintWhyLabel", {0, -240, 0}, 19, 460, 62).Hide();
+}
 
-  // The bottom bar: back, undo, reshuffle and the turn direction, evenly spaced.
+void BuildBottomBar(SceneObject& main, Game& game) {
   SceneObject& bar = main.CreateChild("BottomBar");
   IconButton(bar, "BackBtn", "btn_back", {-180, -330, 0}, [&game] { game.OnBack(); });
   game.UndoBtn =
@@ -179,7 +176,10 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
       bar, "ClockwiseBtn", "btn_clockwise", {180, -330, 0}, [&game] { game.OnClockwise(); },
       0.8f / 0.15f);
   game.ClockwiseBtn->localScale = {0.15f, 0.15f, 0};
+}
 
+void BuildCompletionPanel(platform::Scene& scene, Game& game, services::Services& services) {
+  std::vector<Sprite*>& tinted = game.ThemeBgs;
   // The completion panel waits below the screen and slides up over the bottom bar, leaving the
   // lit board in view; it brings its own way back.
   SceneObject& complete = scene.Create("CompletePanel");
@@ -224,7 +224,9 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   game._GetRewardButton = &reward;
   // The daily puzzle's streak and its share button.
   BuildDailyCompletion(scene, complete, services);
+}
 
+void BuildFog(platform::Scene& scene, Game& game) {
   // The dimming layer: a tap on it closes whichever panel is open.
   SceneObject& fog = scene.Create("FogPanel");
   fog.Add<Sprite>("ui", "fog").size = {700, 1400};
@@ -234,7 +236,10 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   game.FogPanel = &fog;
   // Cells the tutorial lifts above the dimming layer.
   scene.Create("TutPanel");
+}
 
+void BuildNotes(platform::Scene& scene, Game& game) {
+  std::vector<Sprite*>& tinted = game.ThemeBgs;
   // The tutorial's panels below the board, and the packs' one-time explanations.
   // They sit between the board's frame and the bottom bar, covering neither.
   const platform::Vec3 below{0, -240, 0};
@@ -255,7 +260,10 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
     help.Hide();
     game.*field = &help;
   }
+}
 
+void BuildHintOffers(platform::Scene& scene, Game& game, services::Services& services) {
+  std::vector<Sprite*>& tinted = game.ThemeBgs;
   // The hint offers and the earn-coins panel.
   for (const auto& [name, label] :
        {std::pair{"TipPanel", "TipLabel"}, std::pair{"TutTipPanel", "TutTipLabel"}}) {
@@ -283,7 +291,10 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   ui::EarnCoinsPanel(
       scene, [&game] { game.OnWatchEarnAdPanel(); }, [&game] { game.OnCloseEarnAdPanel(); }, tinted,
       services.Text("noVideo"));
+}
 
+void BuildHelpPanel(platform::Scene& scene, Game& game) {
+  std::vector<Sprite*>& tinted = game.ThemeBgs;
   // The help panel: how hints and the two special packs work.
   SceneObject& help = GrowingPanel(scene, "HelpPanel", "panel_tall", {440, 560}, tinted);
   // The three notes are two, four and five lines long in English; their centres are spaced so
@@ -300,11 +311,9 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
       help, "CloseHelpBtn", "btn_close", {185, 245, 0}, [&game] { game.OnCloseHelp(); }, 0.6f);
   help.Add<platform::Dismissable>([&game] { game.OnCloseHelp(); });
   game.HelpPanel = &help;
+}
 
-  // The rating prompt.
-  game.ratePrompt.Build(
-      scene, tinted, [&game] { game.OnRateApp(); }, [&game] { game.OnNotNow(); });
-
+void BuildPromotionBanner(SceneObject& top, Game& game, services::Services& services) {
   // The promotion of our word game, offered after a level to Spanish players. The completion
   // panel fills the bottom of the screen, so the strip runs along the top edge, above the level
   // and the coins, and moves with them on a tall screen.
@@ -324,6 +333,32 @@ void BuildGameScene(platform::Scene& scene, services::Services& services) {
   play.color = platform::Color::FromHex("FFD34D");
   banner.Hide();
   game.GuessoBanner = &banner;
+}
+
+}  // namespace
+
+void BuildGameScene(platform::Scene& scene, services::Services& services) {
+  scene.Create("Camera").Add<platform::Camera>();
+  SceneObject& controller = scene.Create("Game");
+  auto& game = controller.Add<Game>();
+  game.services = &services;
+
+  SceneObject& main = ui::MainPanel(scene, game.Theme1, game.Theme2);
+  game.MainPanel = &main;
+  SceneObject& top = BuildTopPanel(main, game);
+  BuildBoard(main, game);
+  // The bottom bar: back, undo, reshuffle and the turn direction, evenly spaced.
+  BuildBottomBar(main, game);
+  BuildCompletionPanel(scene, game, services);
+  BuildFog(scene, game);
+  BuildNotes(scene, game);
+  BuildHintOffers(scene, game, services);
+  BuildHelpPanel(scene, game);
+  // The rating prompt.
+  game.ratePrompt.Build(
+      scene, game.ThemeBgs, [&game] { game.OnRateApp(); }, [&game] { game.OnNotNow(); });
+
+  BuildPromotionBanner(top, game, services);
 
   // The cover shown while the next scene loads.
   game.LoadingPanel = &ui::LoadingCover(scene);
