@@ -328,6 +328,110 @@ void MarkTutorialForLevel(const std::string& level, PreferenceStore& store, Log&
   log.Info("--level " + level + ": the tutorial counts as done from now on");
 }
 
+// The window as the options and the progress's folder ask for it.
+SdlBackendOptions WindowOptions(const Options& options, const std::filesystem::path& assets,
+                                const ProgressLocation::Opened& opened, Log& log) {
+  SdlBackendOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fontFile = app::FontFile(assets);
+  window.hidden = options.screenshot.has_value() || options.restoreProgress;
+  window.software = options.software;
+  window.log = &log;
+  if (options.screenshotDir) {
+    window.screenshotFolder = *options.screenshotDir;
+  } else if (!options.store && opened.file) {
+    window.screenshotFolder = opened.file->parent_path() / "screenshots";
+  }
+  return window;
+}
+
+// The machine, its video driver and renderer, for the event log and the gallery.
+DeviceInfo DescribeDevice(SdlBackend& backend) {
+  DeviceInfo device = DeviceInfo::FromSystem();
+  if (const char* driver = SDL_GetCurrentVideoDriver()) device.videoDriver = driver;
+  SDL_RendererInfo renderer{};
+  if (SDL_GetRendererInfo(SDL_GetRenderer(backend.Window()), &renderer) == 0 &&
+      renderer.name != nullptr) {
+    device.renderer = renderer.name;
+  }
+  return device;
+}
+
+// The gallery's last pages: the string table of the game's language, key by key.
+std::vector<std::string> GalleryTexts(const services::Localizations& localizations,
+                                      const std::string& systemLanguage) {
+  std::vector<std::string> texts;
+  for (const auto& [language, table] : localizations.AllTables()) {
+    if (language != systemLanguage && !(systemLanguage == "Brazilian" && language == "Portuguese"))
+      continue;
+    std::vector<std::pair<std::string, std::string>> rows(table->begin(), table->end());
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [key, text] : rows) texts.push_back("[FFD34D]" + key + "[-]  " + text);
+  }
+  return texts;
+}
+
+// The local game services keep their record beside the saved progress (in memory when the
+// progress is), and draw their views on the engine.
+std::unique_ptr<LocalGameServices> OpenGameServices(const PreferenceStore& store, bool storeChosen,
+                                                    Engine& engine, Log& log) {
+  const auto* progress = dynamic_cast<const SqlitePreferenceStore*>(&store);
+  const LocalGameServices::Clock clock = [&engine] { return engine.LocalTime(); };
+  if (progress == nullptr)
+    return LocalGameServices::InMemory(LocalGameServices::SystemPlayerName(), log, clock);
+  return LocalGameServices::Open(storeChosen
+                                     ? LocalGameServices::FileBeside(progress->File())
+                                     : progress->File().parent_path() / LocalGameServices::FileName,
+                                 LocalGameServices::SystemPlayerName(), log, clock);
+}
+
+// --restore-progress: the developers' repair through the management interface, and its exit
+// status.
+int RunRestoreProgress(services::Services& services, SdlBackend& backend, Engine& engine,
+                       Log& log) {
+  const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
+  if (credential == nullptr || *credential == '\0') {
+    log.Error(std::string("--restore-progress needs the management credential in ") +
+              services::LeaderboardCredentialVariable.data());
+    return 1;
+  }
+  bool finished = false;
+  services::RestoreProgress(services, credential, [&finished] { finished = true; });
+  // The answers come back through the engine's frames; the web client's own limits end it.
+  while (!finished) {
+    for (const InputEvent& event : backend.PollEvents(0.1)) engine.HandleEvent(event);
+    if (engine.QuitRequested()) break;
+    engine.Frame(0.1f);
+  }
+  if (!finished) log.Warning("--restore-progress stopped before the management interface answered");
+  return finished ? 0 : 1;
+}
+
+// The first scene: the gallery, the level asked for, or the splash screen.
+void StartFirstScene(Engine& engine, services::Services& services, const Options& options,
+                     PreferenceStore& store, Log& log) {
+  ui::BackKey::Create(engine.PersistentRoot());
+  if (options.gallery) {
+    engine.LoadScene(screens::GalleryScene::kName);
+    return;
+  }
+  if (!options.level) {
+    engine.LoadScene("splash");
+    return;
+  }
+  // Straight into a level: the sound, the music and the advertising the menu would have made
+  // come first.
+  services::CreateSoundAndMusic(engine);
+  services.advertising = &services::Admob::Create(engine, services);
+  services.advertising->RequestRewardBasedVideo();
+  MarkTutorialForLevel(*options.level, store, log);
+  services.journey.level = *options.level;
+  // Back from the level goes to its own set's grid.
+  if (const auto id = LevelId::Parse(*options.level)) services.journey.levelGridSet = id->set;
+  engine.LoadScene("game");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,21 +451,9 @@ int main(int argc, char** argv) {
                           : ProductSettings::Load(assets / ProductSettings::ShippedFileName, log);
 
     ArtCatalog art(assets / "art");
-    SdlBackendOptions window;
-    window.width = options->width;
-    window.height = options->height;
-    window.fontFile = app::FontFile(assets);
-    window.hidden = options->screenshot.has_value() || options->restoreProgress;
-    window.software = options->software;
-    window.log = &log;
     // The progress comes first: its lock decides whether this copy may play at all.
     ProgressLocation::Opened opened = ProgressLocation::Open(options->store, std::getenv, log);
-    if (options->screenshotDir) {
-      window.screenshotFolder = *options->screenshotDir;
-    } else if (!options->store && opened.file) {
-      window.screenshotFolder = opened.file->parent_path() / "screenshots";
-    }
-    SdlBackend backend(art, window);
+    SdlBackend backend(art, WindowOptions(*options, assets, opened, log));
     const app::QuitSignalsToSdl quitSignals;
     // The sounds are made by code; a second core makes them while the first builds the screens.
     // Only now, with SDL up: SDL may fork a helper while it starts (D-Bus), and a fork while
@@ -384,13 +476,7 @@ int main(int argc, char** argv) {
                     : std::optional<std::filesystem::path>();
     std::unique_ptr<PreferenceStore> store = std::move(opened.store);
 
-    DeviceInfo device = DeviceInfo::FromSystem();
-    if (const char* driver = SDL_GetCurrentVideoDriver()) device.videoDriver = driver;
-    SDL_RendererInfo renderer{};
-    if (SDL_GetRendererInfo(SDL_GetRenderer(backend.Window()), &renderer) == 0 &&
-        renderer.name != nullptr) {
-      device.renderer = renderer.name;
-    }
+    const DeviceInfo device = DescribeDevice(backend);
     services::EventLog events(
         eventFile, settings.Analytics.EventsEndpoint, [&backend] { return backend.Now(); }, *store,
         log);
@@ -416,33 +502,18 @@ int main(int argc, char** argv) {
       engine.SetLanguage(
           services::Localizations::ChooseLanguage(options->language, engine.SystemLanguage(), log));
     }
-    // The gallery's last pages show the string table of the game's language. The share message
-    // links the store's web page, which opens on any computer (the app link only on a phone).
-    std::vector<std::string> galleryTexts;
+    // The share message links the store's web page, which opens on any computer (the app link
+    // only on a phone).
     services::Localizations localizations(assets / services::Localizations::Folder,
                                           engine.SystemLanguage(), log, game::Game::TipPrice,
                                           settings.WebPage(settings.Store.PackageId));
-    for (const auto& [language, table] : localizations.AllTables()) {
-      if (language != engine.SystemLanguage() &&
-          !(engine.SystemLanguage() == "Brazilian" && language == "Portuguese"))
-        continue;
-      std::vector<std::pair<std::string, std::string>> rows(table->begin(), table->end());
-      std::sort(rows.begin(), rows.end());
-      for (const auto& [key, text] : rows)
-        galleryTexts.push_back("[FFD34D]" + key + "[-]  " + text);
-    }
+    const std::vector<std::string> galleryTexts =
+        GalleryTexts(localizations, engine.SystemLanguage());
     services::LocalizedTexts texts(localizations, log);
     // The local game services keep their record beside the saved progress (in memory when the
     // progress is), and draw their views on the engine.
-    const auto* progress = dynamic_cast<const SqlitePreferenceStore*>(store.get());
-    const LocalGameServices::Clock clock = [&engine] { return engine.LocalTime(); };
     const std::unique_ptr<LocalGameServices> gameServices =
-        progress == nullptr
-            ? LocalGameServices::InMemory(LocalGameServices::SystemPlayerName(), log, clock)
-            : LocalGameServices::Open(
-                  options->store ? LocalGameServices::FileBeside(progress->File())
-                                 : progress->File().parent_path() / LocalGameServices::FileName,
-                  LocalGameServices::SystemPlayerName(), log, clock);
+        OpenGameServices(*store, options->store.has_value(), engine, log);
     services::Services services;
     services.engine = {&backend, &log, store.get(), &random, &art};
     services.texts = &texts;
@@ -473,43 +544,8 @@ int main(int argc, char** argv) {
       }
     };
     if (options->quitAfter > 0) engine.Invoke(0.25f, checkDeadline);
-    if (options->restoreProgress) {
-      const char* credential = std::getenv(services::LeaderboardCredentialVariable.data());
-      if (credential == nullptr || *credential == '\0') {
-        log.Error(std::string("--restore-progress needs the management credential in ") +
-                  services::LeaderboardCredentialVariable.data());
-        return 1;
-      }
-      bool finished = false;
-      services::RestoreProgress(services, credential, [&finished] { finished = true; });
-      // The answers come back through the engine's frames; the web client's own limits end it.
-      while (!finished) {
-        for (const InputEvent& event : backend.PollEvents(0.1)) engine.HandleEvent(event);
-        if (engine.QuitRequested()) break;
-        engine.Frame(0.1f);
-      }
-      if (!finished) {
-        log.Warning("--restore-progress stopped before the management interface answered");
-      }
-      return finished ? 0 : 1;
-    }
-    ui::BackKey::Create(engine.PersistentRoot());
-    if (options->gallery) {
-      engine.LoadScene(screens::GalleryScene::kName);
-    } else if (options->level) {
-      // Straight into a level: the sound, the music and the advertising the menu would have
-      // made come first.
-      services::CreateSoundAndMusic(engine);
-      services.advertising = &services::Admob::Create(engine, services);
-      services.advertising->RequestRewardBasedVideo();
-      MarkTutorialForLevel(*options->level, *store, log);
-      services.journey.level = *options->level;
-      // Back from the level goes to its own set's grid.
-      if (const auto id = LevelId::Parse(*options->level)) services.journey.levelGridSet = id->set;
-      engine.LoadScene("game");
-    } else {
-      engine.LoadScene("splash");
-    }
+    if (options->restoreProgress) return RunRestoreProgress(services, backend, engine, log);
+    StartFirstScene(engine, services, *options, *store, log);
     TellAboutProgress(engine, texts, opened);
 
     if (options->screenshot) {
