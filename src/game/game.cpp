@@ -91,10 +91,6 @@ void Game::Start() {
   platform::Engine& engine = GetEngine();
   platform::PreferenceStore& store = engine.Store();
   platform::Log& log = engine.GetLog();
-  const auto has = [&store](std::string_view key) { return store.HasKey(key); };
-  const auto show = [](SceneObject* object, bool visible) {
-    if (object != nullptr) object->SetActive(visible);
-  };
   Bind();
   view.Attach(engine);
   view.onTurnShown = [this] { tutorial.AdvanceTutorialAfterTurn(); };
@@ -102,7 +98,7 @@ void Game::Start() {
   SetResolution();
   services->journey.playedThisRun = true;
   // The first game scene after one past the tutorial switches advertising on.
-  if (services->journey.pastTutorial && !has(state::Keys::FirstAd.name))
+  if (services->journey.pastTutorial && !store.HasKey(state::Keys::FirstAd.name))
     store.SetInt(state::Keys::FirstAd.name, 1);
   view.AnimDuration = state::Get(store, state::Keys::AnimEnabled, log) != 0 ? 0.1f : 0.0f;
   view.bUpdateConnected = false;
@@ -121,6 +117,37 @@ void Game::Start() {
   input.Start(level.Size, state::Get(store, state::Keys::Clockwise, log) == 1);
   if (ClockwiseBtn != nullptr)
     ClockwiseBtn->localScale = {input.Clockwise ? -0.15f : 0.15f, 0.15f, 0};
+  ShowTexts();
+  SetLabel(engine, "MoneyLabel", std::to_string(state::Get(store, state::Keys::Money, log)));
+  ShowScore();
+  ShowLevelName(levelText);
+  ExplainPackOnce();
+  SetTheme();
+  session.Begin(Board(level.Size, Wraps(level.Diff)));
+  if (!level.Tutorialed) {
+    if (ReshuffleBtn != nullptr) ReshuffleBtn->SetActive(false);
+    if (UndoBtn != nullptr) UndoBtn->SetActive(false);
+  }
+  view.CreateField(input);
+  if (!FillField()) return;
+  const bool restored = RestoreSavedGame();
+  session.Open(engine.Random(), store, restored);
+  view.DrawField();
+  session.StartPlay(Context(), restored, engine.Paused());
+  if (level.Tutorialed && !session.generated)
+    state::Set(store, state::Keys::LastPlayedSet, std::string(DifficultiesName(level.Diff)));
+  PlayEffect("start");
+  if (!level.Tutorialed) tutorial.Begin();
+  platform::Advertising* ads = services->advertising;
+  if (ads != nullptr && AdsReachable() && store.HasKey(state::Keys::FirstAd.name)) {
+    ads->RequestInterstitial();
+    if (ads->HasBanner()) ads->ShowBanner();
+    ads->RequestRewardBasedVideo();
+  }
+}
+
+void Game::ShowTexts() {
+  platform::Engine& engine = GetEngine();
   for (const auto& [object, key] :
        {std::pair{"Step1Label", "tutStep1"}, std::pair{"Step2Label", "tutStep2"},
         std::pair{"Step3Label", "tutStep3"}, std::pair{"Step4Label", "hardAbout"},
@@ -135,79 +162,68 @@ void Game::Start() {
         std::pair{help3, "help3"}}) {
     if (label != nullptr) label->text = Text(key);
   }
-  show(_GetRewardButton, false);
+  // Every note starts hidden; the tutorial's first one stays up while it runs.
+  const auto hide = [](SceneObject* object) {
+    if (object != nullptr) object->SetActive(false);
+  };
+  hide(_GetRewardButton);
   tutorial.Reset();
-  if (level.Tutorialed) show(engine.Find("Step1"), false);
+  if (session.level.Tutorialed) hide(engine.Find("Step1"));
   Step2 = engine.Find("Step2");
   Step3 = engine.Find("Step3");
-  show(Step2, false);
-  show(Step3, false);
-  show(Step4, false);
-  show(StepInvis, false);
-  show(StepGreedy, false);
-  SetLabel(engine, "MoneyLabel", std::to_string(state::Get(store, state::Keys::Money, log)));
-  ShowScore();
+  for (SceneObject* note : {Step2, Step3, Step4, StepInvis, StepGreedy}) hide(note);
+}
+
+void Game::ShowLevelName(const std::string& levelText) {
+  // "7x7: 12" names the set's board before the colon and the level after it.
   const std::size_t colon = levelText.find(':');
   if (diffLabel != nullptr)
     diffLabel->text = Text("diff") + "[EDE676]" + levelText.substr(0, colon);
   std::string number = colon == std::string::npos ? "" : levelText.substr(colon + 1);
   std::erase(number, ' ');
   if (lvlLabel != nullptr) lvlLabel->text = Text("lvl") + "[EDE676]" + number;
+}
+
+void Game::ExplainPackOnce() {
+  platform::PreferenceStore& store = GetEngine().Store();
+  const Difficulties set = session.level.Diff;
   // The packs' rules are explained once, on the first level played in them.
-  const auto explainOnce = [&](SceneObject* panel, std::string_view key) {
-    show(panel, true);
-    show(FogPanel, true);
+  const auto explainOnce = [&](SceneObject* panel, std::string_view key, bool applies) {
+    if (!applies || store.HasKey(key)) return;
+    if (panel != nullptr) panel->SetActive(true);
+    if (FogPanel != nullptr) FogPanel->SetActive(true);
     store.SetInt(key, 1);
   };
-  if (!has(state::Keys::HardHelp.name) && Wraps(level.Diff))
-    explainOnce(Step4, state::Keys::HardHelp.name);
-  if (!has(state::Keys::InvisHelp.name) && IsInvisible(level.Diff))
-    explainOnce(StepInvis, state::Keys::InvisHelp.name);
-  if (!has(state::Keys::GreedyHelp.name) && RuleOf(level.Diff) == PackRule::Greedy)
-    explainOnce(StepGreedy, state::Keys::GreedyHelp.name);
-  SetTheme();
-  session.Begin(Board(level.Size, Wraps(level.Diff)));
-  if (!level.Tutorialed) {
-    show(ReshuffleBtn, false);
-    show(UndoBtn, false);
-  }
-  view.CreateField(input);
-  if (!FillField()) return;
-  bool restored = false;
+  explainOnce(Step4, state::Keys::HardHelp.name, Wraps(set));
+  explainOnce(StepInvis, state::Keys::InvisHelp.name, IsInvisible(set));
+  explainOnce(StepGreedy, state::Keys::GreedyHelp.name, RuleOf(set) == PackRule::Greedy);
+}
+
+bool Game::RestoreSavedGame() {
+  platform::Engine& engine = GetEngine();
+  platform::PreferenceStore& store = engine.Store();
+  const ChosenLevel& level = session.level;
   if (session.HasSave(store) && !session.LevelSolved(store)) {
     std::string error;
     if (session.LoadSave(store, &error, &engine.GetLog())) {
-      restored = true;
       view.ShowOpened();
       view.ShowLocks();
       ShowScore();
-    } else {
-      // A game in progress that does not fit the board is dropped, with the hints paid for in it:
-      // the player's log says why.
-      engine.GetLog().Warning(
-          "The saved game of level " + level.LevelString +
-          " cannot be restored, so it is dropped and the level starts afresh: " + error);
-      session.DeleteSave(store);
-      OnNext();
+      return true;
     }
+    // A game in progress that does not fit the board is dropped, with the hints paid for in it:
+    // the player's log says why.
+    engine.GetLog().Warning(
+        "The saved game of level " + level.LevelString +
+        " cannot be restored, so it is dropped and the level starts afresh: " + error);
+    session.DeleteSave(store);
+    OnNext();
   } else if (session.SavesAnotherLevel(store)) {
     // Another level's game in progress stays where it is: this level starts afresh beside it.
     engine.GetLog().Warning("The saved game of the set belongs to another level than " +
                             level.LevelString + ", so the level starts afresh");
   }
-  session.Open(engine.Random(), store, restored);
-  view.DrawField();
-  session.StartPlay(Context(), restored, engine.Paused());
-  if (level.Tutorialed && !session.generated)
-    state::Set(store, state::Keys::LastPlayedSet, std::string(DifficultiesName(level.Diff)));
-  PlayEffect("start");
-  if (!level.Tutorialed) tutorial.Begin();
-  platform::Advertising* ads = services->advertising;
-  if (ads != nullptr && AdsReachable() && has(state::Keys::FirstAd.name)) {
-    ads->RequestInterstitial();
-    if (ads->HasBanner()) ads->ShowBanner();
-    ads->RequestRewardBasedVideo();
-  }
+  return false;
 }
 
 void Game::SetTheme() {

@@ -169,6 +169,13 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
  private:
   // Gives the parts their controller and the session they play.
   void Bind();
+  // The scene start's parts: the texts of the labels and notes (every note hidden), the level's
+  // name above the board, a pack's rules on its first level, and the set's saved game laid on
+  // the board (true when it was).
+  void ShowTexts();
+  void ShowLevelName(const std::string& levelText);
+  void ExplainPackOnce();
+  bool RestoreSavedGame();
   // Shows the level's score.
   void ShowScore();
   // Shows how many of the board's houses are lit in the top bar.
