@@ -1,11 +1,8 @@
 #include "game/board_input.h"
 
+#include "game/board_view.h"
 #include "game/buttons.h"
-#include "game/game.h"
-#include "game/hint_marks.h"
-#include "platform/engine/dismissable.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/keyboard_focus.h"
+#include "game/tutorial.h"
 
 namespace sparkhollow::game {
 namespace {
@@ -18,6 +15,14 @@ CellClick ClickOf(const platform::PointerInfo& pointer) {
   if (platform::Has(pointer.modifiers, platform::Modifiers::Ctrl)) return CellClick::Lock;
   if (pointer.button == platform::PointerButton::Right) return CellClick::TurnOtherWay;
   return CellClick::Turn;
+}
+
+BoardCommands Play(const SessionMove& move) { return {{BoardCommand::Kind::Play, move}}; }
+
+BoardCommands Just(BoardCommand::Kind kind) { return {{kind}}; }
+
+void Append(BoardCommands& to, const BoardCommands& more) {
+  to.insert(to.end(), more.begin(), more.end());
 }
 
 }  // namespace
@@ -34,180 +39,149 @@ TurnDirection BoardInput::Chosen(bool againstChosen) const {
 
 // ---- The pointer on a cell ------------------------------------------------------------------
 
-void BoardInput::OnCellPress(Buttons& cell, const platform::PointerInfo& pointer) {
-  if (ClickOf(pointer) != CellClick::Turn) return;
-  const LevelSession& session = game_->session;
+BoardCommands BoardInput::OnCellPress(Buttons& cell, const platform::PointerInfo& pointer,
+                                      const BoardFacts& facts) {
+  if (ClickOf(pointer) != CellClick::Turn) return {};
+  const LevelSession& session = facts.session;
   // A locked piece is one the player is sure of: it offers no hint either.
   if (session.IsOpened(cell.pos) || session.board.ElementAt(cell.pos) == nullptr ||
       session.complete || session.IsLocked(cell.pos))
-    return;
+    return {};
   cell.timer = 0;
   cell.hold = true;
-  game_->tutorial.OnCellPressed();
   CellToOpen = &cell.Object();
+  return Just(BoardCommand::Kind::PressedCell);
 }
 
-void BoardInput::OnCellHold(Buttons& cell, float dt) {
-  Tutorial& tutorial = game_->tutorial;
-  if (!tutorial.HoldOffersHint()) return;
+BoardCommands BoardInput::OnCellHold(Buttons& cell, float dt, const BoardFacts& facts) {
+  const Tutorial& tutorial = facts.tutorial;
+  if (!tutorial.HoldOffersHint()) return {};
   if (cell.hold) cell.timer += dt;
-  if (cell.timer > 0.5f || tutorial.HoldForced()) {
-    tutorial.antiDebilProtectionCounter = 0;
-    game_->OfferHint();
-    cell.timer = 0;
-    cell.hold = false;
-  }
+  if (cell.timer <= 0.5f && !tutorial.HoldForced()) return {};
+  cell.timer = 0;
+  cell.hold = false;
+  return {{BoardCommand::Kind::HeldForHint}, {BoardCommand::Kind::OfferHint}};
 }
 
-void BoardInput::OnCellTap(Buttons& cell, const platform::PointerInfo& pointer) {
+BoardCommands BoardInput::OnCellTap(Buttons& cell, const platform::PointerInfo& pointer,
+                                    const BoardFacts& facts) {
   // A tap on the board takes a hint's explanation away, whatever it does to the piece.
-  ClearHintExplanation(*game_);
+  BoardCommands commands = Just(BoardCommand::Kind::ClearHintWords);
   switch (ClickOf(pointer)) {
     case CellClick::Turn:
-      TurnChosenWay(cell, false);
+      Append(commands, TurnChosenWay(cell, false, facts));
       break;
     case CellClick::TurnOtherWay:
-      TurnChosenWay(cell, true);
+      Append(commands, TurnChosenWay(cell, true, facts));
       break;
     case CellClick::Lock:
       cell.hold = false;
-      ToggleLock(cell.pos);
+      Append(commands, ToggleLock(cell.pos, facts));
       break;
   }
+  return commands;
 }
 
-void BoardInput::TurnChosenWay(Buttons& cell, bool againstChosen) {
+BoardCommands BoardInput::TurnChosenWay(Buttons& cell, bool againstChosen,
+                                        const BoardFacts& facts) {
   cell.hold = false;
-  TurnAt(cell.pos, Chosen(againstChosen));
+  return TurnAt(cell.pos, Chosen(againstChosen), facts);
 }
 
 // ---- Commands -------------------------------------------------------------------------------
 
-bool BoardInput::TurnAt(const Point& pos, TurnDirection direction) {
-  LevelSession& session = game_->session;
-  BoardView& view = game_->view;
-  const bool fogShown = game_->FogPanel != nullptr && game_->FogPanel->ActiveInHierarchy();
-  const bool tutorialed = session.level.Tutorialed;
+BoardCommands BoardInput::TurnAt(const Point& pos, TurnDirection direction,
+                                 const BoardFacts& facts) const {
+  const LevelSession& session = facts.session;
   if (session.IsOpened(pos) || session.board.ElementAt(pos) == nullptr ||
-      view.FieldCell(pos) == nullptr || (fogShown && tutorialed) ||
-      game_->tutorial.BlocksTurn(fogShown) || session.GameOver || session.complete ||
+      facts.view.FieldCell(pos) == nullptr || (facts.fogShown && session.level.Tutorialed) ||
+      facts.tutorial.BlocksTurn(facts.fogShown) || session.GameOver || session.complete ||
       session.IsLocked(pos)) {
-    return false;
+    return {};
   }
-  if (!view.CanAnimateTurn(pos)) return false;
-  if (!game_->PlayMove(SessionMove::Turn(pos, direction)).applied) return false;
-  game_->PlayEffect("turn");
-  view.AnimateTurn(pos, direction);
-  return true;
+  return Play(SessionMove::Turn(pos, direction));
 }
 
-bool BoardInput::BoardInPlay() const {
-  const bool fogShown = game_->FogPanel != nullptr && game_->FogPanel->ActiveInHierarchy();
-  const LevelSession& session = game_->session;
-  return session.level.Tutorialed && !session.complete && !session.GameOver && !fogShown;
+bool BoardInput::BoardInPlay(const BoardFacts& facts) {
+  const LevelSession& session = facts.session;
+  return session.level.Tutorialed && !session.complete && !session.GameOver && !facts.fogShown;
 }
 
-bool BoardInput::Undo() {
-  if (!BoardInPlay() || !game_->session.CanUndo()) return false;
-  return PlayHistoryStep(SessionMove::Undo());
+BoardCommands BoardInput::Undo(const BoardFacts& facts) const {
+  if (!BoardInPlay(facts) || !facts.session.CanUndo()) return {};
+  return Play(SessionMove::Undo());
 }
 
-bool BoardInput::Redo() {
-  if (!BoardInPlay() || !game_->session.CanRedo()) return false;
-  return PlayHistoryStep(SessionMove::Redo());
+BoardCommands BoardInput::Redo(const BoardFacts& facts) const {
+  if (!BoardInPlay(facts) || !facts.session.CanRedo()) return {};
+  return Play(SessionMove::Redo());
 }
 
-bool BoardInput::PlayHistoryStep(const SessionMove& move) {
-  const MoveResult result = game_->PlayMove(move);
-  if (!result.applied) return false;
-  game_->PlayEffect(result.anglesChanged ? "turn" : "button");
-  return true;
+BoardCommands BoardInput::ToggleLock(const Point& pos, const BoardFacts& facts) const {
+  const LevelSession& session = facts.session;
+  if (session.board.ElementAt(pos) == nullptr || facts.view.FieldCell(pos) == nullptr ||
+      session.IsOpened(pos) || !BoardInPlay(facts))
+    return {};
+  return Play(SessionMove::Lock(pos));
 }
 
-bool BoardInput::ToggleLock(const Point& pos) {
-  LevelSession& session = game_->session;
-  if (session.board.ElementAt(pos) == nullptr || game_->view.FieldCell(pos) == nullptr ||
-      session.IsOpened(pos) || !BoardInPlay())
-    return false;
-  if (!game_->PlayMove(SessionMove::Lock(pos)).applied) return false;
-  game_->PlayEffect("button");
-  return true;
-}
-
-void BoardInput::MoveCursor(int rows, int columns) {
+BoardCommands BoardInput::MoveCursor(int rows, int columns) {
   cursor.Move(rows, columns);
-  game_->view.ShowCursor(cursor);
+  return Just(BoardCommand::Kind::ShowCursor);
 }
 
-bool BoardInput::TurnAtCursor(bool againstChosen) {
-  return TurnAt(cursor.Square(), Chosen(againstChosen));
-}
-
-bool BoardInput::ToggleLockAtCursor() { return ToggleLock(cursor.Square()); }
-
-bool BoardInput::OfferHintAtCursor() {
+BoardCommands BoardInput::OfferHintAtCursor(const BoardFacts& facts) {
   const Point square = cursor.Square();
-  const LevelSession& session = game_->session;
+  const LevelSession& session = facts.session;
   platform::SceneObject* cell =
-      session.board.ElementAt(square) != nullptr ? game_->view.FieldCell(square) : nullptr;
-  if (cell == nullptr || session.IsOpened(square) || session.IsLocked(square) || !BoardInPlay())
-    return false;
+      session.board.ElementAt(square) != nullptr ? facts.view.FieldCell(square) : nullptr;
+  if (cell == nullptr || session.IsOpened(square) || session.IsLocked(square) ||
+      !BoardInPlay(facts))
+    return {};
   CellToOpen = cell;
-  game_->OfferHint();
-  return true;
+  return Just(BoardCommand::Kind::OfferHint);
 }
 
-bool BoardInput::OnKey(const platform::KeyEvent& key) {
+std::optional<BoardCommands> BoardInput::OnKey(const platform::KeyEvent& key,
+                                               const BoardFacts& facts) {
   using platform::Key;
-  platform::Engine& engine = game_->GetEngine();
   if (key.Ctrl()) {
-    if (key.key == Key::Z && !key.Shift()) return Undo() || true;
-    if (key.key == Key::Y || (key.key == Key::Z && key.Shift())) return Redo() || true;
-    return false;
+    if (key.key == Key::Z && !key.Shift()) return Undo(facts);
+    if (key.key == Key::Y || (key.key == Key::Z && key.Shift())) return Redo(facts);
+    return std::nullopt;
   }
   // A dialog keeps the keys for its own buttons.
-  if (platform::TopmostOpen(engine.CurrentScene()) != nullptr ||
-      (game_->FogPanel != nullptr && game_->FogPanel->ActiveInHierarchy()))
-    return false;
+  if (facts.dialogOpen || facts.fogShown) return std::nullopt;
+  const auto moved = [this](int rows, int columns) {
+    BoardCommands commands = Just(BoardCommand::Kind::HideFocusRing);
+    Append(commands, MoveCursor(rows, columns));
+    return commands;
+  };
   switch (key.key) {
     case Key::Up:
     case Key::W:
-      engine.Focus().Hide();
-      MoveCursor(-1, 0);
-      return true;
+      return moved(-1, 0);
     case Key::Down:
     case Key::S:
-      engine.Focus().Hide();
-      MoveCursor(1, 0);
-      return true;
+      return moved(1, 0);
     case Key::Left:
     case Key::A:
-      engine.Focus().Hide();
-      MoveCursor(0, -1);
-      return true;
+      return moved(0, -1);
     case Key::Right:
     case Key::D:
-      engine.Focus().Hide();
-      MoveCursor(0, 1);
-      return true;
+      return moved(0, 1);
     case Key::Space:
     case Key::Enter:
       // With the ring on a bottom-bar button (after Tab), the key presses that button.
-      if (engine.Focus().Visible()) return false;
-      if (!cursor.Shown()) {
-        MoveCursor(0, 0);
-        return true;
-      }
-      TurnAtCursor(key.Shift());
-      return true;
+      if (facts.focusRingShown) return std::nullopt;
+      if (!cursor.Shown()) return MoveCursor(0, 0);
+      return TurnAt(cursor.Square(), Chosen(key.Shift()), facts);
     case Key::L:
-      ToggleLockAtCursor();
-      return true;
+      return ToggleLock(cursor.Square(), facts);
     case Key::H:
-      OfferHintAtCursor();
-      return true;
+      return OfferHintAtCursor(facts);
     default:
-      return false;
+      return std::nullopt;
   }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "board/move.h"
 #include "board/point.h"
 #include "game/board_cursor.h"
@@ -9,17 +12,43 @@
 
 namespace sparkhollow::game {
 
+class BoardView;
 class Buttons;
-class Game;
+class Tutorial;
+
+// What the board's input asks the scene to do, in order.
+struct BoardCommand {
+  enum class Kind {
+    Play,            // play `move` on the session; a turn is animated once it is played
+    OfferHint,       // offer the hint of the cell to open
+    ShowCursor,      // show the board cursor where it stands
+    HideFocusRing,   // the arrows took the keys from the focus ring
+    ClearHintWords,  // take a hint's explanation away
+    PressedCell,     // the tutorial hears a press on the board
+    HeldForHint,     // a hold long enough for the hint: the tutorial's count starts again
+  };
+  Kind kind = Kind::Play;
+  SessionMove move = SessionMove::Undo();
+};
+using BoardCommands = std::vector<BoardCommand>;
+
+// The scene as the input sees it when it decides: read only.
+struct BoardFacts {
+  const LevelSession& session;
+  const BoardView& view;
+  const Tutorial& tutorial;
+  bool fogShown = false;  // the dimming layer is up
+  // For the keys alone (looking them up walks the scene): a dialog keeps the keys for its own
+  // buttons; the focus ring is on a bottom-bar button.
+  bool dialogOpen = false;
+  bool focusRingShown = false;
+};
 
 // What the player does on the board: the pointer on a cell (press, hold, release, right and
-// middle click, Ctrl+click), the keys and the gamepad on the cursor, and the undo button become
-// turns, locks, undos and hint offers on the level session; the board view is refreshed after.
+// middle click, Ctrl+click), the keys and the gamepad on the cursor become the commands that the
+// scene runs: turns, locks, undos and hint offers on the level session.
 class BoardInput {
  public:
-  // The scene's controller the input plays on.
-  void Bind(Game& game) { game_ = &game; }
-
   bool Clockwise = false;  // a tap turns clockwise
   // The cell whose hint the offer opens.
   platform::SceneObject* CellToOpen = nullptr;
@@ -31,51 +60,54 @@ class BoardInput {
 
   // ---- The pointer on a cell ------------------------------------------------------------------
   // A left press starts timing a hold (a locked, opened or solved piece offers no hint).
-  void OnCellPress(Buttons& cell, const platform::PointerInfo& pointer);
+  BoardCommands OnCellPress(Buttons& cell, const platform::PointerInfo& pointer,
+                            const BoardFacts& facts);
   // A tap turns the piece the chosen way, a right click the other way; a middle click or a
   // Ctrl+click locks or frees it.
-  void OnCellTap(Buttons& cell, const platform::PointerInfo& pointer);
+  BoardCommands OnCellTap(Buttons& cell, const platform::PointerInfo& pointer,
+                          const BoardFacts& facts);
   // Times a hold: more than half a second offers the cell's hint.
-  void OnCellHold(Buttons& cell, float dt);
+  BoardCommands OnCellHold(Buttons& cell, float dt, const BoardFacts& facts);
   // Turns the cell's piece the chosen way, or against it.
-  void TurnChosenWay(Buttons& cell, bool againstChosen);
+  BoardCommands TurnChosenWay(Buttons& cell, bool againstChosen, const BoardFacts& facts);
 
   // ---- Commands ---------------------------------------------------------------------------
-  // Turns the piece at pos a quarter turn `direction`, with its animation, when its cell takes
-  // input now (not opened, not locked, no turn of its own running, no panel or tutorial step in
-  // the way). False when nothing turned.
-  bool TurnAt(const Point& pos, TurnDirection direction);
-  // Takes back the last turn or lock; a turn's points stay spent. False when there is nothing to
-  // undo, or the board takes no turns now.
-  bool Undo();
-  // Makes the last undone turn again at no cost; false when there is nothing to redo.
-  bool Redo();
-  // Locks a piece the player is sure of, or frees it again; false on an empty, opened or off-board
-  // square, and outside play (the tutorial, a solved level, a panel over the board).
-  bool ToggleLock(const Point& pos);
-  // Moves the board cursor by whole squares (it stops at the edges) and shows it.
-  void MoveCursor(int rows, int columns);
-  // Turns the piece under the cursor the chosen way, or against it; false when it does not turn.
-  bool TurnAtCursor(bool againstChosen);
-  // Locks or frees the piece under the cursor.
-  bool ToggleLockAtCursor();
-  // Offers the hint for the piece under the cursor, as a held cell does; false when it offers none.
-  bool OfferHintAtCursor();
+  // A quarter turn `direction` of the piece at pos, when its cell takes input now (not opened,
+  // not locked, no panel or tutorial step in the way); nothing otherwise.
+  BoardCommands TurnAt(const Point& pos, TurnDirection direction, const BoardFacts& facts) const;
+  // Takes back the last turn or lock (a turn's points stay spent), or makes the last undone one
+  // again; nothing when there is none, or the board takes no turns now.
+  BoardCommands Undo(const BoardFacts& facts) const;
+  BoardCommands Redo(const BoardFacts& facts) const;
+  // Locks a piece the player is sure of, or frees it again; nothing on an empty, opened or
+  // off-board square, and outside play (the tutorial, a solved level, a panel over the board).
+  BoardCommands ToggleLock(const Point& pos, const BoardFacts& facts) const;
   // The keyboard and gamepad on the board: Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes; the
   // arrows (and W A S D) move the cursor; Space or Enter turns its piece (Shift: the other way);
   // L locks it; H offers its hint. An open dialog, or a bottom-bar button the focus ring shows,
-  // leaves the keys to the focus.
-  bool OnKey(const platform::KeyEvent& key);
+  // leaves the keys to the focus: nothing when the key is not the board's.
+  std::optional<BoardCommands> OnKey(const platform::KeyEvent& key, const BoardFacts& facts);
 
  private:
   // True while the board takes turns, undos and locks: a level past the tutorial, not solved,
   // with no panel over it.
-  bool BoardInPlay() const;
-  // Plays an undo or a redo, with its sound.
-  bool PlayHistoryStep(const SessionMove& move);
+  static bool BoardInPlay(const BoardFacts& facts);
+  // Moves the board cursor by whole squares (it stops at the edges) and shows it.
+  BoardCommands MoveCursor(int rows, int columns);
+  // Offers the hint for the piece under the cursor, as a held cell does.
+  BoardCommands OfferHintAtCursor(const BoardFacts& facts);
   TurnDirection Chosen(bool againstChosen) const;
+};
 
-  Game* game_ = nullptr;
+// What receives the pointer on the board's cells: the scene, which asks the input what to do.
+class CellEvents {
+ public:
+  virtual ~CellEvents() = default;
+  virtual void OnCellPress(Buttons& cell) = 0;
+  virtual void OnCellTap(Buttons& cell) = 0;
+  virtual void OnCellHold(Buttons& cell, float dt) = 0;
+  // The cell's own turn the chosen way (a mouse down on it).
+  virtual void OnCellTurn(Buttons& cell) = 0;
 };
 
 }  // namespace sparkhollow::game

@@ -86,7 +86,7 @@ platform::Vec3 BoardView::CellPosition(int row, int column) const {
   return {38.0f * static_cast<float>(column) - h, h - 38.0f * static_cast<float>(row) + 20, 0};
 }
 
-void BoardView::CreateField(BoardInput& input) {
+void BoardView::CreateField(CellEvents& events) {
   const int size = session_->level.Size;
   GameFieldCells.Reset(size);
   CursorObject = nullptr;
@@ -105,7 +105,7 @@ void BoardView::CreateField(BoardInput& input) {
       cell.localScale = CellTemplate->localScale;
       if (auto* buttons = cell.Get<Buttons>()) {
         buttons->pos = Point(r, c);
-        buttons->input = &input;
+        buttons->events = &events;
       }
       // Registered as it is made, so the first lighting of every cell sees the whole board.
       Cell* view = cell.Get<Cell>();

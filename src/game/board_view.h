@@ -20,7 +20,7 @@
 
 namespace sparkhollow::game {
 
-class BoardInput;
+class CellEvents;
 class Cell;
 
 // The board on screen: the cells cloned under "GameField", their pictures, the lighting the
@@ -52,9 +52,9 @@ class BoardView {
   // The scene's engine the view draws on; no drawing happens before it is given.
   void Attach(platform::Engine& engine) { engine_ = &engine; }
 
-  // Lays out Size x Size cells cloned from the template under "GameField"; their input goes to
-  // `input`.
-  void CreateField(BoardInput& input);
+  // Lays out Size x Size cells cloned from the template under "GameField"; their pointer goes
+  // to `events`.
+  void CreateField(CellEvents& events);
   // Where the cell of a square stands under "GameField".
   platform::Vec3 CellPosition(int row, int column) const;
   // The cell object of a square ("11" is the top left).

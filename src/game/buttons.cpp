@@ -2,7 +2,6 @@
 
 #include "board/board.h"
 #include "game/board_input.h"
-#include "platform/engine/engine.h"
 
 namespace sparkhollow::game {
 
@@ -12,19 +11,19 @@ int Buttons::TurnedAngle(int angle, bool clockwise) {
 }
 
 void Buttons::OnPress() {
-  if (input != nullptr) input->OnCellPress(*this, GetEngine().Pointer());
+  if (events != nullptr) events->OnCellPress(*this);
 }
 
 void Buttons::OnTap() {
-  if (input != nullptr) input->OnCellTap(*this, GetEngine().Pointer());
+  if (events != nullptr) events->OnCellTap(*this);
 }
 
 void Buttons::FixedUpdate(float dt) {
-  if (input != nullptr) input->OnCellHold(*this, dt);
+  if (events != nullptr) events->OnCellHold(*this, dt);
 }
 
 void Buttons::OnMouseDown() {
-  if (input != nullptr) input->TurnChosenWay(*this, false);
+  if (events != nullptr) events->OnCellTurn(*this);
 }
 
 }  // namespace sparkhollow::game

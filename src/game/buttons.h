@@ -6,16 +6,16 @@
 
 namespace sparkhollow::game {
 
-class BoardInput;
+class CellEvents;
 
-// The pointer on one board cell: its press, hold, release and taps go to the board's input,
-// which turns, locks or offers a hint for the cell's square.
+// The pointer on one board cell: its press, hold, release and taps go to the scene, whose
+// board input decides whether they turn, lock or offer a hint for the cell's square.
 class Buttons : public platform::ComponentOf<Buttons> {
  public:
-  BoardInput* input = nullptr;  // the board's input, given when the field is made
-  Point pos;                    // the cell's square
-  float timer = 0;              // how long the current press has been held
-  bool hold = false;            // a press is being timed
+  CellEvents* events = nullptr;  // the scene, given when the field is made
+  Point pos;                     // the cell's square
+  float timer = 0;               // how long the current press has been held
+  bool hold = false;             // a press is being timed
 
   // A left press (a finger) starts timing a hold; the other buttons hold nothing.
   void OnPress() override;

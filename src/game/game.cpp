@@ -40,7 +40,6 @@ using ui::SetLabel;
 
 void Game::Bind() {
   view.Bind(session);
-  input.Bind(*this);
   tutorial.Bind(*this);
 }
 
@@ -128,7 +127,7 @@ void Game::Start() {
     if (ReshuffleBtn != nullptr) ReshuffleBtn->SetActive(false);
     if (UndoBtn != nullptr) UndoBtn->SetActive(false);
   }
-  view.CreateField(input);
+  view.CreateField(*this);
   if (!FillField()) return;
   const bool restored = RestoreSavedGame();
   session.Open(engine.Random(), store, restored);
@@ -350,8 +349,89 @@ MoveResult Game::PlayMove(const SessionMove& move) {
 
 void Game::OnUndo() {
   PlayEffect("button");
-  input.Undo();
+  Undo();
 }
+
+// ---- The board's input ------------------------------------------------------------------------
+
+BoardFacts Game::Facts(bool forKeys) {
+  platform::Engine& engine = GetEngine();
+  return {session,
+          view,
+          tutorial,
+          FogPanel != nullptr && FogPanel->ActiveInHierarchy(),
+          forKeys && platform::TopmostOpen(engine.CurrentScene()) != nullptr,
+          forKeys && engine.Focus().Visible()};
+}
+
+bool Game::Run(const BoardCommands& commands) {
+  bool ran = !commands.empty();
+  for (const BoardCommand& command : commands) {
+    switch (command.kind) {
+      case BoardCommand::Kind::Play: {
+        const SessionMove& move = command.move;
+        const bool turn = move.kind == SessionMove::Kind::Turn;
+        // A piece still turning takes no second turn until its first one is shown.
+        if (turn && !view.CanAnimateTurn(move.square)) return false;
+        const MoveResult result = PlayMove(move);
+        if (!result.applied) return false;
+        if (turn) {
+          PlayEffect("turn");
+          view.AnimateTurn(move.square, move.direction);
+        } else {
+          PlayEffect(result.anglesChanged ? "turn" : "button");
+        }
+        break;
+      }
+      case BoardCommand::Kind::OfferHint:
+        OfferHint();
+        break;
+      case BoardCommand::Kind::ShowCursor:
+        view.ShowCursor(input.cursor);
+        break;
+      case BoardCommand::Kind::HideFocusRing:
+        GetEngine().Focus().Hide();
+        break;
+      case BoardCommand::Kind::ClearHintWords:
+        ClearHintExplanation(*this);
+        break;
+      case BoardCommand::Kind::PressedCell:
+        tutorial.OnCellPressed();
+        break;
+      case BoardCommand::Kind::HeldForHint:
+        tutorial.antiDebilProtectionCounter = 0;
+        break;
+    }
+  }
+  return ran;
+}
+
+bool Game::OnKey(const platform::KeyEvent& key) {
+  const std::optional<BoardCommands> commands = input.OnKey(key, Facts(true));
+  if (!commands) return false;
+  Run(*commands);
+  return true;
+}
+
+void Game::OnCellPress(Buttons& cell) {
+  Run(input.OnCellPress(cell, GetEngine().Pointer(), Facts()));
+}
+
+void Game::OnCellTap(Buttons& cell) { Run(input.OnCellTap(cell, GetEngine().Pointer(), Facts())); }
+
+void Game::OnCellHold(Buttons& cell, float dt) { Run(input.OnCellHold(cell, dt, Facts())); }
+
+void Game::OnCellTurn(Buttons& cell) { Run(input.TurnChosenWay(cell, false, Facts())); }
+
+bool Game::TurnAt(const Point& pos, TurnDirection direction) {
+  return Run(input.TurnAt(pos, direction, Facts()));
+}
+
+bool Game::Undo() { return Run(input.Undo(Facts())); }
+
+bool Game::Redo() { return Run(input.Redo(Facts())); }
+
+bool Game::ToggleLock(const Point& pos) { return Run(input.ToggleLock(pos, Facts())); }
 
 void Game::OnClockwise() {
   PlayEffect("button");

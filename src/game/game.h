@@ -33,7 +33,10 @@ namespace sparkhollow::game {
 // The controller of the scene "game": wires the level session (the rules), the board view, the
 // board's input and the tutorial together, and shows the scene's panels: help, completion,
 // hints, earn coins, the rating prompt and the promotion, with the shop and back buttons.
-class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public services::CoinsScreen {
+class Game : public ui::ScreenOf<Game>,
+             public platform::BackHandler,
+             public services::CoinsScreen,
+             public CellEvents {
  public:
   // What a hint costs, in coins.
   static constexpr int TipPrice = LevelSession::TipPrice;
@@ -153,8 +156,21 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   MoveResult PlayMove(const SessionMove& move);
   // What a move needs from outside the rules: the store, the log, the clock and the random source.
   PlayContext Context();
-  // The keyboard and gamepad on the board go to the board's input.
-  bool OnKey(const platform::KeyEvent& key) override { return input.OnKey(key); }
+  // The keyboard and gamepad on the board: the board's input says what they do.
+  bool OnKey(const platform::KeyEvent& key) override;
+  // The pointer on a cell: the board's input says what it does.
+  void OnCellPress(Buttons& cell) override;
+  void OnCellTap(Buttons& cell) override;
+  void OnCellHold(Buttons& cell, float dt) override;
+  void OnCellTurn(Buttons& cell) override;
+  // A turn, an undo, a redo or a lock, when the board takes it now; false when nothing changed.
+  bool TurnAt(const Point& pos, TurnDirection direction);
+  bool Undo();
+  bool Redo();
+  bool ToggleLock(const Point& pos);
+  // Runs what the board's input asked for; false when it asked for nothing or a move did not
+  // play.
+  bool Run(const BoardCommands& commands);
 
   void Remap(const platform::ObjectRemap& remap) override;
   // The window goes to the background (the play's clock stops and the play is saved) or comes
@@ -167,6 +183,8 @@ class Game : public ui::ScreenOf<Game>, public platform::BackHandler, public ser
   bool PackFinished() const;
 
  private:
+  // The scene as the board's input sees it; what only the keys need is looked up for them.
+  BoardFacts Facts(bool forKeys = false);
   // Gives the parts their controller and the session they play.
   void Bind();
   // The scene start's parts: the texts of the labels and notes (every note hidden), the level's

@@ -345,7 +345,7 @@ std::string RandomPlayTest::RandomStep() {
         !TheGame().session.complete && !FogShown()) {
       expected[at] = !expected[at];
     }
-    TheGame().input.ToggleLock(Point(r, c));
+    TheGame().ToggleLock(Point(r, c));
     EXPECT_EQ(Locked(), expected) << said.str();
   } else {
     said << "switch the turn direction";
@@ -390,7 +390,7 @@ void RandomPlayTest::Finish(const std::string& where) {
   // The player frees the pieces locked on the way before playing on to the solution.
   for (int r = 0; r < Level().Size; ++r) {
     for (int c = 0; c < Level().Size; ++c) {
-      if (TheGame().session.IsLocked(Point(r, c))) TheGame().input.ToggleLock(Point(r, c));
+      if (TheGame().session.IsLocked(Point(r, c))) TheGame().ToggleLock(Point(r, c));
     }
   }
   try {

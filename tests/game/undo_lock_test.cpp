@@ -73,12 +73,12 @@ TEST_F(UndoLockTest, TheUndoButtonPutsThePieceBackAndGivesNoPointsBack) {
   TapAndSettle("UndoBtn");
   EXPECT_EQ(Angles(LiveBoard()), start) << "nothing more to undo";
 
-  EXPECT_TRUE(TheGame().input.Redo());
-  EXPECT_TRUE(TheGame().input.Redo());
+  EXPECT_TRUE(TheGame().Redo());
+  EXPECT_TRUE(TheGame().Redo());
   Settle(*harness);
   EXPECT_EQ(Angles(LiveBoard()), played);
   EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10) << "a redo costs nothing";
-  EXPECT_FALSE(TheGame().input.Redo());
+  EXPECT_FALSE(TheGame().Redo());
   CheckBoardPictures(harness->GetEngine(), "after two redos");
 }
 
@@ -88,7 +88,7 @@ TEST_F(UndoLockTest, AnUndoDuringTheTurnsAnimationEndsItWhereThePieceWas) {
   const int before = AngleOf(cell);
   harness->Tap(cell);  // the turn's animation is still running
   ASSERT_TRUE(scene_checker_detail::AnyTweenRunning(harness->Object(cell)));
-  EXPECT_TRUE(TheGame().input.Undo());
+  EXPECT_TRUE(TheGame().Undo());
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), before);
   CheckBoardPictures(harness->GetEngine(), "undone during the turn");
@@ -101,18 +101,18 @@ TEST_F(UndoLockTest, TheHistorySurvivesLeavingAndComingBack) {
   TapAndSettle(cells[0]);
   TapAndSettle(cells[1]);
   const std::vector<int> played = Angles(LiveBoard());
-  EXPECT_TRUE(TheGame().input.Undo());
+  EXPECT_TRUE(TheGame().Undo());
   const std::vector<int> undone = Angles(LiveBoard());
   EXPECT_EQ(store->GetString(state::Keys::SetHistory("Normal").name).substr(0, 2), "1\n");
 
   Open(kLevel);
   EXPECT_EQ(Angles(LiveBoard()), undone) << "the game in progress comes back as the undo left it";
-  EXPECT_TRUE(TheGame().input.Redo()) << "what was undone can be redone after coming back";
+  EXPECT_TRUE(TheGame().Redo()) << "what was undone can be redone after coming back";
   EXPECT_EQ(Angles(LiveBoard()), played);
-  EXPECT_TRUE(TheGame().input.Undo());
-  EXPECT_TRUE(TheGame().input.Undo());
+  EXPECT_TRUE(TheGame().Undo());
+  EXPECT_TRUE(TheGame().Undo());
   EXPECT_EQ(Angles(LiveBoard()), start);
-  EXPECT_FALSE(TheGame().input.Undo());
+  EXPECT_FALSE(TheGame().Undo());
   EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
 }
 
@@ -122,7 +122,7 @@ TEST_F(UndoLockTest, AReshuffleOrAHintEndsTheHistory) {
   TapAndSettle(cells[0]);
   harness->Tap("ReshuffleBtn");
   Settle(*harness);
-  EXPECT_FALSE(TheGame().input.Undo()) << "a reshuffle ends the history";
+  EXPECT_FALSE(TheGame().Undo()) << "a reshuffle ends the history";
 
   TapAndSettle(cells[0]);
   store->SetInt(state::Keys::Money.name, 50);
@@ -132,10 +132,10 @@ TEST_F(UndoLockTest, AReshuffleOrAHintEndsTheHistory) {
   Settle(*harness);
   ASSERT_TRUE(IsOpened(cells[1]));
   const std::vector<int> hinted = Angles(LiveBoard());
-  EXPECT_FALSE(TheGame().input.Undo()) << "a hint ends the history";
+  EXPECT_FALSE(TheGame().Undo()) << "a hint ends the history";
   EXPECT_EQ(Angles(LiveBoard()), hinted);
   Open(kLevel);
-  EXPECT_FALSE(TheGame().input.Undo()) << "and it stays ended after coming back";
+  EXPECT_FALSE(TheGame().Undo()) << "and it stays ended after coming back";
 }
 
 TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
@@ -143,14 +143,14 @@ TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
   const std::vector<std::string> cells = TwoPieces();
   const Point locked = PosOf(cells[0]);
   const int angle = AngleOf(cells[0]);
-  ASSERT_TRUE(TheGame().input.ToggleLock(locked));
+  ASSERT_TRUE(TheGame().ToggleLock(locked));
   Settle(*harness);
   EXPECT_TRUE(LockShown(cells[0]));
   EXPECT_FALSE(LockShown(cells[1]));
   TapAndSettle(cells[0]);
   EXPECT_EQ(AngleOf(cells[0]), angle) << "a locked piece does not turn";
   EXPECT_EQ(Level().LevelScore, Level().StartLevelScore) << "and the tap costs nothing";
-  EXPECT_FALSE(TheGame().input.TurnAt(locked, TurnDirection::Clockwise));
+  EXPECT_FALSE(TheGame().TurnAt(locked, TurnDirection::Clockwise));
   CheckBoardPictures(harness->GetEngine(), "one piece locked");
 
   Open(kLevel);
@@ -159,11 +159,11 @@ TEST_F(UndoLockTest, ALockedPieceDoesNotTurnShowsItsMarkAndStaysLocked) {
   EXPECT_EQ(AngleOf(cells[0]), angle);
   CheckBoardPictures(harness->GetEngine(), "locked after coming back");
 
-  ASSERT_TRUE(TheGame().input.ToggleLock(locked));
+  ASSERT_TRUE(TheGame().ToggleLock(locked));
   EXPECT_FALSE(LockShown(cells[0]));
   TapAndSettle(cells[0]);
   EXPECT_NE(AngleOf(cells[0]), angle) << "a freed piece turns again";
-  EXPECT_FALSE(TheGame().input.ToggleLock(Point(-1, 0)));
+  EXPECT_FALSE(TheGame().ToggleLock(Point(-1, 0)));
 }
 
 TEST_F(UndoLockTest, ALockIsUndoneLikeATurnAndThenItsPiecesTurnToo) {
@@ -172,15 +172,15 @@ TEST_F(UndoLockTest, ALockIsUndoneLikeATurnAndThenItsPiecesTurnToo) {
   const int before = AngleOf(cell);
   TapAndSettle(cell);
   const int turned = AngleOf(cell);
-  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(cell)));
-  ASSERT_TRUE(TheGame().input.Undo());
+  ASSERT_TRUE(TheGame().ToggleLock(PosOf(cell)));
+  ASSERT_TRUE(TheGame().Undo());
   EXPECT_FALSE(LockShown(cell)) << "the lock goes first, its piece stays";
   EXPECT_EQ(AngleOf(cell), turned);
-  ASSERT_TRUE(TheGame().input.Undo());
+  ASSERT_TRUE(TheGame().Undo());
   EXPECT_EQ(AngleOf(cell), before) << "a piece once locked still undoes its own turn";
   CheckBoardPictures(harness->GetEngine(), "both undone");
-  ASSERT_TRUE(TheGame().input.Redo());
-  ASSERT_TRUE(TheGame().input.Redo());
+  ASSERT_TRUE(TheGame().Redo());
+  ASSERT_TRUE(TheGame().Redo());
   EXPECT_EQ(AngleOf(cell), turned);
   EXPECT_TRUE(LockShown(cell)) << "the lock comes back with the redo";
   EXPECT_TRUE(TheGame().session.IsLocked(PosOf(cell)));
@@ -195,14 +195,14 @@ TEST_F(UndoLockTest, TheOtherDirectionTurnsAgainstTheChosenOneAtTheSameCost) {
     const std::string cell = TwoPieces()[0];
     const int before = AngleOf(cell);
     const int score = Level().LevelScore;
-    TheGame().input.TurnChosenWay(*harness->Object(cell).Get<Buttons>(), true);
+    harness->Tap(cell, platform::PointerButton::Right);  // against the chosen way
     Settle(*harness);
     const int expected = Board::TurnedAngle(
         before, clockwise ? TurnDirection::CounterClockwise : TurnDirection::Clockwise);
     EXPECT_EQ(AngleOf(cell), expected);
     EXPECT_EQ(Level().LevelScore, score - Level().StepCost);
     CheckBoardPictures(harness->GetEngine(), "turned the other way");
-    EXPECT_TRUE(TheGame().input.Undo());
+    EXPECT_TRUE(TheGame().Undo());
     EXPECT_EQ(AngleOf(cell), before);
   }
 }
@@ -223,11 +223,11 @@ TEST_F(UndoLockTest, AGameSavedBeforeHistoriesAndLocksStillRestores) {
   Open(kLevel);
   EXPECT_EQ(Angles(LiveBoard()), played);
   EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10);
-  EXPECT_FALSE(TheGame().input.Undo()) << "an older save has no history to undo";
+  EXPECT_FALSE(TheGame().Undo()) << "an older save has no history to undo";
   for (const std::string& cell : cells) EXPECT_FALSE(LockShown(cell));
   CheckBoardPictures(harness->GetEngine(), "restored from an older save");
   TapAndSettle(cells[0]);
-  EXPECT_TRUE(TheGame().input.Undo()) << "turns made after the restore have their history";
+  EXPECT_TRUE(TheGame().Undo()) << "turns made after the restore have their history";
   EXPECT_EQ(store->GetString(state::Keys::SetMixedAnglesSave("Normal").name), mixed)
       << "the first scramble's text keeps its format";
   EXPECT_EQ(save.substr(save.rfind('\n') + 1), std::to_string(Level().StartLevelScore - 10));
@@ -237,47 +237,55 @@ TEST_F(UndoLockTest, SolvingTheLevelDropsItsHistoryAndLocks) {
   Open(kLevel);
   const std::string cell = TwoPieces()[0];
   TapAndSettle(cell);
-  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(TwoPieces()[1])));
-  ASSERT_TRUE(TheGame().input.ToggleLock(PosOf(TwoPieces()[1])));
+  ASSERT_TRUE(TheGame().ToggleLock(PosOf(TwoPieces()[1])));
+  ASSERT_TRUE(TheGame().ToggleLock(PosOf(TwoPieces()[1])));
   Solve();
   Settle(*harness);
   ASSERT_TRUE(TheGame().session.complete);
   EXPECT_FALSE(store->HasKey(state::Keys::SetHistory("Normal").name));
   EXPECT_FALSE(store->HasKey(state::Keys::SetLocks("Normal").name));
-  EXPECT_FALSE(TheGame().input.Undo()) << "a solved level takes no undo";
+  EXPECT_FALSE(TheGame().Undo()) << "a solved level takes no undo";
   EXPECT_FALSE(harness->Object("UndoBtn").ActiveSelf());
 }
 
 TEST_F(UndoLockTest, TheBoardCursorShowsWhereItStandsAndPlaysThatSquare) {
+  using platform::Key;
+  using platform::Modifiers;
   Open(kLevel);
   EXPECT_EQ(harness->GetEngine().Find("BoardCursor"), nullptr) << "pointer play shows no cursor";
-  TheGame().input.MoveCursor(0, -1);
+  harness->KeyPress(Key::Left);
   platform::SceneObject& frame = harness->Object("BoardCursor");
   EXPECT_TRUE(frame.ActiveSelf());
   EXPECT_EQ(TheGame().input.cursor.Square(), Point(0, 0)) << "it starts on the top-left square";
   const std::string cell = TwoPieces()[0];
   const Point target = PosOf(cell);
-  TheGame().input.MoveCursor(target.X, target.Y);
+  for (int row = 0; row < target.X; ++row) harness->KeyPress(Key::Down);
+  for (int column = 0; column < target.Y; ++column) harness->KeyPress(Key::Right);
   EXPECT_EQ(frame.localPosition, harness->Object(cell).localPosition)
       << "the frame stands on its square";
 
   const int before = AngleOf(cell);
-  ASSERT_TRUE(TheGame().input.TurnAtCursor(false));
+  harness->KeyPress(Key::Space);
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), Board::TurnedAngle(before, TurnDirection::CounterClockwise));
-  ASSERT_TRUE(TheGame().input.TurnAtCursor(true));
+  harness->KeyPress(Key::Space, Modifiers::Shift);
   Settle(*harness);
   EXPECT_EQ(AngleOf(cell), before) << "the other way brings it back";
   EXPECT_EQ(Level().LevelScore, Level().StartLevelScore - 10) << "both turns cost their points";
 
-  ASSERT_TRUE(TheGame().input.ToggleLockAtCursor());
+  harness->KeyPress(Key::L);
   EXPECT_TRUE(LockShown(cell));
-  EXPECT_FALSE(TheGame().input.TurnAtCursor(false));
-  EXPECT_FALSE(TheGame().input.OfferHintAtCursor()) << "a locked piece offers no hint";
-  ASSERT_TRUE(TheGame().input.ToggleLockAtCursor());
-  ASSERT_TRUE(TheGame().input.OfferHintAtCursor());
+  harness->KeyPress(Key::Space);
+  Settle(*harness);
+  EXPECT_EQ(AngleOf(cell), before) << "a locked piece does not turn";
+  harness->KeyPress(Key::H);
+  EXPECT_FALSE(harness->Object("FogPanel").ActiveSelf()) << "a locked piece offers no hint";
+  harness->KeyPress(Key::L);
+  EXPECT_FALSE(LockShown(cell));
+  harness->KeyPress(Key::H);
   EXPECT_TRUE(harness->Object("FogPanel").ActiveSelf());
-  EXPECT_FALSE(TheGame().input.TurnAtCursor(false)) << "the offer is over the board";
+  EXPECT_FALSE(TheGame().TurnAt(target, TurnDirection::CounterClockwise))
+      << "the offer is over the board";
   CheckBoardPictures(harness->GetEngine(), "played with the cursor");
 }
 
