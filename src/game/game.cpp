@@ -329,7 +329,7 @@ MoveResult Game::PlayMove(const SessionMove& move) {
   const MoveResult result = session.Play(move, Context());
   if (!result.applied) return result;
   // A tap on the board, an undo or a reshuffle takes a hint's explanation away.
-  if (move.kind != SessionMove::Kind::Hint) ClearHintExplanation(*this);
+  if (move.kind != SessionMove::Kind::Hint) ClearHintExplanation(GetEngine());
   if (move.kind == SessionMove::Kind::Turn) {
     ShowScore();
     services::CountTurn(*services);
@@ -393,7 +393,7 @@ bool Game::Run(const BoardCommands& commands) {
         GetEngine().Focus().Hide();
         break;
       case BoardCommand::Kind::ClearHintWords:
-        ClearHintExplanation(*this);
+        ClearHintExplanation(GetEngine());
         break;
       case BoardCommand::Kind::PressedCell:
         tutorial.OnCellPressed();
@@ -576,7 +576,10 @@ void Game::OnUseTip() {
     view.ShowLocks();
     view.ShowOpened();
     view.DrawSquares(probe.squares);
-    if (!probe.won) ShowHintExplanation(*this, square);
+    if (!probe.won) {
+      ShowHintExplanation(GetEngine(), session, view, square,
+                          [this](std::string_view key) { return Text(key); });
+    }
   }
   if (!tutorialed) tutorial.OnHintUsed();
   if (probe.won) OnLvlComplete();

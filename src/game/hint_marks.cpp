@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/board_view.h"
-#include "game/game.h"
+#include "game/level_session.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/sprite.h"
 #include "services/localizations.h"
@@ -171,8 +171,9 @@ HintMarks* FindMarks(platform::Engine& engine) {
 
 }  // namespace
 
-void ShowHintExplanation(Game& game, const Point& square) {
-  platform::Engine& engine = game.GetEngine();
+void ShowHintExplanation(platform::Engine& engine, const LevelSession& session,
+                         const BoardView& view, const Point& square,
+                         const std::function<std::string(std::string_view)>& text) {
   SceneObject* field = engine.Find("GameField");
   if (field == nullptr) return;
   HintMarks* marks = FindMarks(engine);
@@ -182,8 +183,7 @@ void ShowHintExplanation(Game& game, const Point& square) {
     SceneObject* line = engine.Find("HintWhyLabel");
     marks->line = line != nullptr ? line->Get<platform::Label>() : nullptr;
   }
-  marks->fades = game.view.AnimDuration > 0;
-  const LevelSession& session = game.session;
+  marks->fades = view.AnimDuration > 0;
   const Board& board = session.board;
   std::vector<Point> known;
   for (int r = 0; r < board.Size; ++r) {
@@ -192,13 +192,11 @@ void ShowHintExplanation(Game& game, const Point& square) {
     }
   }
   const HintExplanation explanation = ExplainHint(board, session.level.Diff, known, square);
-  marks->Show(explanation, game.view, board.Wrapping,
-              HintWords(explanation, [&game](std::string_view key) { return game.Text(key); }));
+  marks->Show(explanation, view, board.Wrapping, HintWords(explanation, text));
 }
 
-void ClearHintExplanation(Game& game) {
-  if (HintMarks* marks = FindMarks(game.GetEngine()); marks != nullptr && marks->Showing())
-    marks->Clear();
+void ClearHintExplanation(platform::Engine& engine) {
+  if (HintMarks* marks = FindMarks(engine); marks != nullptr && marks->Showing()) marks->Clear();
 }
 
 }  // namespace sparkhollow::game

@@ -12,7 +12,7 @@
 namespace sparkhollow::game {
 
 class BoardView;
-class Game;
+class LevelSession;
 
 // The explanation of a hint on the board: over each side of the opened piece that must be open a
 // lit connector towards the neighbour forcing it, over each side that must stay shut a bar on
@@ -54,11 +54,14 @@ class HintMarks : public platform::ComponentOf<HintMarks> {
 std::string HintWords(const HintExplanation& explanation,
                       const std::function<std::string(std::string_view)>& text);
 
-// Explains the hint just opened at `square` on the game's board: the marks and the line (made
-// on the first hint of the scene, under the board's field).
-void ShowHintExplanation(Game& game, const Point& square);
+// Explains the hint just opened at `square` on the session's board, as the view draws it: the
+// marks and the line (made on the first hint of the scene, under the board's field), in the
+// words `text` gives.
+void ShowHintExplanation(platform::Engine& engine, const LevelSession& session,
+                         const BoardView& view, const Point& square,
+                         const std::function<std::string(std::string_view)>& text);
 
 // Takes a hint's explanation off the board, when one is shown.
-void ClearHintExplanation(Game& game);
+void ClearHintExplanation(platform::Engine& engine);
 
 }  // namespace sparkhollow::game
