@@ -40,7 +40,9 @@ using ui::SetLabel;
 
 void Game::Bind() {
   view.Bind(session);
-  tutorial.Bind(*this);
+  tutorial.Bind({[this]() -> platform::Engine& { return GetEngine(); }, &session, &view,
+                 [this](std::string_view key) { return Text(key); },
+                 [this](std::string_view effect) { PlayEffect(effect); }});
 }
 
 void Game::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }

@@ -1,8 +1,9 @@
 #include "game/tutorial.h"
 
+#include "game/board_view.h"
 #include "game/buttons.h"
-#include "game/game.h"
 #include "game/hint_marks.h"
+#include "game/level_session.h"
 #include "platform/engine/engine.h"
 #include "ui/widgets.h"
 
@@ -10,12 +11,16 @@ namespace sparkhollow::game {
 
 using platform::SceneObject;
 
-bool Tutorial::Running() const { return !game_->session.level.Tutorialed; }
+bool Tutorial::Running() const { return !scene_.session->level.Tutorialed; }
+
+void Tutorial::Show(const char* name, bool visible) const {
+  if (SceneObject* object = scene_.engine().Find(name)) object->SetActive(visible);
+}
 
 void Tutorial::Begin() {
   // The tutorial lifts the centre cell above the dimmed board: the first piece to turn.
   LiftCell("33", true);
-  if (game_->FogPanel != nullptr) game_->FogPanel->Show();
+  Show("FogPanel", true);
   TutStep = 1;
 }
 
@@ -32,7 +37,7 @@ bool Tutorial::KeepsFog() const {
 }
 
 void Tutorial::LiftCell(const char* name, bool up) {
-  platform::Engine& engine = game_->GetEngine();
+  platform::Engine& engine = scene_.engine();
   SceneObject* cell = engine.Find(name);
   SceneObject* home = engine.Find(up ? "TutPanel" : "GameField");
   if (cell == nullptr || home == nullptr || cell->Parent() == home) return;
@@ -43,57 +48,52 @@ void Tutorial::LiftCell(const char* name, bool up) {
   }
   // Back on the board at its own place and size, whatever the lift did to them.
   cell->SetParent(*home);
+  const BoardView& view = *scene_.view;
   if (const auto* buttons = cell->Get<Buttons>())
-    cell->localPosition = game_->view.CellPosition(buttons->pos.X, buttons->pos.Y);
-  if (game_->view.CellTemplate != nullptr) cell->localScale = game_->view.CellTemplate->localScale;
+    cell->localPosition = view.CellPosition(buttons->pos.X, buttons->pos.Y);
+  if (view.CellTemplate != nullptr) cell->localScale = view.CellTemplate->localScale;
 }
 
 void Tutorial::AdvanceTutorialAfterTurn() {
   if (!Running()) return;
-  platform::Engine& engine = game_->GetEngine();
-  SceneObject* fog = game_->FogPanel;
-  const auto show = [&](const char* name, bool visible) {
-    if (SceneObject* object = engine.Find(name)) object->SetActive(visible);
-  };
   if (TutStep == 1) {
     LiftCell("33", false);
-    if (fog != nullptr) fog->Hide();
-    show("Step2", false);
+    Show("FogPanel", false);
+    Show("Step2", false);
     TutStep = 2;
   } else if (TutStep == 2 && TutCounter == 3) {
     LiftCell("32", true);
-    if (fog != nullptr) fog->Show();
-    ui::SetLabel(engine, "Step3Label", HintLesson());
-    show("Step3", true);
+    Show("FogPanel", true);
+    ui::SetLabel(scene_.engine(), "Step3Label", HintLesson());
+    Show("Step3", true);
   } else if (TutStep == 3) {
     LiftCell("32", false);
-    if (fog != nullptr) fog->Hide();
+    Show("FogPanel", false);
     TutStep = 4;
   }
 }
 
 std::string Tutorial::HintLesson() const {
   // The lesson says what to do, then why the lifted piece's hint will turn it the way it does.
-  const HintExplanation why =
-      ExplainHint(game_->session.board, game_->session.level.Diff, {}, kHintSquare);
-  return game_->Text("tutHintHold") + " " +
-         HintWords(why, [this](std::string_view key) { return game_->Text(key); });
+  const LevelSession& session = *scene_.session;
+  const HintExplanation why = ExplainHint(session.board, session.level.Diff, {}, kHintSquare);
+  return scene_.text("tutHintHold") + " " + HintWords(why, scene_.text);
 }
 
 void Tutorial::OnStep1() {
-  game_->PlayEffect("button");
-  if (SceneObject* step1 = game_->GetEngine().Find("Step1")) step1->Hide();
-  if (game_->Step2 != nullptr) game_->Step2->Show();
+  scene_.effect("button");
+  Show("Step1", false);
+  Show("Step2", true);
 }
 
 void Tutorial::OnHintUsed() {
   ++TutStep;
   ++TutCounter;
-  if (SceneObject* step3 = game_->GetEngine().Find("Step3")) step3->Hide();
+  Show("Step3", false);
   // The lesson is learnt: the opened piece goes back into the board and the board is free, so
   // the next tap turns a piece instead of closing a dimming layer with nothing on it.
   LiftCell("32", false);
-  if (game_->FogPanel != nullptr) game_->FogPanel->Hide();
+  Show("FogPanel", false);
 }
 
 }  // namespace sparkhollow::game

@@ -1,20 +1,32 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "board/point.h"
+#include "platform/engine/engine.h"
 
 namespace sparkhollow::game {
 
-class Game;
+class BoardView;
+class LevelSession;
 
 // The guided first level: its steps and their panels, the cells it lifts above the dimming
 // layer, and the waits it puts on the board (no turn while a panel explains, the hint offered
 // after the third turn). It plays the same level session as the rest of the scene.
 class Tutorial {
  public:
-  // The scene's controller the tutorial plays on.
-  void Bind(Game& game) { game_ = &game; }
+  // What the tutorial plays on: the scene's engine (its panels are found by name), the session
+  // it reads, the view whose cells it lifts, and the scene's words and sounds.
+  struct Scene {
+    std::function<platform::Engine&()> engine;  // asked when needed: the scene may not be up yet
+    const LevelSession* session = nullptr;
+    const BoardView* view = nullptr;
+    std::function<std::string(std::string_view)> text;
+    std::function<void(std::string_view)> effect;
+  };
+  void Bind(Scene scene) { scene_ = std::move(scene); }
 
   // The square of the piece the hint lesson lifts (cell "32").
   static constexpr Point kHintSquare{2, 1};
@@ -58,7 +70,10 @@ class Tutorial {
   void OnHintUsed();
 
  private:
-  Game* game_ = nullptr;
+  // Shows or hides a panel of the scene by name.
+  void Show(const char* name, bool visible) const;
+
+  Scene scene_;
 };
 
 }  // namespace sparkhollow::game
