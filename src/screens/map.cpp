@@ -105,6 +105,54 @@ Label* RemapLabel(Label* label, const platform::ObjectRemap& remap) {
   return owner != nullptr ? owner->Get<Label>() : nullptr;
 }
 
+// The pack list, a card per pack and the Endless pack's, and one panel per pack of several sets
+// with its title above its sets' cards.
+void BuildPackCards(SceneObject& main, Map& map) {
+  // The pack list, a card per pack.
+  SceneObject& packList = main.CreateChild("PackPanel");
+  map.PackPanel = &packList;
+  // The packs' cards, then the Endless pack's.
+  const CardColumn packColumn{static_cast<int>(AllPacks().size()) + 1};
+  int row = 0;
+  for (const LevelPack& pack : AllPacks()) {
+    const std::string stem(pack.stem);
+    Label* title = nullptr;
+    Label* progress = nullptr;
+    Card(
+        packList, PackButtonName(pack.value), packColumn, row++,
+        [&map, value = pack.value] { map.OpenPack(value); }, "", 26, &title, stem + "PackProgress",
+        &progress, stem + "PackRule");
+    map.packTitles.emplace_back(pack.value, title);
+    map.packProgress.emplace_back(pack.value, progress);
+  }
+  Label* endlessProgress = nullptr;
+  Card(
+      packList, EndlessPanel::kCardName, packColumn, row, [&map] { map.OpenEndless(); }, "", 26,
+      nullptr, "EndlessPackProgress", &endlessProgress, "EndlessPackRule");
+
+  // One panel per pack of several sets: its title above its sets' cards, one per board size.
+  for (const LevelPack& pack : AllPacks()) {
+    if (pack.sets.size() < 2) continue;
+    const std::string name = PackPanelName(pack.value);
+    SceneObject& panel = main.CreateChild(name);
+    map.packPanels.emplace_back(pack.value, &panel);
+    const CardColumn setColumn{static_cast<int>(pack.sets.size()) + 1};
+    ui::LabelObject(panel, name + "Title", {0, setColumn.Y(0), 0}, 32, {460, 44})
+        .Get<Label>()
+        ->color = kGold;
+    int setRow = 1;
+    for (const Difficulties set : pack.sets) {
+      const std::string size = std::to_string(LevelSetOf(set).boardSize);
+      Label* progress = nullptr;
+      Card(
+          panel, SetButtonName(set), setColumn, setRow++, [&map, set] { map.OpenSet(set); },
+          size + "x" + size, 34, nullptr, SetProgressName(set), &progress);
+      map.setProgress.emplace_back(set, progress);
+    }
+    panel.Hide();
+  }
+}
+
 }  // namespace
 
 float CardColumn::Step() const {
@@ -289,49 +337,7 @@ void BuildMapScene(platform::Scene& scene, services::Services& services) {
   ui::EarnCoinsButton(top, {-110, 372, 0}, bind(&Map::showEarnMoneyPanel));
   ui::CoinsAndScore(top, "ScoreLabel");
 
-  // The pack list, a card per pack.
-  SceneObject& packList = main.CreateChild("PackPanel");
-  map.PackPanel = &packList;
-  // The packs' cards, then the Endless pack's.
-  const CardColumn packColumn{static_cast<int>(AllPacks().size()) + 1};
-  int row = 0;
-  for (const LevelPack& pack : AllPacks()) {
-    const std::string stem(pack.stem);
-    Label* title = nullptr;
-    Label* progress = nullptr;
-    Card(
-        packList, PackButtonName(pack.value), packColumn, row++,
-        [&map, value = pack.value] { map.OpenPack(value); }, "", 26, &title, stem + "PackProgress",
-        &progress, stem + "PackRule");
-    map.packTitles.emplace_back(pack.value, title);
-    map.packProgress.emplace_back(pack.value, progress);
-  }
-  Label* endlessProgress = nullptr;
-  Card(packList, EndlessPanel::kCardName, packColumn, row, bind(&Map::OpenEndless), "", 26, nullptr,
-       "EndlessPackProgress", &endlessProgress, "EndlessPackRule");
-
-  // One panel per pack of several sets: its title above its sets' cards, one per board size.
-  for (const LevelPack& pack : AllPacks()) {
-    if (pack.sets.size() < 2) continue;
-    const std::string name = PackPanelName(pack.value);
-    SceneObject& panel = main.CreateChild(name);
-    map.packPanels.emplace_back(pack.value, &panel);
-    const CardColumn setColumn{static_cast<int>(pack.sets.size()) + 1};
-    ui::LabelObject(panel, name + "Title", {0, setColumn.Y(0), 0}, 32, {460, 44})
-        .Get<Label>()
-        ->color = kGold;
-    int setRow = 1;
-    for (const Difficulties set : pack.sets) {
-      const std::string size = std::to_string(LevelSetOf(set).boardSize);
-      Label* progress = nullptr;
-      Card(
-          panel, SetButtonName(set), setColumn, setRow++, [&map, set] { map.OpenSet(set); },
-          size + "x" + size, 34, nullptr, SetProgressName(set), &progress);
-      map.setProgress.emplace_back(set, progress);
-    }
-    panel.Hide();
-  }
-
+  BuildPackCards(main, map);
   map.endless.Build(main, map);
 
   // The way back, where the game scene has it.

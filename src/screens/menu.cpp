@@ -62,6 +62,46 @@ void Grow(SceneObject* panel) {
   }
 }
 
+// The promotions of our other games (hidden until a promotion opens one), and the button by which
+// one of them is named on the menu.
+void BuildPromotions(platform::Scene& scene, SceneObject& main, Menu& menu,
+                     std::vector<Sprite*>& tinted) {
+  using ui::IconButton;
+  using ui::LabelObject;
+  const auto promotion = [&](const char* name, const char* game, const char* playName,
+                             std::function<void()> play,
+                             std::function<void()> close) -> SceneObject& {
+    SceneObject& panel = ui::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
+    // The game's name, then the pitch, both below the close button's corner.
+    SceneObject& gameName = LabelObject(panel, "AdTitle", {0, 78, 0}, 30, {300, 40});
+    gameName.Get<platform::Label>()->text = game;
+    gameName.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
+    ui::WrappedLabel(panel, "AdText", {0, 22, 0}, 24, 360, 60);
+    platform::Label* playText = nullptr;
+    ui::TextButton(panel, playName, "btn_wide", {0, -60, 0}, std::move(play), &playText);
+    playText->Object().SetName("AdPlayText");
+    panel.Add<platform::Dismissable>(close);
+    IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
+    panel.Hide();
+    return panel;
+  };
+  menu.AdPanel = &promotion(
+      "AdPanel", "PairTrail", "AdPlayBtn", [&menu] { menu.OnAd(); }, [&menu] { menu.OnCloseAd(); });
+  menu.DrAdPanel = &promotion(
+      "DrAdPanel", "DuskRun", "DrAdPlayBtn", [&menu] { menu.OnDrAd(); },
+      [&menu] { menu.OnCloseDrAd(); });
+  menu.AdText = menu.AdPanel->Find("AdText")->Get<platform::Label>();
+  menu.AdPlayText = menu.AdPanel->Find("AdPlayText")->Get<platform::Label>();
+  menu.AdDrPlayText = menu.DrAdPanel->Find("AdPlayText")->Get<platform::Label>();
+  menu.PairTrailBtn = &IconButton(
+      main, "PairTrailBtn", "btn_play", {190, 390, 0}, [&menu] { menu.OnPairTrail(); }, 0.4f);
+  // Named under the icon, so that the player knows where it leads.
+  SceneObject& pairTrailName =
+      LabelObject(*menu.PairTrailBtn, "PairTrailName", {0, -42, 0}, 16, {110, 22});
+  pairTrailName.Get<platform::Label>()->text = "PairTrail";
+  menu.PairTrailBtn->Hide();
+}
+
 }  // namespace
 
 // ---- Menu -------------------------------------------------------------------------------------
@@ -490,39 +530,7 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   IconButton(main, "ShopBtn", "btn_shop", {-55, -200, 0}, [&menu] { menu.OnShop(); });
   IconButton(main, "StatsBtn", "btn_stats", {55, -200, 0}, [&menu] { menu.OnStats(); });
   IconButton(main, "ShareBtn", "btn_share", {165, -200, 0}, [&menu] { menu.OnShare(); });
-  // The promotions of our other games (hidden until a promotion opens one).
-  const auto promotion = [&](const char* name, const char* game, const char* playName,
-                             std::function<void()> play,
-                             std::function<void()> close) -> SceneObject& {
-    SceneObject& panel = ui::GrowingPanel(scene, name, "panel", {420, 260}, tinted);
-    // The game's name, then the pitch, both below the close button's corner.
-    SceneObject& gameName = LabelObject(panel, "AdTitle", {0, 78, 0}, 30, {300, 40});
-    gameName.Get<platform::Label>()->text = game;
-    gameName.Get<platform::Label>()->color = platform::Color::FromHex("FFD34D");
-    ui::WrappedLabel(panel, "AdText", {0, 22, 0}, 24, 360, 60);
-    platform::Label* playText = nullptr;
-    ui::TextButton(panel, playName, "btn_wide", {0, -60, 0}, std::move(play), &playText);
-    playText->Object().SetName("AdPlayText");
-    panel.Add<platform::Dismissable>(close);
-    IconButton(panel, "CloseAdBtn", "btn_close", {180, 105, 0}, std::move(close), 0.6f);
-    panel.Hide();
-    return panel;
-  };
-  menu.AdPanel = &promotion(
-      "AdPanel", "PairTrail", "AdPlayBtn", [&menu] { menu.OnAd(); }, [&menu] { menu.OnCloseAd(); });
-  menu.DrAdPanel = &promotion(
-      "DrAdPanel", "DuskRun", "DrAdPlayBtn", [&menu] { menu.OnDrAd(); },
-      [&menu] { menu.OnCloseDrAd(); });
-  menu.AdText = menu.AdPanel->Find("AdText")->Get<platform::Label>();
-  menu.AdPlayText = menu.AdPanel->Find("AdPlayText")->Get<platform::Label>();
-  menu.AdDrPlayText = menu.DrAdPanel->Find("AdPlayText")->Get<platform::Label>();
-  menu.PairTrailBtn = &IconButton(
-      main, "PairTrailBtn", "btn_play", {190, 390, 0}, [&menu] { menu.OnPairTrail(); }, 0.4f);
-  // Named under the icon, so that the player knows where it leads.
-  SceneObject& pairTrailName =
-      LabelObject(*menu.PairTrailBtn, "PairTrailName", {0, -42, 0}, 16, {110, 22});
-  pairTrailName.Get<platform::Label>()->text = "PairTrail";
-  menu.PairTrailBtn->Hide();
+  BuildPromotions(scene, main, menu, tinted);
   // The outside pages, as a row of links under the buttons (each hidden without its address).
   const auto link = [&](const char* name, const char* key, float x, std::function<void()> open) {
     SceneObject& button = LabelObject(main, name, {x, -280, 0}, 20, {150, 36});

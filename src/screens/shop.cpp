@@ -319,6 +319,39 @@ SceneObject& TabButton(SceneObject& parent, const char* name, Vec3 position, con
   return tab;
 }
 
+// Nine house looks, three by three.
+void BuildHouses(SceneObject& main, Shop& shop) {
+  SceneObject& housesGrid = main.CreateChild("HousesGrid");
+  housesGrid.localPosition = {0, 40, 0};
+  shop.HousesGrid = &housesGrid;
+  for (int index = 0; index < Shop::HOUS_COUNT; ++index) {
+    const std::string name = "house" + std::to_string(index);
+    SceneObject& entry = housesGrid.CreateChild(name);
+    House& house = entry.Add<House>();
+    house.name = name;
+    house.shop = &shop;
+    const bool free = index == 0;
+    const EntryLook look{{136, 140},
+                         free ? "board" : "houses",
+                         free ? "5x5_building@2x" : "h" + std::to_string(index),
+                         // The looks are drawn with room for a house's ports round them.
+                         {92, 92},
+                         16,
+                         {46, 48, 0},
+                         -46};
+    const Vec3 position{150.0f * static_cast<float>(index % 3 - 1),
+                        150.0f * static_cast<float>(1 - index / 3), 0};
+    const EntryParts parts = BuildEntry(entry, position, look, Shop::HOUSE_PRICE, free);
+    house.houseSprite = parts.picture;
+    house.lockSprite = parts.lock;
+    house.checkSprite = parts.check;
+    house.priceSprite = parts.price;
+    if (!free) house.houseSprite->color = kLockedTint;
+    entry.Add<platform::EventTrigger>().onTap.push_back([&house] { house.OnBuy(); });
+    shop.houses.push_back(&house);
+  }
+}
+
 }  // namespace
 
 void BuildShopScene(platform::Scene& scene, services::Services& services) {
@@ -350,36 +383,7 @@ void BuildShopScene(platform::Scene& scene, services::Services& services) {
   shop.BtnThemes = &TabButton(
       main, "BtnThemes", {60, 318, 0}, "btn_up", [&shop] { shop.OnThemes(); }, shop.themesLbl);
 
-  // Nine house looks, three by three.
-  SceneObject& housesGrid = main.CreateChild("HousesGrid");
-  housesGrid.localPosition = {0, 40, 0};
-  shop.HousesGrid = &housesGrid;
-  for (int index = 0; index < Shop::HOUS_COUNT; ++index) {
-    const std::string name = "house" + std::to_string(index);
-    SceneObject& entry = housesGrid.CreateChild(name);
-    House& house = entry.Add<House>();
-    house.name = name;
-    house.shop = &shop;
-    const bool free = index == 0;
-    const EntryLook look{{136, 140},
-                         free ? "board" : "houses",
-                         free ? "5x5_building@2x" : "h" + std::to_string(index),
-                         // The looks are drawn with room for a house's ports round them.
-                         {92, 92},
-                         16,
-                         {46, 48, 0},
-                         -46};
-    const Vec3 position{150.0f * static_cast<float>(index % 3 - 1),
-                        150.0f * static_cast<float>(1 - index / 3), 0};
-    const EntryParts parts = BuildEntry(entry, position, look, Shop::HOUSE_PRICE, free);
-    house.houseSprite = parts.picture;
-    house.lockSprite = parts.lock;
-    house.checkSprite = parts.check;
-    house.priceSprite = parts.price;
-    if (!free) house.houseSprite->color = kLockedTint;
-    entry.Add<platform::EventTrigger>().onTap.push_back([&house] { house.OnBuy(); });
-    shop.houses.push_back(&house);
-  }
+  BuildHouses(main, shop);
 
   // The two colour themes, each shown by a small picture of its sky.
   SceneObject& themesGrid = main.CreateChild("ThemesGrid");

@@ -87,6 +87,39 @@ float SlotWidth() {
          static_cast<float>(PlayerStatistics::MaxRecentPlays);
 }
 
+// The chart of the last plays: a column for the turns of each, a mark at the fewest, and its
+// legend.
+void BuildChart(SceneObject& panel) {
+  constexpr float foot = StatsScreen::ChartFoot;
+  constexpr float height = StatsScreen::ChartHeight;
+  constexpr float left = StatsScreen::ChartLeft;
+  constexpr float width = StatsScreen::ChartRight - StatsScreen::ChartLeft;
+  constexpr float middle = (StatsScreen::ChartLeft + StatsScreen::ChartRight) / 2;
+  SceneObject& chart = panel.CreateChild("Chart");
+  AlignedLabel(chart, "ChartTitle", {kTextLeft, -112, 0}, 16, {400, 22}, TextAlign::Left, kCream);
+  // The legend under the chart's foot.
+  constexpr float legend = foot - 22;
+  Picture(chart, "TurnsSwatch", "chart_turns", {-170, legend, 0}, {8, 16});
+  AlignedLabel(chart, "TurnsLegend", {-160, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "ParSwatch", "chart_par", {-45, legend, 0}, {8, 16});
+  AlignedLabel(chart, "ParLegend", {-35, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "FewestSwatch", "chart_fewest", {80, legend, 0}, {14, kMarkHeight});
+  AlignedLabel(chart, "FewestLegend", {92, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
+  Picture(chart, "ChartAxis", "chart_axis", {middle, foot - 1, 0}, {width, 2});
+  Picture(chart, "ChartGuide", "chart_axis", {middle, foot + height, 0}, {width, 1})
+      .Get<Sprite>()
+      ->SetAlpha(0.35f);
+  AlignedLabel(chart, "ChartTop", {left - 6, foot + height, 0}, 13, {22, 16}, TextAlign::Right,
+               kCaption);
+  for (std::size_t i = 1; i <= PlayerStatistics::MaxRecentPlays; ++i) {
+    Picture(chart, ChartBarName(i), "chart_turns", {0, foot, 0}, {0, 0}).Hide();
+    Picture(chart, ChartFewestName(i), "chart_fewest", {0, foot, 0}, {0, 0}).Hide();
+  }
+  SceneObject& empty =
+      ui::WrappedLabel(chart, "ChartEmpty", {middle, foot + height / 2, 0}, 18, width - 40, 80);
+  empty.Get<Label>()->color = Color::FromHex(kCaption);
+}
+
 }  // namespace
 
 std::string StatsRowName(Pack pack) { return std::string(PackOf(pack).stem) + "StatsRow"; }
@@ -256,35 +289,7 @@ void BuildStatsScene(platform::Scene& scene, services::Services& services) {
     caption.Get<Label>()->lineSpacing = 1.05f;
   }
 
-  // The chart of the last plays: a column for the turns of each, a mark at the fewest.
-  constexpr float foot = StatsScreen::ChartFoot;
-  constexpr float height = StatsScreen::ChartHeight;
-  constexpr float left = StatsScreen::ChartLeft;
-  constexpr float width = StatsScreen::ChartRight - StatsScreen::ChartLeft;
-  constexpr float middle = (StatsScreen::ChartLeft + StatsScreen::ChartRight) / 2;
-  SceneObject& chart = panel.CreateChild("Chart");
-  AlignedLabel(chart, "ChartTitle", {kTextLeft, -112, 0}, 16, {400, 22}, TextAlign::Left, kCream);
-  // The legend under the chart's foot.
-  constexpr float legend = foot - 22;
-  Picture(chart, "TurnsSwatch", "chart_turns", {-170, legend, 0}, {8, 16});
-  AlignedLabel(chart, "TurnsLegend", {-160, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
-  Picture(chart, "ParSwatch", "chart_par", {-45, legend, 0}, {8, 16});
-  AlignedLabel(chart, "ParLegend", {-35, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
-  Picture(chart, "FewestSwatch", "chart_fewest", {80, legend, 0}, {14, kMarkHeight});
-  AlignedLabel(chart, "FewestLegend", {92, legend, 0}, 14, {105, 20}, TextAlign::Left, kCaption);
-  Picture(chart, "ChartAxis", "chart_axis", {middle, foot - 1, 0}, {width, 2});
-  Picture(chart, "ChartGuide", "chart_axis", {middle, foot + height, 0}, {width, 1})
-      .Get<Sprite>()
-      ->SetAlpha(0.35f);
-  AlignedLabel(chart, "ChartTop", {left - 6, foot + height, 0}, 13, {22, 16}, TextAlign::Right,
-               kCaption);
-  for (std::size_t i = 1; i <= PlayerStatistics::MaxRecentPlays; ++i) {
-    Picture(chart, ChartBarName(i), "chart_turns", {0, foot, 0}, {0, 0}).Hide();
-    Picture(chart, ChartFewestName(i), "chart_fewest", {0, foot, 0}, {0, 0}).Hide();
-  }
-  SceneObject& empty =
-      ui::WrappedLabel(chart, "ChartEmpty", {middle, foot + height / 2, 0}, 18, width - 40, 80);
-  empty.Get<Label>()->color = Color::FromHex(kCaption);
+  BuildChart(panel);
 
   ui::IconButton(main, "BackBtn", "btn_back", {-180, -362, 0}, [&stats] { stats.OnBack(); });
 
