@@ -158,15 +158,6 @@ void BoardView::UpdateConnected() {
   const Board& board = session_->board;
   const int size = session_->level.Size;
   const bool highDensity = HighDensity();
-  const auto pieceName = [this, highDensity](NodeType type, bool on) {
-    // [piece][lit][density]
-    static constexpr const char* kNames[3][2][2] = {
-        {{"5x5_line@1x", "5x5_line@2x"}, {"5x5_line_light@1x", "5x5_line_light@2x"}},
-        {{"5x5_angle@1x", "5x5_angle@2x"}, {"5x5_angle_light@1x", "5x5_angle_light@2x"}},
-        {{"5x5_triple@1x", "5x5_triple@2x"}, {"5x5_triple_light@1x", "5x5_triple_light@2x"}}};
-    const int piece = type == NodeType::StraightLink ? 0 : type == NodeType::AngleLink ? 1 : 2;
-    return Themed(kNames[piece][on ? 1 : 0][highDensity ? 1 : 0]);
-  };
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
       const Node* e = board.At(r, c);
@@ -189,55 +180,66 @@ void BoardView::UpdateConnected() {
       if (kept == nullptr) searched = cellObject->FindAll("Item");
       const std::span<SceneObject* const> items =
           kept != nullptr ? std::span<SceneObject* const>(&kept, 1) : std::span(searched);
-      for (SceneObject* item : items) {
-        Sprite* sprite = item->Get<Sprite>();
-        if (sprite == nullptr) continue;
-        if (e->Type == NodeType::Host) {
-          SetHouse(*sprite, e->IsOn);
-          if (view != nullptr) {
-            const bool ports[4] = {e->IsOn1, e->IsOn2, e->IsOn3, e->IsOn4};
-            for (int k = 1; k <= 4; ++k) {
-              SceneObject* stub = view->Out(k);
-              Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
-              if (stubSprite == nullptr) continue;
-              stubSprite->spriteName =
-                  Themed(ports[k - 1] ? (highDensity ? "halflinel" : "halflinel1")
-                                      : (highDensity ? "halfline" : "halfline1"));
-            }
-          }
-        } else if (e->Type == NodeType::Source) {
-          SetSprite(*sprite, "board", "5x5_powerplant@2x", 0.46f);
-        } else if (e->IsOn && e->Type != NodeType::Cross) {
-          SetSprite(*sprite, "board", pieceName(e->Type, true), 0.6f);
-        } else {
-          if (e->Type == NodeType::Cross) {
-            sprite->enabled = false;
-            if (view != nullptr && view->crossEl != nullptr) {
-              view->crossEl->Show();
-              if (Sprite* disc = view->crossEl->Get<Sprite>())
-                disc->spriteName = Themed("cross_el");
-            }
-            for (auto [picture, channel] :
-                 {std::pair{view ? view->cross1 : nullptr, e->AngleNode1()},
-                  std::pair{view ? view->cross2 : nullptr, e->AngleNode2()}}) {
-              if (picture == nullptr) continue;
-              if (Sprite* channelSprite = picture->Get<Sprite>()) {
-                channelSprite->spriteName =
-                    Themed(channel != nullptr && channel->IsOn ? "cross_on" : "cross_off");
-              }
-            }
-          } else {
-            sprite->spriteName = pieceName(e->Type, false);
-          }
-          sprite->MakePixelPerfect();
-          item->localScale = {0.6f, 0.6f, 0};
-        }
-      }
+      for (SceneObject* item : items) ShowLighting(*e, view, *item, highDensity);
       if (view != nullptr) view->lit = lit;
     }
   }
   ShowPoweredPieces();
   if (onPowerShown) onPowerShown();
+}
+
+void BoardView::ShowLighting(const Node& e, Cell* view, SceneObject& item, bool highDensity) {
+  Sprite* sprite = item.Get<Sprite>();
+  if (sprite == nullptr) return;
+  const auto pieceName = [this, highDensity](NodeType type, bool on) {
+    // [piece][lit][density]
+    static constexpr const char* kNames[3][2][2] = {
+        {{"5x5_line@1x", "5x5_line@2x"}, {"5x5_line_light@1x", "5x5_line_light@2x"}},
+        {{"5x5_angle@1x", "5x5_angle@2x"}, {"5x5_angle_light@1x", "5x5_angle_light@2x"}},
+        {{"5x5_triple@1x", "5x5_triple@2x"}, {"5x5_triple_light@1x", "5x5_triple_light@2x"}}};
+    const int piece = type == NodeType::StraightLink ? 0 : type == NodeType::AngleLink ? 1 : 2;
+    return Themed(kNames[piece][on ? 1 : 0][highDensity ? 1 : 0]);
+  };
+  if (e.Type == NodeType::Host) {
+    SetHouse(*sprite, e.IsOn);
+    if (view == nullptr) return;
+    const bool ports[4] = {e.IsOn1, e.IsOn2, e.IsOn3, e.IsOn4};
+    for (int k = 1; k <= 4; ++k) {
+      SceneObject* stub = view->Out(k);
+      Sprite* stubSprite = stub != nullptr ? stub->Get<Sprite>() : nullptr;
+      if (stubSprite == nullptr) continue;
+      stubSprite->spriteName = Themed(ports[k - 1] ? (highDensity ? "halflinel" : "halflinel1")
+                                                   : (highDensity ? "halfline" : "halfline1"));
+    }
+    return;
+  }
+  if (e.Type == NodeType::Source) {
+    SetSprite(*sprite, "board", "5x5_powerplant@2x", 0.46f);
+    return;
+  }
+  if (e.IsOn && e.Type != NodeType::Cross) {
+    SetSprite(*sprite, "board", pieceName(e.Type, true), 0.6f);
+    return;
+  }
+  if (e.Type == NodeType::Cross) {
+    sprite->enabled = false;
+    if (view != nullptr && view->crossEl != nullptr) {
+      view->crossEl->Show();
+      if (Sprite* disc = view->crossEl->Get<Sprite>()) disc->spriteName = Themed("cross_el");
+    }
+    for (auto [picture, channel] : {std::pair{view ? view->cross1 : nullptr, e.AngleNode1()},
+                                    std::pair{view ? view->cross2 : nullptr, e.AngleNode2()}}) {
+      if (picture == nullptr) continue;
+      if (Sprite* channelSprite = picture->Get<Sprite>()) {
+        channelSprite->spriteName =
+            Themed(channel != nullptr && channel->IsOn ? "cross_on" : "cross_off");
+      }
+    }
+  } else {
+    sprite->spriteName = pieceName(e.Type, false);
+  }
+  sprite->MakePixelPerfect();
+  item.localScale = {0.6f, 0.6f, 0};
 }
 
 void BoardView::ShowPoweredPieces() {

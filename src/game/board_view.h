@@ -96,6 +96,9 @@ class BoardView {
   void CancelTurn(const Point& pos);
 
  private:
+  // One picture of a cell as its element's power shows it: the house and its ports, the
+  // station, a lit or dark piece, a cross's two channels.
+  void ShowLighting(const Node& element, Cell* cell, platform::SceneObject& item, bool highDensity);
   Cell* CellAt(const Point& pos) const;
   // Turns one stub of a house or station by delta; the last one's end finishes the turn.
   void TurnOut(platform::SceneObject* go, bool last, int delta, const Point& pos);

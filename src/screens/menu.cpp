@@ -102,6 +102,23 @@ void BuildPromotions(platform::Scene& scene, SceneObject& main, Menu& menu,
   menu.PairTrailBtn->Hide();
 }
 
+// The advertising consent dialog, asked at the end of the menu's start where the law wants it.
+void BuildConsentDialog(platform::Scene& scene, Menu& menu, std::vector<Sprite*>& tinted) {
+  SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
+  menu.consentText =
+      ui::WrappedLabel(consent, "consentText", {0, 70, 0}, 22, 370, 130).Get<platform::Label>();
+  ui::TextButton(
+      consent, "ConsentYesBtn", "btn_wide", {0, -50, 0}, [&menu] { menu.OnConsentYes(); },
+      &menu.consentYes);
+  ui::TextButton(
+      consent, "ConsentNoBtn", "btn_wide_alt", {0, -112, 0}, [&menu] { menu.OnConsentNo(); },
+      &menu.consentNo);
+  menu.ThemeBgs.push_back(consent.Get<Sprite>());
+  consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
+  consent.Hide();
+  menu.ConsentPanel = &consent;
+}
+
 }  // namespace
 
 // ---- Menu -------------------------------------------------------------------------------------
@@ -557,20 +574,7 @@ void BuildMenuScene(platform::Scene& scene, services::Services& services) {
   // The rate dialog takes on the theme's colour.
   menu.ThemeBgs.push_back(menu.ratePrompt.panel->Get<Sprite>());
 
-  // The advertising consent dialog, asked at the end of the menu's start where the law wants it.
-  SceneObject& consent = ui::GrowingPanel(scene, "ConsentPanel", "panel", {420, 300}, tinted);
-  menu.consentText =
-      ui::WrappedLabel(consent, "consentText", {0, 70, 0}, 22, 370, 130).Get<platform::Label>();
-  ui::TextButton(
-      consent, "ConsentYesBtn", "btn_wide", {0, -50, 0}, [&menu] { menu.OnConsentYes(); },
-      &menu.consentYes);
-  ui::TextButton(
-      consent, "ConsentNoBtn", "btn_wide_alt", {0, -112, 0}, [&menu] { menu.OnConsentNo(); },
-      &menu.consentNo);
-  menu.ThemeBgs.push_back(consent.Get<Sprite>());
-  consent.Add<platform::Dismissable>([&menu] { menu.CloseConsent(); });
-  consent.Hide();
-  menu.ConsentPanel = &consent;
+  BuildConsentDialog(scene, menu, tinted);
 
   menu.dailyPanel = &BuildDailyPanel(
       scene, services, tinted, [&menu](const GeneratedLevel& daily) { menu.OnPlayDaily(daily); });
