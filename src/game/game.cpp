@@ -43,6 +43,11 @@ void Game::Bind() {
   tutorial.Bind({[this]() -> platform::Engine& { return GetEngine(); }, &session, &view,
                  [this](std::string_view key) { return Text(key); },
                  [this](std::string_view effect) { PlayEffect(effect); }});
+  completion.Bind({[this]() -> platform::Engine& { return GetEngine(); }, services, &session, &view,
+                   &ratePrompt, &coins, [this] { return MoneyLabel(); },
+                   [this](std::string_view key) { return Text(key); },
+                   [this](std::string_view effect) { PlayEffect(effect); },
+                   [this] { return AdsReachable(); }});
 }
 
 void Game::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
@@ -445,79 +450,9 @@ void Game::OnClockwise() {
 
 // ---- Completion ---------------------------------------------------------------------------
 
-namespace {
+void Game::OnLvlComplete() { completion.Run(); }
 
-// Shows the rating prompt over the dimming layer; false (and nothing shown) when the game has
-// no page to rate it on.
-bool OfferRating(const services::Services& services, const ui::RatePrompt& prompt,
-                 SceneObject* fog) {
-  if (services.StorePage().empty()) return false;
-  prompt.Open(fog);
-  return true;
-}
-
-}  // namespace
-
-void Game::OnLvlComplete() {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
-  if (ReshuffleBtn != nullptr) ReshuffleBtn->Hide();
-  if (ClockwiseBtn != nullptr) ClockwiseBtn->Hide();
-  if (UndoBtn != nullptr) UndoBtn->Hide();
-  if (view.CursorObject != nullptr) view.CursorObject->Hide();
-  PlayEffect("win");
-  ChosenLevel& level = session.level;
-  const Difficulties solvedSet = level.Diff;
-  const int solvedNumber = level.LevelNumber;
-  const std::optional<SolvedPlay> play =
-      level.Tutorialed ? std::optional(RecordSolvedPlay(level.LevelString)) : std::nullopt;
-  const LevelSession::Completion done = session.Complete(store, engine.GetLog());
-  // A solved Invisible board shows every piece.
-  view.ShowPoweredPieces();
-  SetLabel(engine, "CompleteScoreLabel", "+" + std::to_string(done.scoreGained));
-  SetLabel(engine, "CompleteMoneyLabel", "+" + std::to_string(done.moneyGained));
-  if (SceneObject* panel = engine.Find("CompletePanel")) {
-    panel->Show();
-    if (auto* tween = panel->Get<platform::PositionTween>()) tween->PlayForward();
-  }
-  if (SceneObject* next = engine.Find("NextBtn")) next->localScale = {0.2f, 0.2f, 0};
-  if (done.first) coins.AnimateCoins(MoneyLabel(), done.moneyGained);
-  SceneObject* daily = engine.Find("DailyCompletion");
-  if (daily != nullptr && play) daily->Get<DailyCompletion>()->OnSolved(session, *play);
-  // The bonus video doubles nothing on the tutorial and is offered once per level.
-  platform::Advertising* ads = services->advertising;
-  if (level.Mixed && AdsReachable() && level.Tutorialed && !session.generated && ads != nullptr &&
-      ads->IsRewardedVideoLoaded() &&
-      !store.HasKey(state::Keys::BonusVideo(level.LevelStringPrev).name) &&
-      _GetRewardButton != nullptr) {
-    _GetRewardButton->Show();
-  }
-  view.PulseHouses();
-  const services::RatingOffer rating = services::RatingAfterLevel(
-      store, DifficultiesName(solvedSet), solvedNumber + 1, done.nextSet,
-      level.LevelCount < level.LevelNumber && level.Diff == Difficulties::HardGreedy);
-  if (rating.offer && OfferRating(*services, ratePrompt, FogPanel) && !rating.rememberKey.empty())
-    store.SetInt(rating.rememberKey, 1);
-  if (done.nextSet) services->journey.levelGridSet = level.Diff;
-  services->journey.level = level.LevelString;
-  services::ReportTotalScore(store, *services->gameServices, engine.GetLog(),
-                             services->Ids().leaderboard_energy, LevelSession::maxScore);
-  services::CheckLevelCompleteAchievements(store, *services->gameServices, engine.GetLog(),
-                                           services->GameServicesReachable(), services->Ids());
-  OnCompleteFinished();
-}
-
-void Game::OnCompleteFinished() {
-  platform::Engine& engine = GetEngine();
-  const bool adsOn = engine.Store().HasKey(state::Keys::FirstAd.name);
-  services->adPacing.LevelSolved(engine.Now(), adsOn);
-  if (!adsOn) return;
-  platform::Advertising* ads = services->advertising;
-  if (services::PromotionShows(engine.SystemLanguage())) {
-    if (GuessoBanner != nullptr) GuessoBanner->Show();
-    if (ads != nullptr && ads->HasBanner()) ads->HideBanner();
-  }
-}
+void Game::OnCompleteFinished() { completion.Finish(); }
 
 void Game::OnNext() {
   PlayEffect("button");
@@ -729,27 +664,6 @@ void Game::OnPause(bool paused) {
   } else if (!session.complete) {
     session.tally.Resume(engine.Now());
   }
-}
-
-SolvedPlay Game::RecordSolvedPlay(const std::string& levelId) {
-  platform::Engine& engine = GetEngine();
-  platform::PreferenceStore& store = engine.Store();
-  PlayTally& tally = session.tally;
-  tally.Pause(engine.Now());
-  // Only a proven fewest is shown or counted: a play is in par against nothing less.
-  const std::optional<int> fewest = session.ProvenFewest();
-  const int seconds = static_cast<int>(tally.Seconds(engine.Now()));
-  if (session.generated) {
-    AppendRecentPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds);
-  } else {
-    RecordPlay(store, engine.GetLog(), levelId, tally.turns, fewest, seconds, tally.hints > 0);
-  }
-  std::string text = Text(fewest ? "playTally" : "playTallyNoFewest");
-  text = services::WithValue(std::move(text), "turns", std::to_string(tally.turns));
-  if (fewest) text = services::WithValue(std::move(text), "fewest", std::to_string(*fewest));
-  text = services::WithValue(std::move(text), "time", FormatDuration(seconds));
-  SetLabel(engine, "CompleteTallyLabel", text);
-  return {tally.turns, fewest, seconds};
 }
 
 void Game::OnGuesso() {

@@ -10,6 +10,7 @@
 #include "game/board_input.h"
 #include "game/board_view.h"
 #include "game/coin_count_up.h"
+#include "game/level_completion.h"
 #include "game/level_session.h"
 #include "game/play_tally.h"
 #include "game/tutorial.h"
@@ -88,6 +89,8 @@ class Game : public ui::ScreenOf<Game>,
   bool hintOffered = false;
   // The money label's count-up after a solved level.
   CoinCountUp coins;
+  // What follows a solved level.
+  LevelCompletion completion;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -198,9 +201,6 @@ class Game : public ui::ScreenOf<Game>,
   void ShowScore();
   // Shows how many of the board's houses are lit in the top bar.
   void ShowHousesLit();
-  // The play's turns, fewest and time on the completion panel, stored for the level (a board
-  // the game made itself joins the recent plays alone).
-  SolvedPlay RecordSolvedPlay(const std::string& levelId);
   // The scene ends: a search still running stops.
   void Destroyed() override;
   // The label of the coins above the board.
