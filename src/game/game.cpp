@@ -48,6 +48,8 @@ void Game::Bind() {
                    [this](std::string_view key) { return Text(key); },
                    [this](std::string_view effect) { PlayEffect(effect); },
                    [this] { return AdsReachable(); }});
+  panels.Bind({[this]() -> platform::Engine& { return GetEngine(); }, &ratePrompt, &tutorial,
+               [this](std::string_view effect) { PlayEffect(effect); }, [this] { OnStep1(); }});
 }
 
 void Game::PlayEffect(std::string_view effect) { ui::PlayEffect(GetEngine(), effect); }
@@ -522,61 +524,15 @@ void Game::OnUseTip() {
   if (probe.won) OnLvlComplete();
 }
 
-bool Game::CloseInfoPanel() {
-  platform::Engine& engine = GetEngine();
-  if (HelpPanel != nullptr && HelpPanel->localScale.x > 0) {
-    if (FogPanel != nullptr) FogPanel->Hide();
-    PlayPanel(engine, "HelpPanel", false);
-    return true;
-  }
-  if (ratePrompt.Shown()) {
-    ratePrompt.Close(FogPanel);
-    return true;
-  }
-  if (SceneObject* step1 = engine.Find("Step1"); step1 != nullptr && step1->ActiveSelf()) {
-    OnStep1();
-    return true;
-  }
-  for (SceneObject* help : {Step4, StepInvis, StepGreedy}) {
-    if (help != nullptr && help->ActiveSelf()) {
-      help->Hide();
-      if (FogPanel != nullptr) FogPanel->Hide();
-      return true;
-    }
-  }
-  return false;
-}
-
 void Game::ClosePanel() {
-  if (CloseInfoPanel()) return;
-  // Whichever offer the dimming layer dims closes with it.
-  platform::Engine& engine = GetEngine();
-  bool closed = false;
-  for (const char* panel : {"WatchAdsPanel", "TipPanel", "TutTipPanel"}) {
-    if (!PanelOpen(engine.Find(panel))) continue;
-    PlayPanel(engine, panel, false);
-    closed = true;
-  }
-  hintOffered = false;
-  // The tutorial keeps its dimming layer until the player has turned or used the hint.
-  if (tutorial.KeepsFog()) {
-    if (closed) PlayEffect("button");
-    return;
-  }
-  PlayEffect("button");
-  if (FogPanel != nullptr) FogPanel->Hide();
+  if (panels.ClosePanel()) hintOffered = false;
 }
 
 void Game::OnCloseTip() { ClosePanel(); }
 
 void Game::OnCloseEarnAdPanel() { ClosePanel(); }
 
-bool Game::PanelOpen(const SceneObject* panel) {
-  if (panel == nullptr || !panel->ActiveInHierarchy()) return false;
-  const auto* tween = panel->Get<platform::ScaleTween>();
-  if (tween == nullptr) return true;
-  return tween->Forward() && (tween->Running() || tween->Factor() > 0);
-}
+bool Game::PanelOpen(const SceneObject* panel) { return GamePanels::PanelOpen(panel); }
 
 void Game::OnWatchEarnAdPanel() {
   if (services->advertising != nullptr) services->advertising->ShowRewardedVideo();
@@ -624,17 +580,9 @@ void Game::OnLederBoard() {
   services->gameServices->ShowLeaderboard(services->Ids().leaderboard_energy);
 }
 
-void Game::OnHelp() {
-  PlayEffect("button");
-  if (FogPanel != nullptr) FogPanel->Show();
-  PlayPanel(GetEngine(), "HelpPanel", true);
-}
+void Game::OnHelp() { panels.OpenHelp(); }
 
-void Game::OnCloseHelp() {
-  PlayEffect("button");
-  if (FogPanel != nullptr) FogPanel->Hide();
-  PlayPanel(GetEngine(), "HelpPanel", false);
-}
+void Game::OnCloseHelp() { panels.CloseHelp(); }
 
 void Game::OnShop() {
   session.KeepPlay(GetEngine().Store(), GetEngine().Now());

@@ -10,6 +10,7 @@
 #include "game/board_input.h"
 #include "game/board_view.h"
 #include "game/coin_count_up.h"
+#include "game/game_panels.h"
 #include "game/level_completion.h"
 #include "game/level_session.h"
 #include "game/play_tally.h"
@@ -91,6 +92,8 @@ class Game : public ui::ScreenOf<Game>,
   CoinCountUp coins;
   // What follows a solved level.
   LevelCompletion completion;
+  // The panels over the board.
+  GamePanels panels;
 
   // The scene starts: the level the journey names is chosen, read, laid out, restored or
   // scrambled, drawn and evaluated.
@@ -208,11 +211,8 @@ class Game : public ui::ScreenOf<Game>,
   // True when advertisements can be asked for: the internet is there, or the network needs
   // none (the game's own advertisements).
   bool AdsReachable() const;
-  // Closes the first open panel of the help panel, the rating prompt, the tutorial's first panel
-  // and the set-help panels; false when none of them was open.
-  bool CloseInfoPanel();
-  // Closes the first open panel of those above, else (outside the tutorial's waits) the open
-  // hint offer or earn-coins panel and the dimming layer.
+  // Closes the panel a tap on the dimming layer closes (GamePanels::ClosePanel); no hint is
+  // offered any more.
   void ClosePanel();
 };
 
