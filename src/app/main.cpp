@@ -186,86 +186,73 @@ std::optional<std::string> LevelProblem(std::string_view text) {
   return std::nullopt;
 }
 
+// What one option that takes a value did with it.
+enum class ValueOption { NotOne, Refused, Taken };
+
+// Takes the value of an option that has one (`text` is null when the command line ends first),
+// saying what is wrong with it; NotOne for any other word.
+ValueOption TakeValue(std::string_view word, const char* given, Options& options) {
+  static constexpr std::string_view kValued[] = {
+      "--level", "--page",     "--frames",         "--quit-after", "--lang", "--country",
+      "--store", "--settings", "--screenshot-dir", "--screenshot", "--size"};
+  if (std::find(std::begin(kValued), std::end(kValued), word) == std::end(kValued))
+    return ValueOption::NotOne;
+  if (given == nullptr) {
+    std::cerr << "sparkhollow: " << word << " needs a value\n";
+    return ValueOption::Refused;
+  }
+  const std::string_view text = given;
+  const auto refuse = [](const std::string& message) {
+    std::cerr << "sparkhollow: " << message << "\n";
+    return ValueOption::Refused;
+  };
+  if (word == "--level") {
+    if (const std::optional<std::string> problem = LevelProblem(text))
+      return refuse("--level " + std::string(text) + ": " + *problem);
+    options.level = std::string(text);
+  } else if (word == "--page" || word == "--frames") {
+    const auto number = Number(text);
+    if (!number || *number < 1) return refuse(std::string(word) + " takes a whole number from 1");
+    (word == "--page" ? options.page : options.frames) = *number;
+  } else if (word == "--quit-after") {
+    const auto number = Number(text);
+    if (!number || *number < 1) return refuse("--quit-after takes whole seconds from 1");
+    options.quitAfter = *number;
+  } else if (word == "--lang") {
+    options.language = std::string(text);
+  } else if (word == "--country") {
+    options.country = std::string(text);
+  } else if (word == "--store") {
+    if (text.empty()) return refuse("--store needs the name of a file to keep the progress in");
+    options.store = std::filesystem::path(text);
+  } else if (word == "--settings") {
+    options.settings = std::filesystem::path(text);
+  } else if (word == "--screenshot-dir") {
+    options.screenshotDir = std::filesystem::path(text);
+  } else if (word == "--screenshot") {
+    options.screenshot = std::string(text);
+  } else {  // --size
+    const std::size_t x = text.find('x');
+    const auto w = x != std::string_view::npos ? Number(text.substr(0, x)) : std::nullopt;
+    const auto h = x != std::string_view::npos ? Number(text.substr(x + 1)) : std::nullopt;
+    if (!w || !h || *w < 100 || *h < 100)
+      return refuse("--size takes WIDTHxHEIGHT, for example 540x960");
+    options.width = *w;
+    options.height = *h;
+  }
+  return ValueOption::Taken;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    const auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) {
-        std::cerr << "sparkhollow: " << word << " needs a value\n";
-        return std::nullopt;
-      }
-      return std::string_view(argv[++i]);
-    };
     if (word == "--gallery") {
       options.gallery = true;
-    } else if (word == "--level") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      if (const std::optional<std::string> problem = LevelProblem(*text)) {
-        std::cerr << "sparkhollow: --level " << *text << ": " << *problem << "\n";
-        return std::nullopt;
-      }
-      options.level = std::string(*text);
     } else if (word == "--restore-progress") {
       options.restoreProgress = true;
     } else if (word == "--software") {
       options.software = true;
-    } else if (word == "--page" || word == "--frames") {
-      const auto text = value();
-      const auto number = text ? Number(*text) : std::nullopt;
-      if (!number || *number < 1) {
-        std::cerr << "sparkhollow: " << word << " takes a whole number from 1\n";
-        return std::nullopt;
-      }
-      (word == "--page" ? options.page : options.frames) = *number;
-    } else if (word == "--quit-after") {
-      const auto text = value();
-      const auto number = text ? Number(*text) : std::nullopt;
-      if (!number || *number < 1) {
-        std::cerr << "sparkhollow: --quit-after takes whole seconds from 1\n";
-        return std::nullopt;
-      }
-      options.quitAfter = *number;
-    } else if (word == "--lang") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      options.language = std::string(*text);
-    } else if (word == "--country") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      options.country = std::string(*text);
-    } else if (word == "--store") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      if (text->empty()) {
-        std::cerr << "sparkhollow: --store needs the name of a file to keep the progress in\n";
-        return std::nullopt;
-      }
-      options.store = std::filesystem::path(*text);
-    } else if (word == "--settings") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      options.settings = std::filesystem::path(*text);
-    } else if (word == "--screenshot-dir") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      options.screenshotDir = std::filesystem::path(*text);
-    } else if (word == "--screenshot") {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      options.screenshot = std::string(*text);
-    } else if (word == "--size") {
-      const auto text = value();
-      const std::size_t x = text ? text->find('x') : std::string_view::npos;
-      const auto w = x != std::string_view::npos ? Number(text->substr(0, x)) : std::nullopt;
-      const auto h = x != std::string_view::npos ? Number(text->substr(x + 1)) : std::nullopt;
-      if (!w || !h || *w < 100 || *h < 100) {
-        std::cerr << "sparkhollow: --size takes WIDTHxHEIGHT, for example 540x960\n";
-        return std::nullopt;
-      }
-      options.width = *w;
-      options.height = *h;
     } else if (word == "--help" || word == "-h") {
       std::cout << Usage();
       std::exit(0);
@@ -276,8 +263,16 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         std::cout << "assets: " << assets->string() << "\n";
       std::exit(0);
     } else {
-      std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << Usage();
-      return std::nullopt;
+      switch (TakeValue(word, i + 1 < argc ? argv[i + 1] : nullptr, options)) {
+        case ValueOption::Taken:
+          ++i;
+          break;
+        case ValueOption::Refused:
+          return std::nullopt;
+        case ValueOption::NotOne:
+          std::cerr << "sparkhollow: unknown option '" << word << "'\n\n" << Usage();
+          return std::nullopt;
+      }
     }
   }
   return options;
