@@ -736,28 +736,32 @@ void SdlBackend::Wake() {
   SDL_PushEvent(&event);
 }
 
+namespace {
+
+void PushKey(std::vector<InputEvent>& events, bool down, Key which, Modifiers modifiers,
+             bool repeat) {
+  if (which == Key::Back) {
+    events.push_back({down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp,
+                      {},
+                      PointerButton::Left,
+                      Key::Back,
+                      modifiers});
+  } else {
+    events.push_back({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                      {},
+                      PointerButton::Left,
+                      which,
+                      modifiers,
+                      repeat});
+  }
+}
+
+void Push(std::vector<InputEvent>& events, InputEvent::Kind kind) { events.push_back({kind, {}}); }
+
+}  // namespace
+
 std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
   std::vector<InputEvent> events;
-  const auto pointer = [&events](InputEvent::Kind kind, Vec2 position) {
-    events.push_back({kind, position});
-  };
-  const auto simple = [&events](InputEvent::Kind kind) { events.push_back({kind, {}}); };
-  const auto key = [&events](bool down, Key which, Modifiers modifiers, bool repeat) {
-    if (which == Key::Back) {
-      events.push_back({down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp,
-                        {},
-                        PointerButton::Left,
-                        Key::Back,
-                        modifiers});
-    } else {
-      events.push_back({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                        {},
-                        PointerButton::Left,
-                        which,
-                        modifiers,
-                        repeat});
-    }
-  };
   SDL_Event event;
   bool have = false;
   if (std::isinf(waitSeconds)) {
@@ -767,143 +771,156 @@ std::vector<InputEvent> SdlBackend::PollEvents(double waitSeconds) {
     have = SDL_WaitEventTimeout(&event, milliseconds) == 1;
   }
   if (!have) have = SDL_PollEvent(&event) == 1;
-  for (; have; have = SDL_PollEvent(&event) == 1) {
-    switch (event.type) {
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events; SDL's copies of them as mouse clicks are dropped.
-        if (event.button.which == SDL_TOUCH_MOUSEID) break;
-        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT &&
-            event.button.button != SDL_BUTTON_MIDDLE)
-          break;
-        events.push_back({event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
-                                                            : InputEvent::Kind::PointerUp,
-                          WindowPointsToPixels(static_cast<float>(event.button.x),
-                                               static_cast<float>(event.button.y)),
-                          GameButton(event.button.button), Key::None,
-                          GameModifiers(SDL_GetModState())});
-        break;
-      case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(InputEvent::Kind::PointerMove,
-                WindowPointsToPixels(static_cast<float>(event.motion.x),
-                                     static_cast<float>(event.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        // One pointer: the first finger down is followed until it lifts; others are ignored.
-        if (event.type == SDL_FINGERDOWN) {
-          if (fingerDown_) break;
-          fingerDown_ = true;
-          pointerFinger_ = event.tfinger.fingerId;
-        } else if (!fingerDown_ || event.tfinger.fingerId != pointerFinger_) {
-          break;
-        }
-        const Vec2 screen = ScreenSize();
-        const Vec2 position{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
-        if (event.type == SDL_FINGERDOWN) {
-          pointer(InputEvent::Kind::PointerDown, position);
-        } else if (event.type == SDL_FINGERUP) {
-          fingerDown_ = false;
-          pointer(InputEvent::Kind::PointerUp, position);
-        } else {
-          pointer(InputEvent::Kind::PointerMove, position);
-        }
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        const Modifiers modifiers = GameModifiers(event.key.keysym.mod);
-        if (IsBackKey(event.key.keysym.sym)) {
-          if (event.key.repeat == 0) key(down, Key::Back, modifiers, false);
-          break;
-        }
-        const Key which = GameKey(event.key.keysym.sym);
-        if (which != Key::None && which != Key::F12) {
-          // A held arrow keeps moving the focus or the cursor.
-          key(down, which, modifiers, event.key.repeat != 0);
-          break;
-        }
-        if (event.key.repeat != 0) break;
-        if (which == Key::F12) key(down, Key::F12, modifiers, false);
-        if (event.key.keysym.sym == SDLK_F12 && event.type == SDL_KEYUP &&
-            !options_.screenshotFolder.empty()) {
-          const std::filesystem::path file =
-              options_.screenshotFolder /
-              ("sparkhollow-" + std::to_string(++screenshotCount_) + ".png");
-          std::error_code error;
-          std::filesystem::create_directories(options_.screenshotFolder, error);
-          RequestScreenshot(file.string());
-          announceScreenshot_ = true;
-          simple(InputEvent::Kind::Redraw);
-        }
-        break;
-      }
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        const auto [which, modifiers] = GamepadKey(event.cbutton.button);
-        if (which != Key::None)
-          key(event.type == SDL_CONTROLLERBUTTONDOWN, which, modifiers, false);
-        break;
-      }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          if (gamepads_.count(id) != 0) {
-            SDL_GameControllerClose(pad);  // opened already; SDL counts each open
-          } else {
-            gamepads_[id] = pad;
-            const char* name = SDL_GameControllerName(pad);
-            log_->Info(std::string("Gamepad connected: ") + (name != nullptr ? name : "unnamed"));
-          }
-        }
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (const auto it = gamepads_.find(event.cdevice.which); it != gamepads_.end()) {
-          SDL_GameControllerClose(it->second);
-          gamepads_.erase(it);
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            simple(InputEvent::Kind::FocusLost);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            simple(InputEvent::Kind::FocusGained);
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_EXPOSED:
-            // Either way the window needs drawing again, also when nothing animates.
-            simple(InputEvent::Kind::Resized);
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        simple(InputEvent::Kind::FocusLost);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        simple(InputEvent::Kind::FocusGained);
-        break;
-      case SDL_RENDER_DEVICE_RESET:
-        // The device lost every texture; they are rasterised again on their next draw.
-        sprites_.Clear();
-        texts_.Clear();
-        simple(InputEvent::Kind::Resized);
-        break;
-      case SDL_QUIT:
-        simple(InputEvent::Kind::Quit);
-        break;
-      default:
-        break;
-    }
-  }
+  for (; have; have = SDL_PollEvent(&event) == 1) Translate(event, events);
   return events;
+}
+
+void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& events) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; SDL's copies of them as mouse clicks are dropped.
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT &&
+          event.button.button != SDL_BUTTON_MIDDLE)
+        break;
+      events.push_back({event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                          : InputEvent::Kind::PointerUp,
+                        WindowPointsToPixels(static_cast<float>(event.button.x),
+                                             static_cast<float>(event.button.y)),
+                        GameButton(event.button.button), Key::None,
+                        GameModifiers(SDL_GetModState())});
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      events.push_back({InputEvent::Kind::PointerMove,
+                        WindowPointsToPixels(static_cast<float>(event.motion.x),
+                                             static_cast<float>(event.motion.y))});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      TranslateFinger(event, events);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(event, events);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto [which, modifiers] = GamepadKey(event.cbutton.button);
+      if (which != Key::None)
+        PushKey(events, event.type == SDL_CONTROLLERBUTTONDOWN, which, modifiers, false);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      TranslateGamepadDevice(event);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Push(events, InputEvent::Kind::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Push(events, InputEvent::Kind::FocusGained);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Either way the window needs drawing again, also when nothing animates.
+          Push(events, InputEvent::Kind::Resized);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Push(events, InputEvent::Kind::FocusLost);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Push(events, InputEvent::Kind::FocusGained);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The device lost every texture; they are rasterised again on their next draw.
+      sprites_.Clear();
+      texts_.Clear();
+      Push(events, InputEvent::Kind::Resized);
+      break;
+    case SDL_QUIT:
+      Push(events, InputEvent::Kind::Quit);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::TranslateFinger(const SDL_Event& event, std::vector<InputEvent>& events) {
+  if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+  // One pointer: the first finger down is followed until it lifts; others are ignored.
+  if (event.type == SDL_FINGERDOWN) {
+    if (fingerDown_) return;
+    fingerDown_ = true;
+    pointerFinger_ = event.tfinger.fingerId;
+  } else if (!fingerDown_ || event.tfinger.fingerId != pointerFinger_) {
+    return;
+  }
+  const Vec2 screen = ScreenSize();
+  const Vec2 position{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
+  if (event.type == SDL_FINGERDOWN) {
+    events.push_back({InputEvent::Kind::PointerDown, position});
+  } else if (event.type == SDL_FINGERUP) {
+    fingerDown_ = false;
+    events.push_back({InputEvent::Kind::PointerUp, position});
+  } else {
+    events.push_back({InputEvent::Kind::PointerMove, position});
+  }
+}
+
+void SdlBackend::TranslateKey(const SDL_Event& event, std::vector<InputEvent>& events) {
+  const bool down = event.type == SDL_KEYDOWN;
+  const Modifiers modifiers = GameModifiers(event.key.keysym.mod);
+  if (IsBackKey(event.key.keysym.sym)) {
+    if (event.key.repeat == 0) PushKey(events, down, Key::Back, modifiers, false);
+    return;
+  }
+  const Key which = GameKey(event.key.keysym.sym);
+  if (which != Key::None && which != Key::F12) {
+    // A held arrow keeps moving the focus or the cursor.
+    PushKey(events, down, which, modifiers, event.key.repeat != 0);
+    return;
+  }
+  if (event.key.repeat != 0) return;
+  if (which == Key::F12) PushKey(events, down, Key::F12, modifiers, false);
+  if (event.key.keysym.sym == SDLK_F12 && event.type == SDL_KEYUP &&
+      !options_.screenshotFolder.empty()) {
+    const std::filesystem::path file =
+        options_.screenshotFolder / ("sparkhollow-" + std::to_string(++screenshotCount_) + ".png");
+    std::error_code error;
+    std::filesystem::create_directories(options_.screenshotFolder, error);
+    RequestScreenshot(file.string());
+    announceScreenshot_ = true;
+    Push(events, InputEvent::Kind::Redraw);
+  }
+}
+
+void SdlBackend::TranslateGamepadDevice(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    if (const auto it = gamepads_.find(event.cdevice.which); it != gamepads_.end()) {
+      SDL_GameControllerClose(it->second);
+      gamepads_.erase(it);
+    }
+    return;
+  }
+  SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+  if (pad == nullptr) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (gamepads_.count(id) != 0) {
+    SDL_GameControllerClose(pad);  // opened already; SDL counts each open
+    return;
+  }
+  gamepads_[id] = pad;
+  const char* name = SDL_GameControllerName(pad);
+  log_->Info(std::string("Gamepad connected: ") + (name != nullptr ? name : "unnamed"));
 }
 
 double SdlBackend::Seconds() const {

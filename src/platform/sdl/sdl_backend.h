@@ -16,6 +16,7 @@
 #include "platform/engine/backend.h"
 #include "platform/log.h"
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -114,6 +115,13 @@ class SdlBackend final : public Backend {
   SDL_Window* Window() const { return window_; }
 
  private:
+  // One SDL event as the game's input events (most give none); a finger, a key and a gamepad
+  // coming or going each have their own part.
+  void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
+  void TranslateFinger(const SDL_Event& event, std::vector<InputEvent>& events);
+  void TranslateKey(const SDL_Event& event, std::vector<InputEvent>& events);
+  void TranslateGamepadDevice(const SDL_Event& event);
+
   // Textures by key, dropping the least recently used past a bound.
   class TextureCache {
    public:
