@@ -105,27 +105,11 @@ int GalleryScene::PageCount(const Scene& scene, const std::vector<std::string>& 
   return ArtPageCount(scene) + textPages + 1;
 }
 
-void GalleryScene::Build(Scene& scene, services::Services& services,
-                         const std::vector<std::string>& texts,
-                         const platform::DeviceInfo& device) {
-  Engine& engine = scene.GetEngine();
-  scene.Create("Camera").Add<Camera>();
-  const std::vector<Entry> entries = AllSprites(engine);
-  const int pages = PageCount(scene, texts);
-  int& page = services.journey.galleryPage;
-  page = std::clamp(page, 1, pages);
-  const int shown = page;
+namespace {
 
-  SceneObject& background = scene.Create("Background");
-  background.Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
-
-  SceneObject& title = scene.Create("Title");
-  title.localPosition = {0, 405, 0};
-  title.Add<Label>(
-      "Sparkhollow art  [FFD34D]" + std::to_string(shown) + "/" + std::to_string(pages) + "[-]",
-      26);
-
-  SceneObject& grid = scene.Create("Grid");
+// The last pages: the texts of the game's language, and what the game runs on.
+void BuildWordsPage(const Scene& scene, SceneObject& grid, int shown, int pages,
+                    const std::vector<std::string>& texts, const platform::DeviceInfo& device) {
   if (shown == pages) {
     // What the game runs on, a field a line.
     float y = 300;
@@ -152,6 +136,61 @@ void GalleryScene::Build(Scene& scene, services::Services& services,
     label.wrapWidth = 470;
     label.lineSpacing = 1.25f;
   }
+}
+
+// The sounds, along the bottom, above the page halves so a tap plays rather than turns.
+void BuildSoundButtons(Scene& scene, SceneObject& pager, GalleryPager& turn) {
+  auto& speaker = pager.Add<AudioSource>();
+  auto& musicSource = scene.Create("Music").Add<AudioSource>();
+  const std::vector<std::string> soundNames = SoundNames();
+  const std::size_t count = soundNames.size();
+  const float spacing = count == 0 ? 0 : 480.0f / static_cast<float>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = soundNames[i];
+    SceneObject& button = scene.Create("Play " + name);
+    button.localPosition = {-240 + spacing * (static_cast<float>(i) + 0.5f), -415, 0};
+    auto& face = button.Add<Sprite>("ui", "btn_wide_alt");
+    face.size = {spacing - 6, 34};
+    button.Add<Label>(name, 13);
+    button.Add<BoxCollider>(Vec2{spacing - 6, 34});
+    button.Add<EventTrigger>().onTap.push_back([&turn, &speaker, &musicSource, name] {
+      if (name != "music") {
+        speaker.PlayOneShot(turn.ClipFor(name));
+      } else if (musicSource.Playing() != nullptr) {
+        musicSource.Stop();
+      } else {
+        musicSource.clip = turn.ClipFor(name);
+        musicSource.loop = true;
+        musicSource.Play();
+      }
+    });
+  }
+}
+
+}  // namespace
+
+void GalleryScene::Build(Scene& scene, services::Services& services,
+                         const std::vector<std::string>& texts,
+                         const platform::DeviceInfo& device) {
+  Engine& engine = scene.GetEngine();
+  scene.Create("Camera").Add<Camera>();
+  const std::vector<Entry> entries = AllSprites(engine);
+  const int pages = PageCount(scene, texts);
+  int& page = services.journey.galleryPage;
+  page = std::clamp(page, 1, pages);
+  const int shown = page;
+
+  SceneObject& background = scene.Create("Background");
+  background.Add<Sprite>("decor", "theme1_bg").MakePixelPerfect();
+
+  SceneObject& title = scene.Create("Title");
+  title.localPosition = {0, 405, 0};
+  title.Add<Label>(
+      "Sparkhollow art  [FFD34D]" + std::to_string(shown) + "/" + std::to_string(pages) + "[-]",
+      26);
+
+  SceneObject& grid = scene.Create("Grid");
+  BuildWordsPage(scene, grid, shown, pages, texts, device);
   const int first =
       shown > ArtPageCount(scene) ? static_cast<int>(entries.size()) : (shown - 1) * kPerPage;
   for (int i = first; i < std::min<int>(first + kPerPage, static_cast<int>(entries.size())); ++i) {
@@ -186,32 +225,7 @@ void GalleryScene::Build(Scene& scene, services::Services& services,
     half.Add<EventTrigger>().onTap.push_back([&turn, side] { turn.Turn(side); });
   }
 
-  // The sounds, along the bottom, above the page halves so a tap plays rather than turns.
-  auto& speaker = pager.Add<AudioSource>();
-  auto& musicSource = scene.Create("Music").Add<AudioSource>();
-  const std::vector<std::string> soundNames = SoundNames();
-  const std::size_t count = soundNames.size();
-  const float spacing = count == 0 ? 0 : 480.0f / static_cast<float>(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string name = soundNames[i];
-    SceneObject& button = scene.Create("Play " + name);
-    button.localPosition = {-240 + spacing * (static_cast<float>(i) + 0.5f), -415, 0};
-    auto& face = button.Add<Sprite>("ui", "btn_wide_alt");
-    face.size = {spacing - 6, 34};
-    button.Add<Label>(name, 13);
-    button.Add<BoxCollider>(Vec2{spacing - 6, 34});
-    button.Add<EventTrigger>().onTap.push_back([&turn, &speaker, &musicSource, name] {
-      if (name != "music") {
-        speaker.PlayOneShot(turn.ClipFor(name));
-      } else if (musicSource.Playing() != nullptr) {
-        musicSource.Stop();
-      } else {
-        musicSource.clip = turn.ClipFor(name);
-        musicSource.loop = true;
-        musicSource.Play();
-      }
-    });
-  }
+  BuildSoundButtons(scene, pager, turn);
 }
 
 }  // namespace sparkhollow::screens
