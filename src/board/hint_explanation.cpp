@@ -28,6 +28,47 @@ bool Allows(const std::vector<HintFact>& facts, SideMask turn) {
       facts, [turn](const HintFact& f) { return ((turn & f.side) != 0) == f.open; });
 }
 
+// The smallest set of the candidates' facts that leaves the piece only the sides `solved` (of
+// every way it turns), the plainest among those, plainest first; none when no set does.
+std::vector<HintFact> PinningFacts(const std::array<Candidate, 4>& candidates, SideMask solved) {
+  SideMask turns[4] = {solved, 0, 0, 0};
+  int turnCount = 1;
+  for (SideMask t = TurnCounterClockwise(solved); t != solved; t = TurnCounterClockwise(t)) {
+    if (std::find(turns, turns + turnCount, t) == turns + turnCount) turns[turnCount++] = t;
+  }
+  int bestChoice = -1;
+  std::pair<int, int> bestScore{5, 0};
+  for (int choice = 0; choice < 16; ++choice) {
+    std::vector<HintFact> facts;
+    int plainness = 0;
+    bool usable = true;
+    for (int side = 0; side < 4; ++side) {
+      if (!(choice & (1 << side))) continue;
+      const Candidate& candidate = candidates[static_cast<std::size_t>(side)];
+      usable = usable && candidate.present;
+      facts.push_back(candidate.fact);
+      plainness += candidate.plainness;
+    }
+    if (!usable) continue;
+    const bool pins = std::all_of(turns + 1, turns + turnCount,
+                                  [&facts](SideMask t) { return !Allows(facts, t); });
+    const std::pair<int, int> score{std::popcount(static_cast<unsigned>(choice)), plainness};
+    if (pins && score < bestScore) {
+      bestScore = score;
+      bestChoice = choice;
+    }
+  }
+  if (bestChoice < 0) return {};
+  std::vector<const Candidate*> chosen;
+  for (int side = 0; side < 4; ++side) {
+    if (bestChoice & (1 << side)) chosen.push_back(&candidates[static_cast<std::size_t>(side)]);
+  }
+  std::ranges::stable_sort(chosen, {}, [](const Candidate* c) { return c->plainness; });
+  std::vector<HintFact> facts;
+  for (const Candidate* c : chosen) facts.push_back(c->fact);
+  return facts;
+}
+
 }  // namespace
 
 std::vector<Point> HintExplanation::Named() const {
@@ -128,42 +169,7 @@ HintExplanation ExplainHint(const Board& board, Difficulties set, const std::vec
     candidate.plainness = std::max(candidate.plainness, kPlainness[static_cast<int>(fact.reason)]);
   }
 
-  // The smallest set of facts that leaves only the solution's sides, the plainest among those.
-  SideMask turns[4] = {solution.sides[at], 0, 0, 0};
-  int turnCount = 1;
-  for (SideMask t = TurnCounterClockwise(solution.sides[at]); t != solution.sides[at];
-       t = TurnCounterClockwise(t)) {
-    if (std::find(turns, turns + turnCount, t) == turns + turnCount) turns[turnCount++] = t;
-  }
-  int bestChoice = -1;
-  std::pair<int, int> bestScore{5, 0};
-  for (int choice = 0; choice < 16; ++choice) {
-    std::vector<HintFact> facts;
-    int plainness = 0;
-    bool usable = true;
-    for (int side = 0; side < 4; ++side) {
-      if (!(choice & (1 << side))) continue;
-      const Candidate& candidate = candidates[static_cast<std::size_t>(side)];
-      usable = usable && candidate.present;
-      facts.push_back(candidate.fact);
-      plainness += candidate.plainness;
-    }
-    if (!usable) continue;
-    const bool pins = std::all_of(turns + 1, turns + turnCount,
-                                  [&facts](SideMask t) { return !Allows(facts, t); });
-    const std::pair<int, int> score{std::popcount(static_cast<unsigned>(choice)), plainness};
-    if (pins && score < bestScore) {
-      bestScore = score;
-      bestChoice = choice;
-    }
-  }
-  if (bestChoice < 0) return explanation;
-  std::vector<const Candidate*> chosen;
-  for (int side = 0; side < 4; ++side) {
-    if (bestChoice & (1 << side)) chosen.push_back(&candidates[static_cast<std::size_t>(side)]);
-  }
-  std::ranges::stable_sort(chosen, {}, [](const Candidate* c) { return c->plainness; });
-  for (const Candidate* c : chosen) explanation.facts.push_back(c->fact);
+  explanation.facts = PinningFacts(candidates, solution.sides[at]);
   return explanation;
 }
 
