@@ -37,6 +37,21 @@ int TurnsToSolution(const Board& board, const Grid<int>& from) {
 
 namespace {
 
+// The game's own power pass on the board with its elements at `angles`.
+bool LightsEveryHouseAt(const Board& board, const Grid<int>& angles) {
+  Board trial = board;
+  const int size = trial.GameField.Size();
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      Node* element = trial.At(row, column);
+      if (element == nullptr) continue;
+      element->Angle = angles(row, column);
+      element->SetOuts(trial);
+    }
+  }
+  return trial.LightsEveryHouse();
+}
+
 // One way an element can stand: its angle, the turns it costs from where it starts, and the
 // sides it opens.
 struct Option {
@@ -315,14 +330,11 @@ class Search {
   }
 
   // Every piece chosen: the game's own power pass decides.
-  bool LightsEveryHouse() {
-    Board trial = board_;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-      Node* element = trial.ElementAt(pieces_[i].square);
-      element->Angle = pieces_[i].options[static_cast<std::size_t>(chosen_[i])].angle;
-      element->SetOuts(trial);
-    }
-    return trial.LightsEveryHouse();
+  bool LightsEveryHouse() const {
+    Grid<int> angles(size_);
+    for (std::size_t i = 0; i < pieces_.size(); ++i)
+      angles[pieces_[i].square] = pieces_[i].options[static_cast<std::size_t>(chosen_[i])].angle;
+    return LightsEveryHouseAt(board_, angles);
   }
 
   void Visit(std::size_t next, int turns) {
@@ -366,25 +378,6 @@ class Search {
   mutable std::vector<std::pair<int, int>> heap_;
   mutable std::vector<int> queue_;
 };
-
-}  // namespace
-
-namespace {
-
-// The game's own power pass on the board with its elements at `angles`.
-bool LightsEveryHouseAt(const Board& board, const Grid<int>& angles) {
-  Board trial = board;
-  const int size = trial.GameField.Size();
-  for (int row = 0; row < size; ++row) {
-    for (int column = 0; column < size; ++column) {
-      Node* element = trial.At(row, column);
-      if (element == nullptr) continue;
-      element->Angle = angles(row, column);
-      element->SetOuts(trial);
-    }
-  }
-  return trial.LightsEveryHouse();
-}
 
 }  // namespace
 

@@ -289,7 +289,9 @@ bool Game::FillField() {
     level.Mixed = false;
   }
   if (session.generated && level.Tutorialed) {
-    if (BeginGenerated(session, services->boards, engine.Store(), services->assets)) return true;
+    if (BeginGenerated(session, services->boards, engine.Store(),
+                       services->ShippedPrintsOf(session.generated->set)))
+      return true;
     engine.GetLog().Error("Cannot make the board " + level.LevelString);
     engine.LoadScene(GeneratedReturnScene(*session.generated));
     session.complete = true;

@@ -16,7 +16,7 @@ bool GamePanels::PanelOpen(const SceneObject* panel) {
 }
 
 void GamePanels::ShowFog(bool visible) const {
-  if (SceneObject* fog = scene_.engine().Find("FogPanel")) fog->SetActive(visible);
+  ui::ShowObject(scene_.engine(), "FogPanel", visible);
 }
 
 void GamePanels::OpenHelp() {

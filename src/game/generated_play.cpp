@@ -37,15 +37,15 @@ RecentBoards SeenBoards(const platform::PreferenceStore& store, const LevelSessi
 }  // namespace
 
 bool BeginGenerated(LevelSession& session, services::BoardMaker& boards,
-                    const platform::PreferenceStore& store, const std::filesystem::path& assets) {
+                    const platform::PreferenceStore& store,
+                    const std::unordered_set<std::uint32_t>& shipped) {
   const GeneratedLevel& generated = *session.generated;
   std::optional<Board> board = boards.Take(generated);
   if (!board) return false;
   session.Begin(std::move(*board));
   session.nextGenerated.reset();
   if (generated.kind == GeneratedLevel::Kind::Endless) {
-    session.nextGenerated =
-        NextNewBoard(generated, SeenBoards(store, session), ShippedPrints(assets, generated.set));
+    session.nextGenerated = NextNewBoard(generated, SeenBoards(store, session), shipped);
     boards.Prepare(*session.nextGenerated);
   }
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "board/chosen_level.h"
 #include "board/generated_level.h"
@@ -27,10 +28,11 @@ std::string GeneratedLabel(const platform::PreferenceStore& store, platform::Log
 // Begins the session on the generated board, from the boards made ahead (made on the spot when
 // it is not there yet), and asks for the endless board after it to be made while this one is
 // played: the next of its walk that shows neither a board the set's walk solved lately (kept in
-// `store`) nor one of the set's shipped levels (below `assets`). False when no board could be
-// made of its seed.
+// `store`) nor one of the set's shipped levels (their prints `shipped`). False when no board
+// could be made of its seed.
 bool BeginGenerated(LevelSession& session, services::BoardMaker& boards,
-                    const platform::PreferenceStore& store, const std::filesystem::path& assets);
+                    const platform::PreferenceStore& store,
+                    const std::unordered_set<std::uint32_t>& shipped);
 
 // Stores a solved generated board: its score and coins, as a first solution of a level of its
 // set pays them, and for endless play one more board of the set solved; the set's own progress

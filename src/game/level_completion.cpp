@@ -115,7 +115,7 @@ SolvedPlay LevelCompletion::RecordSolvedPlay(const std::string& levelId) {
 }
 
 void LevelCompletion::Show(const char* name, bool visible) const {
-  if (SceneObject* object = scene_.engine().Find(name)) object->SetActive(visible);
+  ui::ShowObject(scene_.engine(), name, visible);
 }
 
 }  // namespace sparkhollow::game

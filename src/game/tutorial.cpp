@@ -14,7 +14,7 @@ using platform::SceneObject;
 bool Tutorial::Running() const { return !scene_.session->level.Tutorialed; }
 
 void Tutorial::Show(const char* name, bool visible) const {
-  if (SceneObject* object = scene_.engine().Find(name)) object->SetActive(visible);
+  ui::ShowObject(scene_.engine(), name, visible);
 }
 
 void Tutorial::Begin() {

@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "board/difficulties.h"
+#include "board/generated_level.h"
 #include "board/level_id.h"
 #include "platform/advertising.h"
 #include "platform/app_events.h"
@@ -92,6 +96,14 @@ struct Services {
   }
   // The configured game-services ids.
   const platform::ProductSettings::GPGSIds& Ids() const { return settings.GameServices.Ids; }
+  // The solutions of a set's shipped levels, which its endless walk never shows: read from
+  // `assets` the first time the set asks, and kept for the run.
+  const std::unordered_set<std::uint32_t>& ShippedPrintsOf(Difficulties set) {
+    const auto [known, added] = shippedPrints.try_emplace(set);
+    if (added) known->second = ShippedPrints(assets, set);
+    return known->second;
+  }
+  std::map<Difficulties, std::unordered_set<std::uint32_t>> shippedPrints;
 
   // The generated boards made ahead for endless play and the daily puzzle. Declared last, so its
   // worker is joined before anything else goes.

@@ -220,6 +220,10 @@ void PlayEffect(Engine& engine, std::string_view effect) {
   }
 }
 
+void ShowObject(Engine& engine, const std::string& name, bool visible) {
+  if (SceneObject* object = engine.Find(name)) object->SetActive(visible);
+}
+
 void HidePanel(Engine& engine, const std::string& name) {
   if (SceneObject* panel = engine.Find(name)) {
     if (auto* tween = panel->Get<ScaleTween>()) tween->ResetToBeginning();

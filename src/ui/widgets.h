@@ -98,6 +98,9 @@ void LoadBehindCover(platform::Engine& engine, platform::SceneObject* mainPanel,
 // Writes `text` into the first label of the object named `name`, when there is one.
 void SetLabel(platform::Engine& engine, const std::string& name, const std::string& text);
 
+// Shows or hides the object named `name`, when there is one.
+void ShowObject(platform::Engine& engine, const std::string& name, bool visible);
+
 // Plays a sound effect ("button", "turn", ...) on the sound object "Sound", when there is one.
 void PlayEffect(platform::Engine& engine, std::string_view effect);
 

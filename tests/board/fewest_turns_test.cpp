@@ -79,17 +79,6 @@ class BruteForce {
   Grid<int> bestAngles_;
 };
 
-// The angles the board's elements stand at now.
-Grid<int> AnglesOf(const Board& board) {
-  Grid<int> angles(board.Size);
-  for (int row = 0; row < board.Size; ++row) {
-    for (int column = 0; column < board.Size; ++column) {
-      if (const Node* node = board.At(row, column)) angles(row, column) = node->Angle;
-    }
-  }
-  return angles;
-}
-
 // A board of random elements at random angles: links, crosses (often side by side), houses with
 // one or two ports and one or two stations, on a board that may wrap. Most cannot be solved.
 Board RandomBoard(PortableRandom& random, int size, int filled) {
@@ -199,7 +188,7 @@ TEST(FewestTurnsTest, TheSweepAgreesWithEveryPositionTriedOnRandomBoards) {
   for (int trial = 0; trial < 340; ++trial) {
     const int size = trial < 300 ? 3 : 4;
     Board board = RandomBoard(random, size, size == 3 ? 85 : 50);
-    const Grid<int> from = AnglesOf(board);
+    const Grid<int> from = FirstScramble(board, false);  // the angles it stands at
     BruteForce brute(board);
     const int fewest = brute.Fewest(kLimit);
     const bool crossesTouch = HasTouchingCrosses(board);

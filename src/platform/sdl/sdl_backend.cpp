@@ -738,22 +738,14 @@ void SdlBackend::Wake() {
 
 namespace {
 
+// A key going down or up; the back key has events of its own, which never repeat.
 void PushKey(std::vector<InputEvent>& events, bool down, Key which, Modifiers modifiers,
              bool repeat) {
-  if (which == Key::Back) {
-    events.push_back({down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp,
-                      {},
-                      PointerButton::Left,
-                      Key::Back,
-                      modifiers});
-  } else {
-    events.push_back({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                      {},
-                      PointerButton::Left,
-                      which,
-                      modifiers,
-                      repeat});
-  }
+  using Kind = InputEvent::Kind;
+  const bool back = which == Key::Back;
+  const Kind kind =
+      back ? (down ? Kind::BackDown : Kind::BackUp) : (down ? Kind::KeyDown : Kind::KeyUp);
+  events.push_back({kind, {}, PointerButton::Left, which, modifiers, repeat && !back});
 }
 
 void Push(std::vector<InputEvent>& events, InputEvent::Kind kind) { events.push_back({kind, {}}); }
